@@ -1,0 +1,3 @@
+#include "Object.h"
+
+bool Object::equals(Object* o) { return o == this; }

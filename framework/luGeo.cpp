@@ -1,0 +1,3 @@
+#include "luGeo.h"
+
+void luGeo::message(const char*) {}

@@ -1,0 +1,134 @@
+// The lum framework: process start-up, framework-wide settings, view frames,
+// screen grabs and small utilities. Everything here is a plain global or a
+// free function; the application object lives in luApp.h.
+#ifndef LUM_H
+#define LUM_H
+
+#include <cstdint>
+#include <cstdio>
+
+class luApp;
+class luFont;
+
+// ---------------------------------------------------------------------------
+// Setting codes of the settings registry and screen-grab format codes.
+// They share one numbering.
+enum : short {
+    LUM_DEBUG_LEVEL = 10,
+    LUM_WINDOW_WIDTH = 22,
+    LUM_WINDOW_HEIGHT = 23,
+    LUM_WINDOW_SIZE = 24,
+    LUM_SCREEN_GRAB_QUALITY = 29,
+    LUM_SCREEN_GRAB_FORMAT = 31,
+    LUM_SCREEN_GRAB_X = 32,
+    LUM_SCREEN_GRAB_Y = 33,
+    LUM_SCREEN_GRAB_WIDTH = 34,
+    LUM_SCREEN_GRAB_HEIGHT = 35,
+    LUM_SCREEN_GRAB_RECT = 36,
+    LUM_GRAB_JPEG = 37,
+    LUM_GRAB_RAW = 38,
+    LUM_GRAB_PPM = 39,
+    LUM_GRAB_TIFF = 40,
+    LUM_GRAB_SCRSAVE = 41,
+    LUM_TIME_STEP = 42,
+    LUM_VIDEO_WIDTH = 200,
+    LUM_VIDEO_HEIGHT = 201,
+    LUM_VIDEO_SIZE = 202,
+    LUM_VIDEO_ARRAY_WIDTH = 203,
+    LUM_VIDEO_ARRAY_HEIGHT = 204,
+    LUM_VIDEO_ARRAY_SIZE = 205,
+    LUM_VIDEO_FPS = 207,
+    LUM_VIDEO_PROXY_COUNT = 208,
+    LUM_VIDEO_PROXY_RAW_WIDTH = 210,
+    LUM_VIDEO_PROXY_RAW_HEIGHT = 211,
+};
+
+// ---------------------------------------------------------------------------
+// Framework globals. Defaults are stored by lumOpen unless noted.
+extern uint32_t lumDisplayMode; // 18 at load: RGBA, double buffer, depth
+extern int lumWindowWidth, lumWindowHeight;
+extern int frameDepth;
+extern char lumResourceLocation[256];
+extern int lumDebugLevel;
+extern char* lumDebugStr;
+extern bool lumWindowClear;
+extern float lumWindowBgColor[3];
+extern float lumScreenFov, lumScreenNear, lumScreenFar;
+extern int lumScreenGrabQuality, lumScreenGrabFormat;
+extern int lumScreenGrabX, lumScreenGrabY, lumScreenGrabWidth, lumScreenGrabHeight;
+extern bool lumScreenGrabFlip;
+extern unsigned char* lumScreenGrabBuffer;
+extern unsigned char* lumScreenGrabFlipper;
+extern int lumTimeStep; // 1 at load
+extern bool lumVideoOpened, lumVideoMirrorImage, lumVideoProxyRepeating;
+extern int lumVideoProxyCount, lumVideoProxyRawWidth, lumVideoProxyRawHeight, lumVideoFPS;
+extern int lumVideoWidth, lumVideoHeight, lumVideoArrayWidth, lumVideoArrayHeight;
+extern void* lumTesselator;
+extern luFont* lumtFontList[50];
+extern char lumtFontNames[50][128];
+extern int lumtCurrentFont;
+extern bool lumTextInited;
+
+// ---------------------------------------------------------------------------
+// Start-up, shut-down, reporting.
+void lumOpen();
+void lumGlobalGLSettings();
+[[noreturn]] void lumClose();
+void lumDebug(short level, const char* message);
+void lumTextInit();
+void lumCloseVideo();
+
+// Settings registry: coded access to the integer settings above.
+void lumGetIntegerv(short code, int* values);
+void lumSetIntegerv(short code, const int* values);
+int lumGetInteger(short code);
+
+// ---------------------------------------------------------------------------
+// View frames: a pixel-aligned perspective camera, one unit one pixel at z = 0.
+extern float viewHalfWidth, viewHalfHeight, viewEyeDistance, viewNear, viewFar, viewAspect;
+extern int viewCachedWidth, viewCachedHeight;
+void frameStepUp();
+void frameStepDown();
+void updateOrvaViewConstants();
+void lumOpenOrvaFrame();
+void lumCloseOrvaFrame();
+
+// ---------------------------------------------------------------------------
+// Event dispatch (luApp.cpp): the application object of each window and the
+// GLUT callbacks that feed it.
+extern luApp* apps[10];
+extern bool apValidWindowSize;
+extern int apLastMouseButton;
+extern int apfullScreen, aphaveShrunk;
+extern int apWinX, apWinY, apWinW, apWinH;
+extern int quitAtOne;
+extern int apGrabCount;
+void display_cb();
+void mouse_cb(int button, int state, int x, int y);
+void motion_cb(int x, int y);
+void passive_motion_cb(int x, int y);
+void idle_cb();
+void keyboard_cb(unsigned char key, int x, int y);
+void special_key_cb(int key, int x, int y);
+void reshape_cb(int width, int height);
+void winddown_cb();
+
+// ---------------------------------------------------------------------------
+// Screen grab and image writers. Pixels: 3 bytes (R, G, B) a pixel, rows
+// without gaps, the first row in memory written first.
+void lumScreenGrab(const char* name);
+void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, int height);
+void writeTiffFileEntry(FILE* file, int tag, int type, int count, int value);
+void lumWriteRawFile(const char* name, const unsigned char* data, int byteCount);
+void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, int height,
+                      int quality);
+
+// ---------------------------------------------------------------------------
+// Utilities: clock, HSB colour, random numbers.
+int lumCurrentTimeMillis();
+void lumColorHsb(float hue, float saturation, float brightness, float alpha);
+void lumSrand(unsigned seed);
+int lumRand(); // 0 to 32767, the C standard's example generator
+float lumRandomf();
+
+#endif
