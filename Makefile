@@ -54,7 +54,7 @@ run: build font
 	  echo "No X display (DISPLAY is not set): run 'make snapshot' to see the program headless."; \
 	  exit 1; \
 	fi
-	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" ./../app/wordsnake
+	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake
 
 clean:
 	rm -rf $(BUILD)

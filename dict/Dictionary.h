@@ -7,9 +7,9 @@
 
 class Dictionary {
   public:
-    char* tempTerm;            // 255-byte work buffer of lookup
-    Hashtable* mDefinitions;   // term -> address of a 4-byte offset into mDefBuffer
-    char* mDefBuffer;          // all definition texts, 9,200,000 bytes
+    char* tempTerm;          // 255-byte work buffer of lookup
+    Hashtable* mDefinitions; // term -> address of a 4-byte offset into mDefBuffer
+    char* mDefBuffer;        // all definition texts, 9,200,000 bytes
 
     Dictionary();
     char* lookup(const char* term);

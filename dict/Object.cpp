@@ -1,3 +1,5 @@
 #include "Object.h"
 
-bool Object::equals(Object* o) { return o == this; }
+bool Object::equals(Object* o) {
+    return o == this;
+}

@@ -1,6 +1,8 @@
 #include "Vector.h"
 
-Vector::Vector() { construct(10, 0); }
+Vector::Vector() {
+    construct(10, 0);
+}
 
 void Vector::construct(int zinitialCapacity, int zcapacityIncrement) {
     elementData = new void*[zinitialCapacity]();
@@ -15,7 +17,8 @@ void Vector::ensureCapacity(int minCapacity) {
         capacityIncrement > 0 ? elementDataLength + capacityIncrement : elementDataLength * 2;
     if (capacity < minCapacity) capacity = minCapacity;
     void** grown = new void*[capacity]();
-    for (int i = 0; i < elementCount; i++) grown[i] = elementData[i];
+    for (int i = 0; i < elementCount; i++)
+        grown[i] = elementData[i];
     delete[] elementData;
     elementData = grown;
     elementDataLength = capacity;

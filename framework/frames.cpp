@@ -62,8 +62,7 @@ void updateOrvaViewConstants() {
 void lumOpenOrvaFrame() {
     const bool outermost = frameDepth == 0;
     frameStepUp();
-    if (outermost &&
-        (lumWindowHeight != viewCachedHeight || lumWindowWidth != viewCachedWidth)) {
+    if (outermost && (lumWindowHeight != viewCachedHeight || lumWindowWidth != viewCachedWidth)) {
         viewCachedHeight = lumWindowHeight;
         viewCachedWidth = lumWindowWidth;
         updateOrvaViewConstants();
@@ -85,10 +84,12 @@ void lumOpenOrvaFrame() {
         glLightfv(GL_LIGHT0, GL_POSITION, light);
         glMatrixMode(GL_PROJECTION);
         gluPerspective(lumScreenFov, viewAspect, viewNear, viewFar);
-        gluLookAt(viewHalfWidth, viewHalfHeight, viewEyeDistance, viewHalfWidth, viewHalfHeight,
-                  0, 0, 1, 0);
+        gluLookAt(viewHalfWidth, viewHalfHeight, viewEyeDistance, viewHalfWidth, viewHalfHeight, 0,
+                  0, 1, 0);
         glMatrixMode(GL_MODELVIEW);
     }
 }
 
-void lumCloseOrvaFrame() { frameStepDown(); }
+void lumCloseOrvaFrame() {
+    frameStepDown();
+}

@@ -49,7 +49,9 @@ void registerCallbacks() {
 }
 
 // Window rows count down from the top; applications count up from the bottom.
-float flipY(int y) { return static_cast<float>(lumWindowHeight - 1 - y); }
+float flipY(int y) {
+    return static_cast<float>(lumWindowHeight - 1 - y);
+}
 
 } // namespace
 
@@ -83,7 +85,9 @@ void luApp::resize(float x, float y, float w, float h) {
     H = h;
 }
 
-bool luApp::pointInside(float x, float y) { return x >= 0 && x < W && y >= 0 && y < H; }
+bool luApp::pointInside(float x, float y) {
+    return x >= 0 && x < W && y >= 0 && y < H;
+}
 
 void luApp::keyDown(char key) {
     if (key != 27) return;

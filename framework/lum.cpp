@@ -185,7 +185,8 @@ void lumGetIntegerv(short code, int* values) {
         lumDebug(2, "Bad parameter passed to lumGetIntegerv");
         return;
     }
-    for (int i = 0; i < s->count; i++) values[i] = *s->vars[i];
+    for (int i = 0; i < s->count; i++)
+        values[i] = *s->vars[i];
 }
 
 void lumSetIntegerv(short code, const int* values) {
@@ -199,7 +200,8 @@ void lumSetIntegerv(short code, const int* values) {
         setWindowSize(values[0], values[1]);
         return;
     }
-    for (int i = 0; i < s->count; i++) *s->vars[i] = values[i];
+    for (int i = 0; i < s->count; i++)
+        *s->vars[i] = values[i];
 }
 
 int lumGetInteger(short code) {

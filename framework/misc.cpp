@@ -22,20 +22,35 @@ void lumColorHsb(float hue, float saturation, float brightness, float alpha) {
     const float q = (1 - saturation * f) * brightness;
     const float t = (1 - (1 - f) * saturation) * brightness;
     switch (static_cast<int>(h)) {
-    case 0: glColor4f(brightness, t, p, alpha); break;
-    case 1: glColor4f(q, brightness, p, alpha); break;
-    case 2: glColor4f(p, brightness, t, alpha); break;
-    case 3: glColor4f(p, q, brightness, alpha); break;
-    case 4: glColor4f(t, p, brightness, alpha); break;
-    case 5: glColor4f(brightness, p, q, alpha); break;
-    default: break;
+    case 0:
+        glColor4f(brightness, t, p, alpha);
+        break;
+    case 1:
+        glColor4f(q, brightness, p, alpha);
+        break;
+    case 2:
+        glColor4f(p, brightness, t, alpha);
+        break;
+    case 3:
+        glColor4f(p, q, brightness, alpha);
+        break;
+    case 4:
+        glColor4f(t, p, brightness, alpha);
+        break;
+    case 5:
+        glColor4f(brightness, p, q, alpha);
+        break;
+    default:
+        break;
     }
 }
 
 // The C standard's example generator, the same sequence on every platform.
 static uint32_t randState = 1;
 
-void lumSrand(unsigned seed) { randState = seed; }
+void lumSrand(unsigned seed) {
+    randState = seed;
+}
 
 int lumRand() {
     randState = randState * 1103515245u + 12345u;

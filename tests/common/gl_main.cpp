@@ -18,12 +18,17 @@ void pumpEvents(int rounds) {
 }
 
 bool waitForWindowSize(int width, int height, int maxRounds) {
-    for (int i = 0; i < maxRounds; i++) {
-        if (lumWindowWidth == width && lumWindowHeight == height) return true;
+    // The registry stores a requested size at once; wait for the window
+    // itself to report it.
+    const auto reached = [&] {
+        return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height &&
+               lumWindowWidth == width && lumWindowHeight == height;
+    };
+    for (int i = 0; i < maxRounds && !reached(); i++) {
         glutMainLoopEvent();
         usleep(10000);
     }
-    return lumWindowWidth == width && lumWindowHeight == height;
+    return reached();
 }
 
 int main(int argc, char** argv) {

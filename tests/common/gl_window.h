@@ -42,7 +42,8 @@ extern RecordingApp* testApp;
 
 // Runs GLUT's event loop for a number of rounds.
 void pumpEvents(int rounds);
-// Pumps events until the window reports the given size; false on time-out.
+// Pumps events until the window has the given size and has reported it
+// through the reshape callback; false on time-out.
 bool waitForWindowSize(int width, int height, int maxRounds);
 
 #endif
