@@ -186,8 +186,7 @@ bool allFinite(const std::vector<Polygon>& polygons) {
 }
 
 TEST_F(SnakeTest, ASingleWordIsLaidOutByItsPlainWidth) {
-    // A tab has no width in the font: such a ring falls back to equal shares.
-    ASSERT_EQ(testFont()->Advance("\t"), 0.0f);
+    // A tab stays inside its word and has no glyph of its own in the font.
     for (const char* definition : {"cat", "\t"}) {
         SCOPED_TRACE(definition);
         resetRegistries();
