@@ -1,18 +1,37 @@
 // Loads "index.def" and "data.def" from the working directory into a
 // Dictionary.
+//
+// "index.def" holds records of a term line (the term, one end character that
+// is discarded, LF) followed by the 4-byte little-endian offset of the term's
+// definition in "data.def". "data.def" holds NUL-terminated definition texts.
+// Both are read as text: a CR directly before an LF is dropped.
 #ifndef DICTREADER_H
 #define DICTREADER_H
 
+#include <cstddef>
+
 class Dictionary;
+class TextReader;
 
 class DictReader {
   public:
+    // Longest term line: a term of up to 97 bytes, its end character and LF.
+    static const size_t kMaxTermLine = 99;
+    static const size_t kMaxTerm = kMaxTermLine - 2;
+    // Bytes of "data.def" that are loaded; every definition must end in them.
+    static const size_t kMaxDataBytes = 8800000;
+
     Dictionary* mDictionary;
 
     DictReader(const char* fileName, Dictionary* dict);
+    // Loads both files. A file that cannot be opened ends the program with
+    // exit status 1 after a message on standard error.
     void parse();
     // Lower-cases A to Z in place; every other byte stays as it is.
     static void toLower(char* str);
+
+  private:
+    void readIndex(TextReader& index, size_t dataBytes);
 };
 
 #endif

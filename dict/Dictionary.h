@@ -5,13 +5,25 @@
 
 #include "Hashtable.h"
 
+#include <cstddef>
+
 class Dictionary {
   public:
+    // Size of tempTerm; longer terms are looked up by their first 254 bytes.
+    static const size_t kTempTermSize = 255;
+    // Size of mDefBuffer: the loaded definitions plus zeros, so that every
+    // definition ends inside the buffer.
+    static const size_t kDefBufferSize = 9200000;
+
     char* tempTerm;          // 255-byte work buffer of lookup
     Hashtable* mDefinitions; // term -> address of a 4-byte offset into mDefBuffer
     char* mDefBuffer;        // all definition texts, 9,200,000 bytes
 
+    // Loads "index.def" and "data.def" from the working directory; ends the
+    // program with exit status 1 when either cannot be opened.
     Dictionary();
+    // The definition of the longest known beginning of term (lower-cased A to
+    // Z), or an empty text. The result lives as long as the program.
     char* lookup(const char* term);
 
   private:

@@ -1,0 +1,46 @@
+// One word of a definition, drawn as texture-mapped text on its ring. A word
+// can be picked to divide: it plays a death phase of 21 frames, then grows a
+// ring of its own definition, which it carries for the rest of the run.
+#ifndef WORD_H
+#define WORD_H
+
+class Dictionary;
+class Snake;
+
+class Word {
+  public:
+    char* mText;       // the word as shown (valid UTF-8); null in a ring
+    float mAround;     // middle of the arc as a fraction of a full turn
+    Snake* mParent;    // the ring that holds this word
+    Dictionary* mDict; // where the word's own definition is looked up
+    float mPhase;      // wobble phase; the wobble angle is 2 x mPhase degrees
+    int mDepth;        // nesting depth of the holding ring
+    float mStartTheta; // start of the arc, degrees
+    float mEndTheta;   // end of the arc, degrees, not above mStartTheta
+    Snake* mChild;     // ring grown from the word's definition, once divided
+    bool mMarkedForDeath;
+    int mDeathCount;
+    float mNewSnakeRotX;
+    float mNewSnakeRotY;
+    float mNewHue;
+
+    // The base part of a ring: no text, not registered.
+    Word();
+    // A word of a ring; term is kept (not copied) and the word registers
+    // itself while the registry has room.
+    Word(char* term, Snake* parent, float startTheta, float endTheta, Dictionary* dict,
+         float phase);
+
+    // Offered by the idle step: may pick the word for division.
+    void maybeDivide();
+    // Ends the death phase: builds the child ring from the word's definition.
+    void divide();
+    virtual void draw();
+
+  private:
+    float applyLook(bool& justKilled);
+    void placeOnRing() const;
+    void tilt() const;
+};
+
+#endif

@@ -1,0 +1,52 @@
+// The word-snake application: one ring of words grown from the definition of
+// "Definition", whose words divide into rings of their own definitions. The
+// static members are the state that every word shares.
+#ifndef HELLOAPP_H
+#define HELLOAPP_H
+
+#include "luApp.h"
+
+class Dictionary;
+class FTFont;
+class Snake;
+class Word;
+
+class helloApp : public luApp {
+  public:
+    // Slots of the two registries; at most registrySize - 1 words register.
+    static constexpr int registrySize = 10000;
+
+    Snake* startSnake;
+    float posX;
+    float posY;
+    float epoch;
+    float hue;
+    Dictionary* mDictionary;
+
+    // Word registry: words that may be offered a division, in order of construction.
+    static Word** allWords;
+    static int wordPtr;    // entries the idle step visits
+    static int newWordPtr; // entries filled
+    // Texts that have divided (the words' own text pointers), plus the start term.
+    static char** definedWords;
+    static int definedPtr;
+    static float divideChance;
+    static FTFont* appFont;
+
+    // Whether word equals (exactly, case-sensitive) a text that has divided.
+    static bool alreadyDefined(const char* word);
+    // Registers word as divided; the pointer is kept, not the text.
+    static void defined(char* word);
+
+    helloApp();
+    void idle() override;
+    void draw() override;
+    void mouseMove(float x, float y) override;
+    void mouseDown(float x, float y, int button) override;
+    using luApp::mouseDrag;
+    void mouseDrag(float x, float y, int button) override;
+    void mouseUp(float x, float y, int button) override;
+    void keyDown(char key) override;
+};
+
+#endif

@@ -1,0 +1,40 @@
+#include "Dictionary.h"
+
+#include "DictReader.h"
+
+#include <cstdint>
+#include <cstring>
+
+// The one empty answer shared by every unsuccessful lookup.
+static char emptyText[1] = {'\0'};
+
+Dictionary::Dictionary() {
+    tempTerm = new char[kTempTermSize]();
+    mDefBuffer = new char[kDefBufferSize]();
+    mDefinitions = new Hashtable(116000);
+    load("dictionary.html");
+}
+
+void Dictionary::load(const char* dictFile) {
+    DictReader reader(dictFile, this);
+    reader.parse();
+}
+
+void Dictionary::chopChar(char* str) {
+    const size_t length = strlen(str);
+    if (length > 0) str[length - 1] = '\0';
+}
+
+char* Dictionary::lookup(const char* term) {
+    if (!term) return emptyText;
+    const size_t length = strnlen(term, kTempTermSize - 1);
+    memcpy(tempTerm, term, length);
+    tempTerm[length] = '\0';
+    DictReader::toLower(tempTerm);
+    const uint32_t* offset = nullptr;
+    for (size_t attempts = 0; !offset && attempts < length; attempts++) {
+        offset = static_cast<const uint32_t*>(mDefinitions->get(tempTerm));
+        chopChar(tempTerm);
+    }
+    return offset ? mDefBuffer + *offset : emptyText;
+}
