@@ -122,6 +122,13 @@ void writeTiffFileEntry(FILE* file, int tag, int type, int count, int value);
 void lumWriteRawFile(const char* name, const unsigned char* data, int byteCount);
 void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, int height,
                       int quality);
+// Opens an image file for writing ("wb"); a name that can't be opened reports
+// "can't open NAME" on stderr and ends the process with status 1.
+FILE* lumOpenImageFile(const char* name);
+// Closes an image file. A failed write or close (or `failed` set by the
+// writer) reports "can't write NAME" on stderr, removes the partial file when
+// it is a regular file, and returns false; the program goes on.
+bool lumCloseImageFile(FILE* file, const char* name, bool failed = false);
 
 // ---------------------------------------------------------------------------
 // Utilities: clock, HSB colour, random numbers.
