@@ -49,7 +49,7 @@ data: build
 	  $(BUILD)/tools/mkdict --wordnet $(WORDNET) --out $(RUNDIR); \
 	fi
 
-run: build font
+run: build font data
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "No X display (DISPLAY is not set): run 'make snapshot' to see the program headless."; \
 	  exit 1; \
