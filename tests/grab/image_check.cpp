@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,25 @@ Image decodeWithImageMagick(const std::string& path) {
     image.rgb = readBytes(raw);
     std::remove(raw.c_str());
     return image;
+}
+
+Bytes tiffStrip(const std::string& path) {
+    std::string out;
+    if (runCommand("tiffinfo -d '" + path + "'", &out) != 0) {
+        ADD_FAILURE() << "tiffinfo failed on " << path << ": " << out;
+        return {};
+    }
+    const size_t start = out.find("Strip 0:\n");
+    if (start == std::string::npos) {
+        ADD_FAILURE() << "no strip in " << out.substr(0, 500);
+        return {};
+    }
+    Bytes strip;
+    std::istringstream in(out.substr(start + 9));
+    std::string word;
+    while (in >> word && word.size() == 2 && std::isxdigit(static_cast<unsigned char>(word[0])))
+        strip.push_back(static_cast<unsigned char>(std::stoi(word, nullptr, 16)));
+    return strip;
 }
 
 namespace {

@@ -25,6 +25,8 @@ bool fileExists(const std::string& path);
 
 // Decoded by ImageMagick (identify for the size, convert for the pixels).
 Image decodeWithImageMagick(const std::string& path);
+// The bytes of the first strip as libtiff reads them (tiffinfo -d).
+Bytes tiffStrip(const std::string& path);
 // Decoded by libjpeg-turbo's djpeg.
 Image decodeWithDjpeg(const std::string& path);
 // "FORMAT WIDTH HEIGHT" as ImageMagick's identify sees the file.

@@ -390,6 +390,16 @@ TEST_F(ExternalGrabTest, SgiHeaderHoldsTheFixedFields) {
     EXPECT_EQ(Bytes(file.begin() + 104, file.begin() + 108), (Bytes{0, 0, 0, 0}));
 }
 
+TEST_F(ExternalGrabTest, ScrsaveRefusesARectangleOffTheScreen) {
+    std::string output;
+    EXPECT_NE(runCommand("scrsave off.rgb 1000 0 100 100", &output), 0);
+    EXPECT_EQ(output, "scrsave: rectangle 1000 0 100 100 lies outside the screen (1024x768)\n");
+    EXPECT_NE(runCommand("scrsave off.rgb 0 700 10 69", &output), 0);
+    EXPECT_FALSE(fileExists("off.rgb"));
+    EXPECT_EQ(runCommand("scrsave edge.rgb 1014 758 10 10", &output), 0) << output;
+    EXPECT_EQ(identify("edge.rgb"), "SGI 10 10");
+}
+
 // ---------------------------------------------------------------------------
 // Grabs that are refused.
 

@@ -95,10 +95,11 @@ TEST_P(TiffLayoutTest, LibtiffAndImageMagickReadThePixels) {
     EXPECT_EQ(info.find("arning"), std::string::npos) << info;
     EXPECT_EQ(runCommand("tiff2rgba t.tif rgba.tif", &info), 0) << info;
 
+    EXPECT_TRUE(tiffStrip("t.tif") == pixels) << "libtiff reads other pixels";
     const Image image = decodeWithImageMagick("t.tif");
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
-    EXPECT_TRUE(image.rgb == pixels) << "decoded pixels differ";
+    EXPECT_TRUE(image.rgb == pixels) << "ImageMagick reads other pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,6 +121,21 @@ TEST_F(WriterTest, TiffEntryPutsASingleShortInTheFirstTwoValueBytes) {
                      0x01, 0x02, 0x00, 0x03, 0, 0, 0, 3, 0x00, 0x00, 0x00, 0x7A,
                      0x01, 0x17, 0x00, 0x04, 0, 0, 0, 1, 0x01, 0x02, 0x03, 0x04,
                      0x01, 0x01, 0x00, 0x03, 0, 0, 0, 1, 0xFF, 0xFF, 0x00, 0x00}));
+}
+
+// Sizes above 65535 don't fit the SHORT fields; they go in as LONGs, which
+// readers accept for the image size and the rows per strip.
+TEST_F(WriterTest, TiffWiderThanAShortUsesALong) {
+    const Bytes pixels = noisePixels(70000, 1);
+    lumWriteTiffFile("wide.tif", pixels.data(), 70000, 1);
+    const Bytes file = readBytes("wide.tif");
+    EXPECT_EQ(slice(file, 22, 12),
+              (Bytes{0x01, 0x00, 0x00, 0x04, 0, 0, 0, 1, 0x00, 0x01, 0x11, 0x70}));
+    EXPECT_EQ(slice(file, 34, 12), (Bytes{0x01, 0x01, 0x00, 0x03, 0, 0, 0, 1, 0x00, 0x01, 0, 0}));
+    std::string info;
+    EXPECT_EQ(runCommand("tiffinfo wide.tif", &info), 0) << info;
+    EXPECT_NE(info.find("Image Width: 70000 Image Length: 1"), std::string::npos) << info;
+    EXPECT_TRUE(tiffStrip("wide.tif") == pixels) << "decoded pixels differ";
 }
 
 TEST_F(WriterTest, WritingOverAFileReplacesAllOfIt) {
