@@ -1,6 +1,18 @@
 #include "helloApp.h"
 
+#include "Dictionary.h"
+#include "Snake.h"
+#include "Word.h"
+#include "lum.h"
+
+#include <FTGL/ftgl.h>
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 // ===========================================================================
 // Registries shared by all words: static members and their two operations.
@@ -32,3 +44,136 @@ void helloApp::defined(char* word) {
 // ===========================================================================
 // The application.
 // ===========================================================================
+
+// File-level state of the application: zoom, pacing and the view of the last draw.
+float zoomDepth = -400.0f;
+int frameDelay = 40;
+int zooming = 0;
+float idleTime = 0;
+float drawTime = 0;
+float viewRotX = 0;
+float viewRotY = 0;
+bool once = false;
+
+namespace {
+
+float now() {
+    return static_cast<float>(lumCurrentTimeMillis());
+}
+
+// Opens the text font on the first draw, inside the GL context; a font that
+// cannot be opened or sized ends the program quietly with status 1.
+FTFont* openFont() {
+    FTFont* font = new FTTextureFont("SCALS___.PFB");
+    if (font->Error() || !font->FaceSize(80, 72)) std::exit(1);
+    return font;
+}
+
+// Degrees of turn for a pointer position across an extent of the window.
+float turnFor(float pos, float extent) {
+    return extent > 0 ? 360.0f / extent * pos : 0.0f;
+}
+
+} // namespace
+
+helloApp::helloApp() : luApp() {
+    startSnake = nullptr;
+    posY = 0.3f;
+    posX = posY;
+    epoch = now();
+    hue = 0;
+    once = false;
+    std::printf("Loading. Please wait...\n");
+    std::fflush(stdout);
+    mDictionary = new Dictionary();
+}
+
+void helloApp::keyDown(char key) {
+    if (key == 'g') screenGrab();
+    luApp::keyDown(key);
+}
+
+void helloApp::mouseMove(float x, float y) {
+    posX = x;
+    posY = y;
+}
+
+void helloApp::mouseDrag(float x, float y, int) {
+    posX = x;
+    posY = y;
+}
+
+void helloApp::mouseDown(float x, float y, int button) {
+    luApp::mouseDown(x, y, button);
+    if (button == 0) zooming = 1;
+    if (button == 2) zooming = 2;
+}
+
+void helloApp::mouseUp(float, float, int button) {
+    if (button == 0 && zooming == 1) zooming = 0;
+    if (button == 2 && zooming == 2) zooming = 0;
+}
+
+void helloApp::idle() {
+    if (zooming == 1)
+        zoomDepth += 50;
+    else if (zooming == 2)
+        zoomDepth -= 50;
+
+    if (wordPtr < 4)
+        divideChance = 0.0005f;
+    else
+        divideChance = 0.0005f - wordPtr * 0.0001f * 0.0005f;
+
+    if (wordPtr >= registrySize - 1) return; // registry full: no offers, no pacing
+
+    for (int i = 0; i < wordPtr; i++)
+        allWords[i]->maybeDivide();
+
+    // Frames start at least frameDelay milliseconds apart.
+    idleTime = now();
+    while (frameDelay > std::fabs(drawTime - idleTime)) {
+        std::this_thread::yield();
+        idleTime = now();
+    }
+}
+
+void helloApp::draw() {
+    drawTime = now();
+    newWordPtr = wordPtr;
+    if (!once) firstDraw();
+
+    glClearColor(1.0f, 0.89f, 0.69f, 1.0f); // cream
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_LIGHTING);
+    lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f);
+
+    // The pointer shifts the scene three units a pixel and turns it a full
+    // turn across the window.
+    glTranslatef((posX - W * 0.5f) * 3 + W * 0.5f, (posY - H * 0.5f) * 3 + H * 0.5f, zoomDepth);
+    viewRotY = turnFor(posX, W);
+    glRotatef(viewRotY, 0, 1, 0);
+    viewRotX = turnFor(posY, H);
+    glRotatef(viewRotX, 0.1f, 0, 0);
+
+    glPushMatrix();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    startSnake->draw();
+    glPopMatrix();
+
+    wordPtr = newWordPtr; // words built in this draw are offered divisions from now on
+}
+
+void helloApp::firstDraw() {
+    appFont = openFont();
+    char* startTerm = new char[11];
+    std::strcpy(startTerm, "definition");
+    defined(startTerm); // the start term itself never divides
+    startSnake = new Snake(mDictionary->lookup("Definition"), nullptr, 0, 0, 0, mDictionary);
+    wordPtr = newWordPtr;
+    glutSetCursor(GLUT_CURSOR_NONE);
+    once = true;
+}

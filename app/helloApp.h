@@ -47,6 +47,18 @@ class helloApp : public luApp {
     void mouseDrag(float x, float y, int button) override;
     void mouseUp(float x, float y, int button) override;
     void keyDown(char key) override;
+
+  private:
+    void firstDraw();
 };
+
+// State of the application module: zoom, pacing and the view of the last draw.
+extern float zoomDepth; // z translation of the whole scene
+extern int frameDelay;  // least milliseconds between the starts of two draws
+extern int zooming;     // 0 none, 1 in (left button held), 2 out (right button held)
+extern float idleTime;  // last clock reading of the idle step's wait
+extern float drawTime;  // clock reading when the last draw began
+extern float viewRotX, viewRotY;
+extern bool once; // the first draw's set-up has been done
 
 #endif

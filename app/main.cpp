@@ -1,10 +1,10 @@
 // wordsnake: opens the framework, creates the application and hands it control.
-#include "luApp.h"
+#include "helloApp.h"
 #include "lum.h"
 
 int main(int, char**) {
     lumOpen();
-    luApp* app = new luApp();
+    helloApp* app = new helloApp();
     app->selfStart();
     return 0;
 }

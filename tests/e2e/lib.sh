@@ -29,17 +29,18 @@ wait_for_size() {
   return 1
 }
 
-# wait_for_exit PID TIMEOUT_S: waits for the process; prints its status.
+# wait_for_exit PID TIMEOUT_S: waits for the process (a child of this
+# shell) and sets STATUS to its exit status, or to "timeout".
 wait_for_exit() {
   local pid=$1 timeout=$2
   for _ in $(seq $((timeout * 20))); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"; echo $?; return 0
+      wait "$pid"; STATUS=$?; return 0
     fi
     sleep 0.05
   done
   kill -9 "$pid" 2>/dev/null
-  echo timeout
+  STATUS=timeout
   return 1
 }
 
@@ -47,4 +48,38 @@ wait_for_exit() {
 press() {
   xdotool mousemove 512 384
   xdotool key "$1"
+}
+
+# make_workdir TSV_FILE: a temporary working directory holding the dictionary
+# built from the TSV file and the font; prints its path.
+make_workdir() {
+  local dir
+  dir=$(mktemp -d)
+  "$WS_BUILD_DIR/tools/mkdict" --quiet --tsv "$1" --out "$dir" >/dev/null || fail "mkdict failed"
+  cp "$WS_FONT" "$dir/SCALS___.PFB"
+  echo "$dir"
+}
+
+# start_program DIR: starts wordsnake in DIR (stdout and stderr to files
+# there) and waits for its full-screen window; sets PID and WIN.
+start_program() {
+  ( cd "$1" && exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
+  PID=$!
+  WIN=$(wait_for_window lum) || fail "no window named lum"
+  wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN"), not full screen"
+}
+
+# grab DIR NAME: presses g with the pointer where it is and waits for NAME.
+grab() {
+  xdotool key g
+  for _ in $(seq 100); do
+    [ -s "$1/$2" ] && { sleep 0.1; return 0; }
+    sleep 0.05
+  done
+  fail "no $2 after g"
+}
+
+# stat_of FILE KEY: one figure of the colour census of a grab.
+stat_of() {
+  "$WS_BUILD_DIR/tests/app/imgstat" "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"
 }

@@ -3,6 +3,7 @@
 #include "Vector.h"
 #include "helloApp.h"
 #include "lum.h"
+#include "test_dict.h"
 
 #include <FTGL/ftgl.h>
 #include <GL/gl.h>
@@ -15,24 +16,6 @@
 namespace {
 
 const float half = 50000; // half the edge of the orthographic view box
-
-// Writes content so that text reading gives it back exactly: every LF is
-// written as CR LF, so no offset byte pair can be mistaken for a line end.
-void writeText(const std::string& name, const std::string& content) {
-    std::string bytes;
-    for (const char c : content) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
-    }
-    std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::string offsetBytes(size_t offset) {
-    std::string bytes;
-    for (int i = 0; i < 4; i++)
-        bytes += static_cast<char>((offset >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
 } // namespace
 
@@ -67,14 +50,8 @@ Dictionary* testDictionary() {
         const std::string dir = mkdtemp(pattern);
         char here[4096];
         const std::string previous = getcwd(here, sizeof here);
-        std::string index, data;
-        for (const auto& [term, definition] : testDefinitions()) {
-            index += term + "\t\n" + offsetBytes(data.size());
-            data += definition + '\0';
-        }
         if (chdir(dir.c_str()) != 0) std::abort();
-        writeText("index.def", index);
-        writeText("data.def", data);
+        writeDictionaryFiles(testDefinitions());
         auto* d = new Dictionary();
         if (chdir(previous.c_str()) != 0) std::abort();
         std::system(("rm -rf '" + dir + "'").c_str());

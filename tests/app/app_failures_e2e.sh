@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# What the program does when its files are missing.
+set -u
+. "$(dirname "$0")/../e2e/lib.sh"
+dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
+trap 'rm -rf "$dir"' EXIT
+run() { ( cd "$dir" && timeout 20 "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ); echo $?; }
+
+# No font: status 1 and nothing on standard error, once the window opens.
+mv "$dir/SCALS___.PFB" "$dir/font.bak"
+status=$(run)
+[ "$status" = 1 ] || fail "missing font: status $status"
+[ ! -s "$dir/err.txt" ] || fail "missing font: stderr says $(cat "$dir/err.txt")"
+mv "$dir/font.bak" "$dir/SCALS___.PFB"
+
+# A font file that is not a font.
+mv "$dir/SCALS___.PFB" "$dir/font.bak"
+echo "not a font" >"$dir/SCALS___.PFB"
+status=$(run)
+[ "$status" = 1 ] || fail "broken font: status $status"
+mv "$dir/font.bak" "$dir/SCALS___.PFB"
+
+# No dictionary file: the message names it, status 1.
+for f in index.def data.def; do
+  mv "$dir/$f" "$dir/$f.bak"
+  status=$(run)
+  [ "$status" = 1 ] || fail "missing $f: status $status"
+  grep -q "can't open $f" "$dir/err.txt" || fail "missing $f: stderr says $(cat "$dir/err.txt")"
+  mv "$dir/$f.bak" "$dir/$f"
+done
+echo "app failures e2e: 1 passed, 0 failed"

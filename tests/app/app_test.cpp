@@ -1,0 +1,260 @@
+// The application object: construction, the idle step's chance figure, zoom
+// and pacing, the first draw and the view that the pointer sets.
+#include "Dictionary.h"
+#include "Snake.h"
+#include "Vector.h"
+#include "Word.h"
+#include "gl_window.h"
+#include "helloApp.h"
+#include "lum.h"
+#include "test_dict.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+const DictEntries kEntries = {
+    {"definition", "a statement of the meaning of a word"},
+    {"word", "a unit of language"},
+};
+
+// A working directory with the dictionary and the font, for the whole binary.
+std::string workDir() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/app-test-XXXXXX";
+        std::string d = mkdtemp(pattern);
+        if (chdir(d.c_str()) != 0) std::abort();
+        static std::string removal = "rm -rf '" + d + "'";
+        std::atexit([] { std::system(removal.c_str()); });
+        writeDictionaryFiles(kEntries);
+        std::system("cp '" WS_FONT "' SCALS___.PFB");
+        return d;
+    }();
+    return dir;
+}
+
+// One application object for all tests, as in the program.
+helloApp* theApp() {
+    static helloApp* app = [] {
+        workDir();
+        auto* a = new helloApp();
+        a->resize(0, 0, 1024, 768);
+        return a;
+    }();
+    return app;
+}
+
+// Draws one frame of the application inside a view frame; the model-view
+// matrix that the draw leaves behind is returned in matrix.
+void drawFrame(helloApp* app, float matrix[16] = nullptr) {
+    lumOpenOrvaFrame();
+    app->draw();
+    if (matrix) glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+    lumCloseOrvaFrame();
+}
+
+class App : public testing::Test {
+  protected:
+    void SetUp() override {
+        app = theApp();
+        zooming = 0;
+        zoomDepth = -400;
+        frameDelay = 40;
+        drawTime = 0;
+    }
+    helloApp* app = nullptr;
+};
+
+TEST(AppConstruction, PrintsTheMessageAndStartsWithoutARing) {
+    workDir();
+    CaptureStdout();
+    helloApp fresh;
+    EXPECT_EQ(GetCapturedStdout(), "Loading. Please wait...\n");
+    EXPECT_EQ(fresh.startSnake, nullptr);
+    EXPECT_FLOAT_EQ(fresh.posX, 0.3f);
+    EXPECT_FLOAT_EQ(fresh.posY, 0.3f);
+    EXPECT_FALSE(once);
+    ASSERT_NE(fresh.mDictionary, nullptr);
+    EXPECT_STREQ(fresh.mDictionary->lookup("Definition"), "a statement of the meaning of a word");
+}
+
+TEST_F(App, FirstDrawOpensTheFontAndBuildsTheFirstRing) {
+    drawFrame(app);
+    ASSERT_TRUE(once);
+    ASSERT_NE(helloApp::appFont, nullptr);
+    ASSERT_NE(app->startSnake, nullptr);
+    EXPECT_EQ(app->startSnake->mWords->size(), 8);
+    EXPECT_EQ(app->startSnake->mDepth, 1);
+    EXPECT_EQ(helloApp::wordPtr, 8);
+    EXPECT_EQ(helloApp::newWordPtr, 8);
+    EXPECT_TRUE(helloApp::alreadyDefined("definition"));
+    EXPECT_FALSE(helloApp::alreadyDefined("Definition"));
+    // A second draw keeps the ring and the registry.
+    Snake* first = app->startSnake;
+    drawFrame(app);
+    EXPECT_EQ(app->startSnake, first);
+    EXPECT_EQ(helloApp::wordPtr, 8);
+}
+
+TEST_F(App, DrawsOnCream) {
+    lumOpenOrvaFrame();
+    app->draw();
+    unsigned char px[3];
+    glReadPixels(2, 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
+    lumCloseOrvaFrame();
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 227);
+    EXPECT_EQ(px[2], 176);
+}
+
+TEST_F(App, PointerAtTheCentreTurnsTheSceneUpsideDown) {
+    app->mouseMove(512, 384);
+    float m[16];
+    drawFrame(app, m);
+    EXPECT_FLOAT_EQ(viewRotY, 180);
+    EXPECT_FLOAT_EQ(viewRotX, 180);
+    // Ry(180) then Rx(180): x and y reversed, z kept; centred, at the zoom depth.
+    const float expected[16] = {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 512, 384, -400, 1};
+    for (int i = 0; i < 16; i++)
+        EXPECT_NEAR(m[i], expected[i], 1e-4) << i;
+}
+
+TEST_F(App, PointerAtTheLowerLeftShiftsWithoutTurning) {
+    app->mouseDrag(0, 0, 0);
+    zoomDepth = -250;
+    float m[16];
+    drawFrame(app, m);
+    EXPECT_FLOAT_EQ(viewRotY, 0);
+    EXPECT_FLOAT_EQ(viewRotX, 0);
+    const float expected[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1024, -768, -250, 1};
+    for (int i = 0; i < 16; i++)
+        EXPECT_NEAR(m[i], expected[i], 1e-4) << i;
+}
+
+TEST_F(App, ZoomFollowsTheButtonsThatMatch) {
+    struct Step {
+        bool down;
+        int button;
+        int zoomingAfter;
+    } steps[] = {
+        {true, 1, 0},  // the middle button neither starts a zoom...
+        {true, 0, 1},  // left: zoom in
+        {true, 2, 2},  // right while left held: zoom out
+        {false, 0, 2}, // releasing left does not stop it
+        {false, 1, 2}, // ...nor stops one
+        {false, 2, 0}, // releasing right does
+        {true, 2, 2},  {false, 0, 2}, {false, 2, 0},
+    };
+    for (const Step& s : steps) {
+        if (s.down)
+            app->mouseDown(10, 10, s.button);
+        else
+            app->mouseUp(10, 10, s.button);
+        EXPECT_EQ(zooming, s.zoomingAfter) << (s.down ? "press " : "release ") << s.button;
+    }
+}
+
+TEST_F(App, IdleStepsTheZoomBy50) {
+    const int saved = helloApp::wordPtr;
+    helloApp::wordPtr = 9999; // keep the idle step to its first part
+    zooming = 1;
+    app->idle();
+    app->idle();
+    EXPECT_FLOAT_EQ(zoomDepth, -300);
+    zooming = 2;
+    app->idle();
+    EXPECT_FLOAT_EQ(zoomDepth, -350);
+    zooming = 0;
+    app->idle();
+    EXPECT_FLOAT_EQ(zoomDepth, -350);
+    helloApp::wordPtr = saved;
+}
+
+TEST_F(App, ChanceFigureFallsWithTheRegistry) {
+    // Words that decline at once (they already have a child) fill the registry.
+    static Word settled;
+    settled.mChild = reinterpret_cast<Snake*>(&settled);
+    const int saved = helloApp::wordPtr;
+    for (int i = 0; i < 9998; i++)
+        helloApp::allWords[i] = &settled;
+    const struct {
+        int words;
+        float chance;
+    } cases[] = {{0, 0.0005f},
+                 {3, 0.0005f},
+                 {4, 0.0005f * (1 - 4 / 10000.0f)},
+                 {5000, 0.00025f},
+                 {9998, 0.0005f * (1 - 9998 / 10000.0f)}};
+    for (const auto& c : cases) {
+        helloApp::wordPtr = c.words;
+        app->idle();
+        EXPECT_NEAR(helloApp::divideChance, c.chance, 1e-9) << c.words << " words";
+    }
+    helloApp::wordPtr = saved;
+}
+
+TEST_F(App, FullRegistryOffersNothingAndDoesNotWait) {
+    const int saved = helloApp::wordPtr;
+    const int savedNew = helloApp::newWordPtr;
+    // Slots the idle step must not visit: a visit would crash.
+    for (int i = 0; i < 9999; i++)
+        helloApp::allWords[i] = nullptr;
+    helloApp::wordPtr = 9999;
+    helloApp::newWordPtr = 9999;
+    frameDelay = 5000;
+    drawTime = static_cast<float>(lumCurrentTimeMillis());
+    const int start = lumCurrentTimeMillis();
+    app->idle();
+    EXPECT_LT(lumCurrentTimeMillis() - start, 2500); // no 5-second wait
+    EXPECT_NEAR(helloApp::divideChance, 0.0005f * (1 - 9999 / 10000.0f), 1e-9);
+    helloApp::wordPtr = saved;
+    helloApp::newWordPtr = savedNew;
+}
+
+TEST_F(App, IdleWaitsUntilTheFrameDelayHasPassedSinceTheDraw) {
+    static Word settled;
+    settled.mChild = reinterpret_cast<Snake*>(&settled);
+    const int saved = helloApp::wordPtr;
+    helloApp::allWords[0] = &settled;
+    helloApp::wordPtr = 1;
+    frameDelay = 300;
+    drawTime = static_cast<float>(lumCurrentTimeMillis());
+    app->idle();
+    EXPECT_GE(idleTime - drawTime, 300);
+    EXPECT_GE(lumCurrentTimeMillis() - drawTime, 300);
+    helloApp::wordPtr = saved;
+}
+
+TEST_F(App, KeyGGrabsAndCapitalGDoesNot) {
+    lumOpenOrvaFrame();
+    app->draw();
+    app->keyDown('G');
+    EXPECT_NE(access("screen-0000.tif", F_OK), 0);
+    app->keyDown('g');
+    lumCloseOrvaFrame();
+    EXPECT_EQ(access("screen-0000.tif", F_OK), 0);
+    EXPECT_EQ(access("screen-0001.tif", F_OK), -1);
+}
+
+void firstDrawWithoutFont() {
+    if (unlink("SCALS___.PFB") != 0) std::exit(9);
+    helloApp* app = new helloApp();
+    app->resize(0, 0, 1024, 768);
+    drawFrame(app);
+    std::exit(0);
+}
+
+TEST(AppDeathTest, AMissingFontEndsQuietlyWithStatusOne) {
+    workDir();
+    EXPECT_EXIT(firstDrawWithoutFont(), testing::ExitedWithCode(1), "^$");
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// Colour census of a screen grab written as this program's TIFF: prints
+//   WIDTH HEIGHT cream=N blue=N green=N yellowgreen=N other=N
+//   box=X0,Y0,X1,Y1 (the extent of all non-cream pixels, top row 0)
+// Colours are classed loosely, so that blended text edges count too.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+int be16(const unsigned char* p) {
+    return p[0] << 8 | p[1];
+}
+
+const char* classify(int r, int g, int b) {
+    if (r >= 245 && g >= 217 && g <= 237 && b >= 166 && b <= 186) return "cream";
+    if (b > r + 40 && b > g + 20) return "blue";                  // plain words, hue 0.6
+    if (g > r + 40 && g > b + 40) return "green";                 // dying words, hue 0.3
+    if (g > b + 60 && r > b + 60 && g >= r) return "yellowgreen"; // settled, hue 0.2
+    return "other";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: imgstat FILE.tif\n");
+        return 2;
+    }
+    FILE* f = std::fopen(argv[1], "rb");
+    if (!f) {
+        std::perror(argv[1]);
+        return 2;
+    }
+    std::vector<unsigned char> data;
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.insert(data.end(), buf, buf + n);
+    std::fclose(f);
+    if (data.size() < 768 || data[0] != 'M' || data[1] != 'M') {
+        std::fprintf(stderr, "imgstat: %s is not a grab TIFF\n", argv[1]);
+        return 2;
+    }
+    const int width = be16(&data[30]), height = be16(&data[42]);
+    if (data.size() != 768 + static_cast<size_t>(width) * height * 3) {
+        std::fprintf(stderr, "imgstat: %s has the wrong size\n", argv[1]);
+        return 2;
+    }
+    long cream = 0, blue = 0, green = 0, yellowgreen = 0, other = 0;
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            const unsigned char* p = &data[768 + (static_cast<size_t>(y) * width + x) * 3];
+            const char* c = classify(p[0], p[1], p[2]);
+            switch (c[0]) {
+            case 'c':
+                cream++;
+                continue;
+            case 'b':
+                blue++;
+                break;
+            case 'g':
+                green++;
+                break;
+            case 'y':
+                yellowgreen++;
+                break;
+            default:
+                other++;
+                break;
+            }
+            if (x < x0) x0 = x;
+            if (y < y0) y0 = y;
+            if (x > x1) x1 = x;
+            if (y > y1) y1 = y;
+        }
+    }
+    std::printf("%d %d cream=%ld blue=%ld green=%ld yellowgreen=%ld other=%ld box=%d,%d,%d,%d\n",
+                width, height, cream, blue, green, yellowgreen, other, x0, y0, x1, y1);
+    return 0;
+}
