@@ -16,6 +16,9 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
 
 .PHONY: all deps build test run data font snapshot clean format
 
+SNAPSHOT_SECONDS ?= 60
+SNAPSHOT        ?= $(BUILD)/snapshot.png
+
 all: build
 
 deps:
@@ -55,6 +58,11 @@ run: build font data
 	  exit 1; \
 	fi
 	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake
+
+# The program under Xvfb for about a minute, then a grab as a PNG.
+snapshot: build data font
+	PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" tools/snapshot.sh $(CURDIR)/$(BUILD)/app/wordsnake \
+	  $(RUNDIR) $(SNAPSHOT) $(SNAPSHOT_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

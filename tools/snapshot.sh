@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Shows the program without a display: runs it under Xvfb in its working
+# directory, lets the tree grow, points at the scene, grabs it with "g",
+# ends it with Escape and converts the grab to a PNG.
+#   snapshot.sh PROGRAM RUNDIR OUT.png [SECONDS] [POINTER_X POINTER_Y]
+set -eu
+prog=$1 rundir=$2 out=$3 seconds=${4:-60} px=${5:-560} py=${6:-420}
+
+inner() {
+  cd "$rundir"
+  before=$(ls screen-*.tif 2>/dev/null | sort | tail -n 1 || true)
+  "$prog" >/dev/null &
+  pid=$!
+  trap 'kill -9 $pid 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^lum$' >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  xdotool mousemove 512 384
+  sleep "$seconds"
+  xdotool mousemove "$px" "$py"
+  sleep 1
+  xdotool key g
+  sleep 1
+  xdotool key Escape
+  wait "$pid" || true
+  trap - EXIT
+  grab=$(ls screen-*.tif | sort | tail -n 1)
+  [ -n "$grab" ] && [ "$grab" != "$before" ] || { echo "snapshot: no grab was written" >&2; exit 1; }
+  echo "$rundir/$grab"
+}
+
+if [ "${SNAPSHOT_INNER:-}" = 1 ]; then
+  inner
+  exit
+fi
+out_abs=$(realpath -m "$out")
+grab=$(SNAPSHOT_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@" | tail -n 1)
+convert "$grab" "$out_abs"
+echo "snapshot: $out_abs (from $grab)"
