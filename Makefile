@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick \
             libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
 
-.PHONY: all deps build test run data font snapshot clean format
+.PHONY: all deps build test run data font snapshot clean format bench fuzz
 
 all: build
 
@@ -48,6 +48,13 @@ data: build
 	    [ $(BUILD)/tools/mkdict -nt $(RUNDIR)/index.def ]; then \
 	  $(BUILD)/tools/mkdict --wordnet $(WORDNET) --out $(RUNDIR); \
 	fi
+
+# Benchmarks report ratios against baselines measured in the same run; they
+# run where the program runs, next to the dictionary files.
+bench: data
+	@for b in $(BUILD)/bench/*_bench; do \
+	  echo "== $$b"; (cd $(RUNDIR) && $(CURDIR)/$$b) || exit 1; \
+	done
 
 run: build font data
 	@if [ -z "$$DISPLAY" ]; then \
