@@ -92,13 +92,13 @@ void release(Dictionary* d) {
             HashtableEntry* next = e->next;
             delete[] e->key;
             delete static_cast<uint32_t*>(e->value);
-            e->~HashtableEntry();
+            e->HashtableEntry::~HashtableEntry();
             ::operator delete(e);
             e = next;
         }
     }
     delete[] t->table;
-    t->~Hashtable();
+    t->Hashtable::~Hashtable();
     ::operator delete(t);
     delete[] d->mDefBuffer;
     delete[] d->tempTerm;
