@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick \
             libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
 
-.PHONY: all deps build test run data font snapshot clean format
+.PHONY: all deps build test run data font snapshot clean format bench fuzz
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -51,6 +51,32 @@ data: build
 	    [ $(BUILD)/tools/mkdict -nt $(RUNDIR)/index.def ]; then \
 	  $(BUILD)/tools/mkdict --wordnet $(WORDNET) --out $(RUNDIR); \
 	fi
+
+# Benchmarks report ratios against baselines measured in the same run; they
+# run where the program runs, next to the dictionary files.
+bench: data
+	@for b in $(BUILD)/bench/*_bench; do \
+	  echo "== $$b"; (cd $(RUNDIR) && $(CURDIR)/$$b) || exit 1; \
+	done
+
+# The fuzz target is built with clang and the address and undefined-behaviour
+# sanitizers, apart from the normal build, and runs for FUZZ_TIME seconds from
+# the kept inputs. An input that finds a fault is written to $(FUZZ_DIR);
+# keep it in tests/data/dict/fuzz/ as a regression input.
+FUZZ_DIR  ?= $(BUILD)/fuzz
+FUZZ_TIME ?= 60
+FUZZ_SRC  := fuzz/dict_fuzz.cpp $(wildcard dict/*.cpp)
+
+$(FUZZ_DIR)/dict_fuzz: $(FUZZ_SRC) $(wildcard dict/*.h) | deps
+	@mkdir -p $(FUZZ_DIR)
+	clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
+	  -fno-sanitize-recover=undefined -Idict $(FUZZ_SRC) -o $@
+
+fuzz: $(FUZZ_DIR)/dict_fuzz
+	@mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/dict_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 -print_final_stats=1 \
+	  -artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/ \
+	  $(CURDIR)/$(FUZZ_DIR)/corpus $(CURDIR)/tests/data/dict/fuzz
 
 run: build font data
 	@if [ -z "$$DISPLAY" ]; then \
