@@ -5,9 +5,12 @@
 
 #include <GL/freeglut.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +66,22 @@ void runGrabCommand(const char* name, int x, int y, int width, int height) {
     }
     std::printf("%s\n", command);
     std::fflush(stdout); // the command's own output comes after ours
-    [[maybe_unused]] const int status = std::system(command);
+
+    // Run without a shell: the name reaches the command as one argument,
+    // whatever characters it holds. Its result is not looked at.
+    char numbers[4][16];
+    const int values[4] = {x, y, width, height};
+    for (int i = 0; i < 4; i++)
+        std::snprintf(numbers[i], sizeof numbers[i], "%d", values[i]);
+    char program[] = "scrsave";
+    char* argv[] = {
+        program, const_cast<char*>(name), numbers[0], numbers[1], numbers[2], numbers[3], nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
 }
 
 void readPixels(int x, int y, int width, int height, unsigned char* into) {

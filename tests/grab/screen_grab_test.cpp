@@ -400,6 +400,22 @@ TEST_F(ExternalGrabTest, ScrsaveRefusesARectangleOffTheScreen) {
     EXPECT_EQ(identify("edge.rgb"), "SGI 10 10");
 }
 
+// The name reaches the command as one argument: no shell reads it.
+TEST_F(ExternalGrabTest, NameWithShellCharactersIsOneArgument) {
+    lumScreenGrabFormat = LUM_GRAB_SCRSAVE;
+    const int rect[4] = {0, 0, 8, 8};
+    lumSetIntegerv(LUM_SCREEN_GRAB_RECT, rect);
+    const char* name = "a b;touch injected.rgb $(touch sub.rgb).rgb";
+    testing::internal::CaptureStdout();
+    lumScreenGrab(name);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("scrsave ") + name + " 0 0 8 8\n");
+    EXPECT_TRUE(fileExists(name));
+    EXPECT_FALSE(fileExists("injected.rgb"));
+    EXPECT_FALSE(fileExists("sub.rgb"));
+    EXPECT_FALSE(fileExists("a"));
+}
+
 // ---------------------------------------------------------------------------
 // Grabs that are refused.
 
