@@ -11,7 +11,7 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
-            libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick \
+            libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
             libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
 
 .PHONY: all deps build test run data font snapshot clean format bench fuzz
