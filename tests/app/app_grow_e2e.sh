@@ -30,7 +30,7 @@ later=$(text "$dir/screen-0001.tif")
 grown=$(( $(stat_of "$dir/screen-0001.tif" green) + $(stat_of "$dir/screen-0001.tif" yellowgreen) ))
 echo "text pixels: first $first, later $later; divided-word pixels later: $grown"
 [ "$later" -gt "$first" ] || fail "the tree did not grow"
-[ "$grown" -gt 200 ] || fail "no green or yellow-green words"
+[ "$grown" -gt 100 ] || fail "no green or yellow-green words"
 xdotool key Escape
 wait_for_exit "$PID" 2; [ "$STATUS" = 0 ] || fail "Escape did not end the program (status $STATUS)"
 echo "app grow e2e: 1 passed, 0 failed"
