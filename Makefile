@@ -121,6 +121,19 @@ fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 	  [ $$status = 0 ] || { tail -40 $(FUZZ_DIR)/$$t.log; failed=1; }; \
 	done; [ -z "$$failed" ]
 
+# The soak run: the program of the sanitizer build under Xvfb, growing to a
+# full word registry while the pointer moves and grabs are made, for
+# SOAK_SECONDS in all and at least SOAK_AFTER after the registry is full;
+# resident memory and frames over time go to $(ASAN_BUILD)/soak.txt. See
+# tests/robust/soak.sh for the other settings.
+SOAK_SECONDS ?= 300
+SOAK_AFTER   ?= 120
+
+soak: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target wordsnake make_soak_dict
+	WS_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) WS_FONT=$(FONT_SRC) SOAK_SECONDS=$(SOAK_SECONDS) \
+	  SOAK_AFTER=$(SOAK_AFTER) tests/xrun.sh tests/robust/soak.sh
+
 run: build font data
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "No X display (DISPLAY is not set): run 'make snapshot' to see the program headless."; \

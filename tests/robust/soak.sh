@@ -7,15 +7,15 @@
 #
 # Every SOAK_SAMPLE seconds it records the resident memory (VmRSS), the words
 # registered and the frames drawn, read from the process's memory (the
-# registry's addresses from the symbol table; the frames from the wobble
-# phase of the first word, which grows by 5 a frame). It fails when the
-# program ends or writes anything to standard error (every sanitizer report
-# lands there), stops drawing, or its registry does not fill; when resident
-# memory still grows once the registry has been full for SOAK_SETTLE seconds
-# (the peak of the last half of those samples above the peak of the first
-# half by more than SOAK_GROWTH_KB; single samples vary by the sanitizer's
-# quarantine of freed memory); or when Escape does not end the program with
-# status 0 and a clean leak check.
+# registry's addresses from the symbol table; the frames from the spin of the
+# first ring, a degree a frame within a turn, read every second). It fails
+# when the program ends or writes anything to standard error (every sanitizer
+# report lands there), stops drawing, or its registry does not fill; when
+# resident memory still grows once the registry has been full for
+# SOAK_SETTLE seconds (the peak of the last half of those samples above the
+# peak of the first half by more than SOAK_GROWTH_KB; single samples vary by
+# the sanitizer's quarantine of freed memory); or when Escape does not end
+# the program with # status 0 and a clean leak check.
 #
 # Environment: WS_BUILD_DIR (the sanitizer build), WS_FONT, and the SOAK_*
 # figures below. The samples go to $SOAK_REPORT (a table) as well.
@@ -45,7 +45,8 @@ trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 "$WS_BUILD_DIR/tests/robust/make_soak_dict" "$dir" || fail "no soak dictionary"
 cp "$WS_FONT" "$dir/SCALS___.PFB"
 
-phase_offset=$("$WS_BUILD_DIR/tests/robust/make_soak_dict" --phase-offset) || fail "no phase offset"
+read -r parent_offset spin_offset < <("$WS_BUILD_DIR/tests/robust/make_soak_dict" --offsets)
+[ -n "$spin_offset" ] || fail "no field offsets"
 
 start_program "$dir"
 # Addresses in the running program: its load address plus a symbol's value.
@@ -65,12 +66,23 @@ peek() {
 new_word_ptr=$(address_of _ZN8helloApp10newWordPtrE)
 all_words=$(address_of _ZN8helloApp8allWordsE)
 words() { peek "$new_word_ptr" 4 u4; }
-# The first word of the first ring starts at 360 degrees: phase 648.
-frames() {
-  local first phase
+# The spin of the first ring (the ring of the first registered word).
+spin() {
+  local first ring
   first=$(peek "$(peek "$all_words" 8 u8)" 8 u8)
-  phase=$(peek $(( first + phase_offset )) 4 f4)
-  awk -v p="$phase" 'BEGIN { printf "%d", (p - 648) / 5 }'
+  # Before the first draw no word is registered.
+  [ -n "$first" ] && [ "$first" != 0 ] || { echo "$last_spin"; return; }
+  ring=$(peek $(( first + parent_offset )) 8 u8)
+  peek $(( ring + spin_offset )) 4 f4 | awk '{ printf "%d", $1 }'
+}
+frames=0
+last_spin=0
+# Adds the degrees the first ring turned since the last call to the frames.
+count_frames() {
+  local now_spin
+  now_spin=$(spin)
+  frames=$(( frames + (now_spin - last_spin + 360) % 360 ))
+  last_spin=$now_spin
 }
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
 
@@ -84,9 +96,10 @@ last_frames=-1
 while :; do
   now=$(( $(date +%s) - start ))
   kill -0 "$PID" 2>/dev/null || fail "the program ended after $now s: $(cat "$dir/err.txt")"
+  count_frames
   [ -s "$dir/err.txt" ] && fail "standard error after $now s: $(head -c 4000 "$dir/err.txt")"
   if [ "$now" -ge "$next_sample" ]; then
-    w=$(words); r=$(rss); f=$(frames)
+    w=$(words); r=$(rss); f=$frames
     printf '%8d %10d %6d %8d\n' "$now" "$r" "$w" "$f" | tee -a "$SOAK_REPORT"
     [ "$f" -gt "$last_frames" ] || fail "no frame drawn in the $SOAK_SAMPLE s before $now s"
     last_frames=$f
@@ -127,7 +140,7 @@ xdotool key Escape
 wait_for_exit "$PID" 60; status=$STATUS
 [ -s "$dir/err.txt" ] && fail "standard error at the end: $(head -c 4000 "$dir/err.txt")"
 [ "$status" = 0 ] || fail "exit status $status after Escape"
-summary="soak: $(( $(date +%s) - start )) s, $last_frames frames, registry full ($registry_full"
+summary="soak: $(( $(date +%s) - start )) s, $frames frames, registry full ($registry_full"
 summary+=" words) after $full_at s, $grabs grabs; VmRSS peak ${first_peak} kB, then ${last_peak} kB"
 summary+=" (from $(( full_at + SOAK_SETTLE )) s on)"
 echo "$summary" | tee -a "$SOAK_REPORT"
