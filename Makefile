@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
             libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
 
-.PHONY: all deps build test run data font snapshot clean format bench fuzz
+.PHONY: all deps build test run data font snapshot clean format bench fuzz test-asan soak
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -40,6 +40,18 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole test suite built with clang's AddressSanitizer (leaks included)
+# and UndefinedBehaviorSanitizer, in a build folder of its own; any report
+# fails its test. Options and leak suppressions: tests/robust/.
+ASAN_BUILD ?= build-asan
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWS_SANITIZE=ON
+
+test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # The working directory of the program: dictionary files, font, grabs.
 font: deps
 	@mkdir -p $(RUNDIR)
@@ -59,24 +71,68 @@ bench: data
 	  echo "== $$b"; (cd $(RUNDIR) && $(CURDIR)/$$b) || exit 1; \
 	done
 
-# The fuzz target is built with clang and the address and undefined-behaviour
-# sanitizers, apart from the normal build, and runs for FUZZ_TIME seconds from
-# the kept inputs. An input that finds a fault is written to $(FUZZ_DIR);
-# keep it in tests/data/dict/fuzz/ as a regression input.
-FUZZ_DIR  ?= $(BUILD)/fuzz
-FUZZ_TIME ?= 60
-FUZZ_SRC  := fuzz/dict_fuzz.cpp $(wildcard dict/*.cpp)
+# Fuzz targets, one for each place where outside bytes enter: the dictionary
+# loader (dict), a ring built from a definition text (snake, which needs an X
+# server and runs under Xvfb), the builder's TSV and WordNet readers (tsv,
+# wordnet). Each is built with clang, libFuzzer and the address and
+# undefined-behaviour sanitizers, apart from the normal build, and runs for
+# FUZZ_TIME seconds from its kept inputs. An input that finds a fault is
+# written to $(FUZZ_DIR); keep it with the kept inputs (tests/data/dict/fuzz
+# for dict, tests/data/robust/fuzz/TARGET for the others), where the tests
+# run it, and fix the fault. The figures of the last run: $(FUZZ_DIR)/summary.
+FUZZ_DIR     ?= $(BUILD)/fuzz
+FUZZ_TIME    ?= 45
+FUZZ_TARGETS ?= dict snake tsv wordnet
+FUZZ_CXX     := clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
+                -fno-sanitize-recover=undefined
+DICT_SRC     := $(wildcard dict/*.cpp)
+APP_SRC      := $(filter-out app/main.cpp,$(wildcard app/*.cpp)) $(wildcard framework/*.cpp)
+SANITIZER_ENV := ASAN_OPTIONS=allocator_may_return_null=1 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan.supp:print_suppressions=0
 
-$(FUZZ_DIR)/dict_fuzz: $(FUZZ_SRC) $(wildcard dict/*.h) | deps
+$(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
-	clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
-	  -fno-sanitize-recover=undefined -Idict $(FUZZ_SRC) -o $@
+	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
 
-fuzz: $(FUZZ_DIR)/dict_fuzz
-	@mkdir -p $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/dict_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 -print_final_stats=1 \
-	  -artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/ \
-	  $(CURDIR)/$(FUZZ_DIR)/corpus $(CURDIR)/tests/data/dict/fuzz
+$(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp tools/TermCollector.cpp tools/TermCollector.h $(DICT_SRC) | deps
+	@mkdir -p $(FUZZ_DIR)
+	$(FUZZ_CXX) -Idict -Itools $< tools/TermCollector.cpp $(DICT_SRC) -o $@
+
+$(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h dict/*.h framework/*.h) | deps
+	@mkdir -p $(FUZZ_DIR)
+	$(FUZZ_CXX) -Iapp -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl) \
+	  fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) tests/robust/keep_libraries_loaded.cpp \
+	  $$(pkg-config --libs glut ftgl) -lGLU -lGL -ljpeg -o $@
+
+fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
+	@rm -f $(FUZZ_DIR)/summary
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus-$$t; \
+	  echo "== $${t}_fuzz for $(FUZZ_TIME) s"; \
+	  case $$t in dict) kept=tests/data/dict/fuzz; len=4096; run=;; \
+	    snake) kept=tests/data/robust/fuzz/snake; len=40000; run=tests/xrun.sh;; \
+	    *) kept=tests/data/robust/fuzz/$$t; len=4096; run=;; esac; \
+	  $(SANITIZER_ENV) $$run $(FUZZ_DIR)/$${t}_fuzz -max_total_time=$(FUZZ_TIME) -max_len=$$len \
+	    -timeout=10 -print_final_stats=1 -artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/$$t- \
+	    $(CURDIR)/$(FUZZ_DIR)/corpus-$$t $(CURDIR)/$$kept 2>$(FUZZ_DIR)/$$t.log; \
+	  status=$$?; \
+	  runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $(FUZZ_DIR)/$$t.log); \
+	  echo "$$t: $${runs:-?} executions in $(FUZZ_TIME) s, exit status $$status" | tee -a $(FUZZ_DIR)/summary; \
+	  [ $$status = 0 ] || { tail -40 $(FUZZ_DIR)/$$t.log; failed=1; }; \
+	done; [ -z "$$failed" ]
+
+# The soak run: the program of the sanitizer build under Xvfb, growing to a
+# full word registry while the pointer moves and grabs are made, for
+# SOAK_SECONDS in all and at least SOAK_AFTER after the registry is full;
+# resident memory and frames over time go to $(ASAN_BUILD)/soak.txt. See
+# tests/robust/soak.sh for the other settings.
+SOAK_SECONDS ?= 300
+SOAK_AFTER   ?= 120
+
+soak: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target wordsnake make_soak_dict
+	WS_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) WS_FONT=$(FONT_SRC) SOAK_SECONDS=$(SOAK_SECONDS) \
+	  SOAK_AFTER=$(SOAK_AFTER) tests/xrun.sh tests/robust/soak.sh
 
 run: build font data
 	@if [ -z "$$DISPLAY" ]; then \

@@ -107,7 +107,9 @@ void Snake::replace(Word* word, Snake* snake) {
 }
 
 void Snake::draw() {
-    mCircleOffset += 1;
+    // One degree a frame, kept within a turn: a float that only grew would
+    // stop changing after 2^24 frames, and the ring with it.
+    mCircleOffset = std::fmod(mCircleOffset + 1, 360.0f);
     mDeveloping = mDevelopCounter < developFrames;
     if (mDeveloping) {
         mRadius = static_cast<int>((mRadius - mFinalRadius) * 0.6 + mFinalRadius);

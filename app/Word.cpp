@@ -104,7 +104,9 @@ void Word::tilt() const {
 
 void Word::draw() {
     bool justKilled = false;
-    mPhase += 5;
+    // The wobble repeats every 180 of phase; kept within one period, the
+    // phase keeps its precision however long the program runs.
+    mPhase = std::fmod(mPhase + 5, 180.0f);
     glPushMatrix();
     float scale = atLeast(mAround, minScale); // a NaN also gives the floor
     scale += applyLook(justKilled);

@@ -25,6 +25,14 @@ static FILE* openOrExit(const char* name) {
     exit(1);
 }
 
+// A file that opens but cannot be read (a directory, an I/O error) is as
+// unusable as a missing one: reading it as empty would hide the fault.
+static void exitIfUnreadable(FILE* file, const char* name) {
+    if (!ferror(file)) return;
+    fprintf(stderr, "can't read %s\n", name);
+    exit(1);
+}
+
 void DictReader::parse() {
     FILE* indexFile = openOrExit("index.def");
     FILE* dataFile = openOrExit("data.def");
@@ -35,10 +43,12 @@ void DictReader::parse() {
         TextReader data(dataFile);
         dataBytes = data.read(mDictionary->mDefBuffer, kMaxDataBytes);
     }
+    exitIfUnreadable(dataFile, "data.def");
     {
         TextReader index(indexFile);
         readIndex(index, dataBytes);
     }
+    exitIfUnreadable(indexFile, "index.def");
     fclose(dataFile);
     fclose(indexFile);
 }

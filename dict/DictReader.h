@@ -24,8 +24,8 @@ class DictReader {
     Dictionary* mDictionary;
 
     DictReader(const char* fileName, Dictionary* dict);
-    // Loads both files. A file that cannot be opened ends the program with
-    // exit status 1 after a message on standard error.
+    // Loads both files. A file that cannot be opened or read ends the
+    // program with exit status 1 after a message on standard error.
     void parse();
     // Lower-cases A to Z in place; every other byte stays as it is.
     static void toLower(char* str);

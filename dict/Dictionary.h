@@ -20,7 +20,7 @@ class Dictionary {
     char* mDefBuffer;        // all definition texts, 9,200,000 bytes
 
     // Loads "index.def" and "data.def" from the working directory; ends the
-    // program with exit status 1 when either cannot be opened.
+    // program with exit status 1 when either cannot be opened or read.
     Dictionary();
     // The definition of the longest known beginning of term (lower-cased A to
     // Z), or an empty text. The result lives as long as the program.

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The real program given bad files and a bad environment, each case from a
+# fresh working directory: it either runs on, drawing, until Escape ends it
+# with status 0 and nothing on standard error, or it ends with status 1 and
+# the message the case calls for. Never a crash, a hang or a sanitizer report
+# (in the sanitizer build every report goes to standard error).
+set -u
+. "$(dirname "$0")/../e2e/lib.sh"
+prog=$WS_BUILD_DIR/app/wordsnake
+dirs=()
+trap 'kill -9 $PID 2>/dev/null; rm -rf "${dirs[@]}"' EXIT
+PID=
+passed=0
+
+fresh() {
+  local dir
+  dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
+  dirs+=("$dir")
+  echo "$dir"
+}
+
+# Pseudo-random bytes, the same on every run.
+noise() { LC_ALL=C awk -v n="$1" -v s="$2" 'BEGIN { srand(s); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'; }
+
+# runs_on CASE DIR: the program starts, draws for a while and ends on Escape.
+runs_on() {
+  start_program "$2"
+  xdotool mousemove 600 300
+  sleep 3
+  grab "$2" screen-0000.tif
+  kill -0 "$PID" 2>/dev/null || fail "$1: the program ended"
+  xdotool key Escape
+  wait_for_exit "$PID" 30; [ "$STATUS" = 0 ] || fail "$1: status $STATUS after Escape"
+  [ ! -s "$2/err.txt" ] || fail "$1: standard error says $(head -c 2000 "$2/err.txt")"
+  passed=$(( passed + 1 ))
+}
+
+# ends_with CASE DIR STATUS MESSAGE: started in DIR the program ends by itself
+# with STATUS, and its standard error is MESSAGE exactly.
+ends_with() {
+  ( cd "$2" && timeout 30 "$prog" >out.txt 2>err.txt ); local status=$?
+  [ "$status" = "$3" ] || fail "$1: status $status, standard error $(head -c 2000 "$2/err.txt")"
+  [ "$(cat "$2/err.txt")" = "$4" ] || fail "$1: standard error says $(head -c 2000 "$2/err.txt")"
+  passed=$(( passed + 1 ))
+}
+
+# Dictionary files that are empty, or noise: the program runs on, with the
+# terms the noise happens to form or none (the first ring is then "Empty").
+dir=$(fresh); : >"$dir/index.def"; : >"$dir/data.def"
+runs_on "empty dictionary files" "$dir"
+dir=$(fresh); noise 65536 1 >"$dir/index.def"; noise 65536 2 >"$dir/data.def"
+runs_on "dictionary files of noise" "$dir"
+# The index of a real dictionary over noise: every term points into noise.
+dir=$(fresh); noise 300 3 >"$dir/data.def"
+runs_on "definitions of noise" "$dir"
+
+# A dictionary file that opens but cannot be read.
+for f in index.def data.def; do
+  dir=$(fresh); rm "$dir/$f"; mkdir "$dir/$f"
+  ends_with "$f a folder" "$dir" 1 "can't read $f"
+done
+
+# Font files that are empty or cut short: status 1, no message.
+dir=$(fresh); : >"$dir/SCALS___.PFB"
+ends_with "empty font" "$dir" 1 ""
+dir=$(fresh); head -c 50000 "$WS_FONT" >"$dir/SCALS___.PFB"
+ends_with "font cut short" "$dir" 1 ""
+
+# No X display: GLUT says so and the program ends with status 1.
+dir=$(fresh)
+( cd "$dir" && DISPLAY= timeout 30 "$prog" >out.txt 2>err.txt ); status=$?
+[ "$status" = 1 ] || fail "no display: status $status"
+grep -q "failed to open display" "$dir/err.txt" || fail "no display: $(cat "$dir/err.txt")"
+passed=$(( passed + 1 ))
+
+# A grab whose file cannot be created (the name is a link into a folder that
+# does not exist, which stops root too): the message and status 1.
+dir=$(fresh); ln -s "$dir/missing/screen.tif" "$dir/screen-0000.tif"
+start_program "$dir"
+xdotool key g
+wait_for_exit "$PID" 30; [ "$STATUS" = 1 ] || fail "unwritable grab: status $STATUS"
+[ "$(cat "$dir/err.txt")" = "can't open screen-0000.tif" ] ||
+  fail "unwritable grab: standard error says $(cat "$dir/err.txt")"
+passed=$(( passed + 1 ))
+
+# A full disk, as a file size limit that the grab passes (the signal that
+# limit sends is ignored, so writes fail as on a full disk): the message, no
+# partly written file, and the program goes on.
+dir=$(fresh)
+( cd "$dir" && trap '' XFSZ && ulimit -f 500 && exec "$prog" >out.txt 2>err.txt ) &
+PID=$!
+WIN=$(wait_for_window lum) || fail "full disk: no window"
+wait_for_size "$WIN" 1024x768 || fail "full disk: not full screen"
+xdotool mousemove 512 384 key g
+for _ in $(seq 100); do [ -s "$dir/err.txt" ] && break; sleep 0.05; done
+[ "$(cat "$dir/err.txt")" = "can't write screen-0000.tif" ] ||
+  fail "full disk: standard error says $(cat "$dir/err.txt")"
+[ ! -e "$dir/screen-0000.tif" ] || fail "full disk: a partly written grab is left"
+sleep 1
+kill -0 "$PID" 2>/dev/null || fail "full disk: the program ended"
+xdotool key Escape
+wait_for_exit "$PID" 30; [ "$STATUS" = 0 ] || fail "full disk: status $STATUS after Escape"
+passed=$(( passed + 1 ))
+
+echo "bad inputs e2e: $passed passed, 0 failed"

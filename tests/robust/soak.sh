@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Soak run: the program of the sanitizer build under Xvfb (run it through
+# tests/xrun.sh; make soak does) with a dictionary whose tree of rings grows
+# until the word registry is full, while the pointer moves, the scene zooms
+# and "g" saves grabs now and then; for SOAK_SECONDS in all and at least
+# SOAK_AFTER seconds after the registry is full.
+#
+# Every SOAK_SAMPLE seconds it records the resident memory (VmRSS), the words
+# registered and the frames drawn, read from the process's memory (the
+# registry's addresses from the symbol table; the frames from the spin of the
+# first ring, a degree a frame within a turn, read every second). It fails
+# when the program ends or writes anything to standard error (every sanitizer
+# report lands there), stops drawing, or its registry does not fill; when
+# resident memory still grows once the registry has been full for
+# SOAK_SETTLE seconds (the peak of the last half of those samples above the
+# peak of the first half by more than SOAK_GROWTH_KB; single samples vary by
+# the sanitizer's quarantine of freed memory); or when Escape does not end
+# the program with # status 0 and a clean leak check.
+#
+# Environment: WS_BUILD_DIR (the sanitizer build), WS_FONT, and the SOAK_*
+# figures below. The samples go to $SOAK_REPORT (a table) as well.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../e2e/lib.sh"
+
+SOAK_SECONDS=${SOAK_SECONDS:-300}
+SOAK_AFTER=${SOAK_AFTER:-120}
+SOAK_SETTLE=${SOAK_SETTLE:-30}
+SOAK_SAMPLE=${SOAK_SAMPLE:-5}
+SOAK_GROWTH_KB=${SOAK_GROWTH_KB:-8192}
+SOAK_FILL_LIMIT=${SOAK_FILL_LIMIT:-240}
+SOAK_REPORT=${SOAK_REPORT:-$WS_BUILD_DIR/soak.txt}
+registry_full=9999
+
+# The same sanitizer options as the tests, with a smaller quarantine of freed
+# memory so that resident memory settles within the run.
+export ASAN_OPTIONS="exitcode=66:detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=32"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="exitcode=66:print_stacktrace=1:halt_on_error=1"
+
+prog=$WS_BUILD_DIR/app/wordsnake
+nm "$prog" | grep -q __asan_init || fail "$prog is not a sanitizer build"
+dir=$(mktemp -d)
+trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
+"$WS_BUILD_DIR/tests/robust/make_soak_dict" "$dir" || fail "no soak dictionary"
+cp "$WS_FONT" "$dir/SCALS___.PFB"
+
+read -r parent_offset spin_offset < <("$WS_BUILD_DIR/tests/robust/make_soak_dict" --offsets)
+[ -n "$spin_offset" ] || fail "no field offsets"
+
+start_program "$dir"
+# Addresses in the running program: its load address plus a symbol's value.
+base=$(awk -v exe="$(readlink -f "$prog")" '$6 == exe { split($1, r, "-"); print r[1]; exit }' \
+  "/proc/$PID/maps")
+address_of() {
+  local value
+  value=$(nm "$prog" | awk -v s="$1" '$3 == s { print $1 }')
+  [ -n "$value" ] || fail "no symbol $1 in $prog"
+  echo $(( 0x$base + 0x$value ))
+}
+# peek ADDRESS SIZE FORMAT: a value of the program's memory (od format).
+peek() {
+  dd if="/proc/$PID/mem" bs="$2" count=1 iflag=skip_bytes skip="$1" 2>/dev/null | od -An "-t$3" |
+    tr -d ' '
+}
+new_word_ptr=$(address_of _ZN8helloApp10newWordPtrE)
+all_words=$(address_of _ZN8helloApp8allWordsE)
+words() { peek "$new_word_ptr" 4 u4; }
+# The spin of the first ring (the ring of the first registered word).
+spin() {
+  local first ring
+  first=$(peek "$(peek "$all_words" 8 u8)" 8 u8)
+  # Before the first draw no word is registered.
+  [ -n "$first" ] && [ "$first" != 0 ] || { echo "$last_spin"; return; }
+  ring=$(peek $(( first + parent_offset )) 8 u8)
+  peek $(( ring + spin_offset )) 4 f4 | awk '{ printf "%d", $1 }'
+}
+frames=0
+last_spin=0
+# Adds the degrees the first ring turned since the last call to the frames.
+count_frames() {
+  local now_spin
+  now_spin=$(spin)
+  frames=$(( frames + (now_spin - last_spin + 360) % 360 ))
+  last_spin=$now_spin
+}
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
+
+start=$(date +%s)
+full_at=""
+next_sample=0
+grabs=0
+printf '%8s %10s %6s %8s\n' seconds VmRSS_kB words frames >"$SOAK_REPORT"
+declare -a times rsses
+last_frames=-1
+while :; do
+  now=$(( $(date +%s) - start ))
+  kill -0 "$PID" 2>/dev/null || fail "the program ended after $now s: $(cat "$dir/err.txt")"
+  count_frames
+  [ -s "$dir/err.txt" ] && fail "standard error after $now s: $(head -c 4000 "$dir/err.txt")"
+  if [ "$now" -ge "$next_sample" ]; then
+    w=$(words); r=$(rss); f=$frames
+    printf '%8d %10d %6d %8d\n' "$now" "$r" "$w" "$f" | tee -a "$SOAK_REPORT"
+    [ "$f" -gt "$last_frames" ] || fail "no frame drawn in the $SOAK_SAMPLE s before $now s"
+    last_frames=$f
+    times+=("$now"); rsses+=("$r")
+    [ -z "$full_at" ] && [ "$w" -ge "$registry_full" ] && full_at=$now
+    next_sample=$(( next_sample + SOAK_SAMPLE ))
+  fi
+  if [ -z "$full_at" ] && [ "$now" -ge "$SOAK_FILL_LIMIT" ]; then
+    fail "the registry holds $(words) words after $now s, not $registry_full"
+  fi
+  if [ -n "$full_at" ] && [ "$now" -ge "$SOAK_SECONDS" ] && [ "$now" -ge $(( full_at + SOAK_AFTER )) ]; then
+    break
+  fi
+  # The user: the pointer somewhere, now and then a zoom or a grab.
+  xdotool mousemove $(( RANDOM % 1024 )) $(( RANDOM % 768 ))
+  case $(( RANDOM % 12 )) in
+    0) xdotool mousedown 1; sleep 0.3; xdotool mouseup 1 ;;
+    1) xdotool mousedown 3; sleep 0.3; xdotool mouseup 3 ;;
+    2) xdotool key g; grabs=$(( grabs + 1 )) ;;
+  esac
+  # Grabs are counted and then removed, so that the run does not fill the disk.
+  sleep 1
+  find "$dir" -name 'screen-*' -size +2000k -delete
+done
+
+# Resident memory from SOAK_SETTLE seconds after the registry filled on: the
+# peaks of the first and the last half of those samples.
+settled=()
+for i in "${!times[@]}"; do
+  [ "${times[$i]}" -ge $(( full_at + SOAK_SETTLE )) ] && settled+=("${rsses[$i]}")
+done
+[ "${#settled[@]}" -ge 4 ] || fail "only ${#settled[@]} samples after the memory settled"
+half=$(( ${#settled[@]} / 2 ))
+peak_of() { printf '%s\n' "$@" | sort -n | tail -1; }
+first_peak=$(peak_of "${settled[@]:0:half}")
+last_peak=$(peak_of "${settled[@]:half}")
+xdotool key Escape
+wait_for_exit "$PID" 60; status=$STATUS
+[ -s "$dir/err.txt" ] && fail "standard error at the end: $(head -c 4000 "$dir/err.txt")"
+[ "$status" = 0 ] || fail "exit status $status after Escape"
+summary="soak: $(( $(date +%s) - start )) s, $frames frames, registry full ($registry_full"
+summary+=" words) after $full_at s, $grabs grabs; VmRSS peak ${first_peak} kB, then ${last_peak} kB"
+summary+=" (from $(( full_at + SOAK_SETTLE )) s on)"
+echo "$summary" | tee -a "$SOAK_REPORT"
+[ $(( last_peak - first_peak )) -le "$SOAK_GROWTH_KB" ] ||
+  fail "resident memory grew by $(( last_peak - first_peak )) kB after the registry was full"
+echo "soak: 1 passed, 0 failed"

@@ -1,0 +1,278 @@
+#include "TermCollector.h"
+
+#include "DictReader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// ---- UTF-8 ----------------------------------------------------------------
+
+// Length of the valid UTF-8 sequence at text[i], or 0 when it is invalid
+// (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut).
+size_t utf8SequenceLength(const std::string& text, size_t i) {
+    const unsigned char c = text[i];
+    if (c < 0x80) return 1;
+    size_t length;
+    uint32_t code;
+    if (c >= 0xC2 && c <= 0xDF)
+        length = 2, code = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+        length = 3, code = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+        length = 4, code = c & 0x07;
+    else
+        return 0;
+    if (i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; k++) {
+        const unsigned char next = text[i + k];
+        if ((next & 0xC0) != 0x80) return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+std::string latin1ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const unsigned char c = ch;
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// ---- Terms ------------------------------------------------------------------
+
+std::string lowerCased(const std::string& term) {
+    std::vector<char> buffer(term.begin(), term.end());
+    buffer.push_back('\0');
+    DictReader::toLower(buffer.data());
+    return std::string(buffer.data(), term.size());
+}
+
+// Checks a term; returns an empty text when it can go into the index, else
+// why it cannot.
+std::string termProblem(const std::string& term) {
+    if (term.empty()) return "empty term";
+    if (term.find('\0') != std::string::npos) return "NUL byte";
+    if (firstInvalidUtf8(term) != std::string::npos) return "term is not UTF-8";
+    if (term.size() > DictReader::kMaxTerm) {
+        return "term of " + std::to_string(term.size()) + " bytes is longer than " +
+               std::to_string(DictReader::kMaxTerm);
+    }
+    return "";
+}
+
+// ---- WordNet glosses ----------------------------------------------------------
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Splits a gloss at its semicolons. When its double quotes pair up, a
+// semicolon inside quotes (within an example sentence) does not split.
+std::vector<std::string> glossSegments(const std::string& gloss, bool quotesPaired) {
+    std::vector<std::string> segments;
+    std::string current;
+    bool inQuotes = false;
+    for (const char c : gloss) {
+        if (c == '"' && quotesPaired) inQuotes = !inQuotes;
+        if (c == ';' && !inQuotes) {
+            segments.push_back(trimmed(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    segments.push_back(trimmed(current));
+    return segments;
+}
+
+bool endsWith(const std::string& text, const char* tail) {
+    const std::string end(tail);
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Removes a quoted example that ends a definition segment when a colon, a
+// comma or a closing parenthesis introduces it ("render verbally, "recite a
+// poem"" keeps "render verbally"). Quoted phrases after "e.g." or "as in"
+// belong to the definition and stay.
+std::string withoutTrailingExample(const std::string& segment) {
+    if (segment.size() < 2 || segment.back() != '"') return segment;
+    const size_t open = segment.rfind('"', segment.size() - 2);
+    if (open == std::string::npos || open == 0) return segment;
+    const std::string before = trimmed(segment.substr(0, open));
+    if (before.empty()) return segment;
+    const char mark = before.back();
+    if (mark == ')') return before;
+    if (mark != ':' && mark != ',') return segment;
+    const std::string text = trimmed(before.substr(0, before.size() - 1));
+    if (endsWith(text, "e.g.") || endsWith(text, "i.e.")) return segment;
+    return text;
+}
+
+// The definition part of a WordNet gloss: its example sentences (the
+// segments in double quotes) removed, the rest joined with "; ".
+std::string definitionOfGloss(const std::string& gloss) {
+    size_t quotes = 0;
+    for (const char c : gloss)
+        quotes += c == '"';
+    const bool paired = quotes % 2 == 0;
+    std::string definition;
+    for (const std::string& segment : glossSegments(gloss, paired)) {
+        const bool example =
+            segment.empty() || segment.front() == '"' || (!paired && segment.back() == '"');
+        if (example) continue;
+        const std::string kept = withoutTrailingExample(segment);
+        if (kept.empty()) continue;
+        if (!definition.empty()) definition += "; ";
+        definition += kept;
+    }
+    return definition;
+}
+
+// The gloss of the synset at offset in a data file: the text after "| " up
+// to the end of the line. False when there is none.
+bool glossAt(const std::string& data, size_t offset, std::string& gloss) {
+    const size_t end = offset < data.size() ? data.find('\n', offset) : std::string::npos;
+    const size_t bar = offset < data.size() ? data.find(" | ", offset) : std::string::npos;
+    if (end == std::string::npos || bar == std::string::npos || bar > end) return false;
+    gloss = data.substr(bar + 3, end - bar - 3);
+    return true;
+}
+
+// One line of a WordNet index file: lemma pos synset_cnt p_cnt
+// [ptr_symbol...] sense_cnt tagsense_cnt synset_offset... The offsets are
+// the last synset_cnt fields, in sense order.
+bool parseIndexLine(const std::string& line, std::string& lemma, std::vector<size_t>& offsets) {
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    for (std::string word; fields >> word;)
+        words.push_back(word);
+    if (words.size() < 4) return false;
+    const size_t senses = strtoul(words[2].c_str(), nullptr, 10);
+    if (senses == 0 || senses > words.size() - 4) return false;
+    lemma = words[0];
+    offsets.clear();
+    for (size_t i = words.size() - senses; i < words.size(); i++) {
+        offsets.push_back(strtoul(words[i].c_str(), nullptr, 10));
+    }
+    return true;
+}
+
+} // namespace
+
+size_t firstInvalidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = utf8SequenceLength(text, i);
+        if (length == 0) return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
+void TermCollector::skip(const std::string& where, const std::string& why) {
+    if (log) fprintf(log, "mkdict: %s: %s, skipped\n", where.c_str(), why.c_str());
+    skipped++;
+}
+
+void TermCollector::add(const std::string& term, const std::string& definition) {
+    auto inserted = terms.emplace(term, definition);
+    if (!inserted.second) {
+        inserted.first->second = definition;
+        replaced++;
+    }
+}
+
+bool TermCollector::stop(const std::string& why) {
+    error = why;
+    return false;
+}
+
+bool TermCollector::addTsvLine(std::string line, const std::string& where) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return true;
+    if (line.find('\0') != std::string::npos) {
+        skip(where, "NUL byte");
+        return true;
+    }
+    if (latin1) line = latin1ToUtf8(line);
+    const size_t bad = firstInvalidUtf8(line);
+    if (bad != std::string::npos) {
+        char byte[8];
+        snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(line[bad]));
+        return stop(where + ": not UTF-8 (byte " + byte + " at column " + std::to_string(bad + 1) +
+                    "); convert the file to UTF-8, or give --latin1 if it is ISO-8859-1");
+    }
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) return stop(where + ": no TAB between term and definition");
+    const std::string term = lowerCased(line.substr(0, tab));
+    const std::string problem = termProblem(term);
+    if (!problem.empty()) {
+        skip(where, problem);
+        return true;
+    }
+    add(term, line.substr(tab + 1));
+    return true;
+}
+
+bool TermCollector::addWordnetPart(const std::string& index, const std::string& data,
+                                   const std::string& indexName) {
+    std::istringstream lines(index);
+    std::string line, lemma, gloss;
+    std::vector<size_t> offsets;
+    for (size_t number = 1; std::getline(lines, line); number++) {
+        if (line.empty() || line[0] == ' ') continue; // licence text
+        const std::string where = indexName + ":" + std::to_string(number);
+        if (!parseIndexLine(line, lemma, offsets))
+            return stop(where + ": not a WordNet index line");
+        if (lemma.find('_') != std::string::npos) continue; // word groups
+        for (const size_t offset : offsets) {
+            if (!glossAt(data, offset, gloss)) {
+                return stop(where + ": no synset with a gloss at offset " + std::to_string(offset));
+            }
+            const std::string definition = definitionOfGloss(gloss);
+            if (!definition.empty()) mGlosses[lemma].push_back(definition);
+        }
+    }
+    return true;
+}
+
+bool TermCollector::finishWordnet() {
+    for (const auto& entry : mGlosses) {
+        const std::string term = lowerCased(entry.first);
+        const std::string problem = termProblem(term);
+        if (!problem.empty()) {
+            skip("WordNet lemma " + entry.first, problem);
+            continue;
+        }
+        std::string definition;
+        for (const std::string& gloss : entry.second) {
+            if (!definition.empty()) definition += "; ";
+            definition += gloss;
+        }
+        // A NUL would end the definition early in the dictionary files.
+        if (definition.find('\0') != std::string::npos) {
+            return stop("WordNet gloss of " + entry.first + " holds a NUL byte");
+        }
+        if (firstInvalidUtf8(definition) != std::string::npos) {
+            return stop("WordNet gloss of " + entry.first + " is not UTF-8");
+        }
+        add(term, definition);
+    }
+    mGlosses.clear();
+    return true;
+}

@@ -1,0 +1,53 @@
+// The dictionary builder's readers: they take the text of its inputs (lines
+// "term<TAB>definition", or the index and data files of the WordNet 3.0
+// database) and collect the terms and definitions that go into the
+// dictionary files. They work on text already read, so that they can be
+// driven without files or a process; a reader that meets input it cannot use
+// returns false and says why in error.
+#ifndef TERMCOLLECTOR_H
+#define TERMCOLLECTOR_H
+
+#include <cstddef>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class TermCollector {
+  public:
+    // Term (lower-cased A to Z, 1 to 97 bytes, valid UTF-8) -> definition
+    // (valid UTF-8 without NUL).
+    std::map<std::string, std::string> terms;
+    size_t skipped = 0;  // lines or lemmas whose term cannot be stored
+    size_t replaced = 0; // later lines for a term already collected
+    std::string error;   // why the last reader returned false
+    bool latin1 = false; // TSV lines are ISO-8859-1, converted to UTF-8
+    FILE* log = stderr;  // where skipped terms are noted; null for none
+
+    // One TSV line without its LF; where names it in messages ("file:line").
+    // An empty line is ignored; a line whose term cannot be stored is
+    // skipped with a note. Text that is not UTF-8, or a line without a TAB,
+    // stops the reading.
+    bool addTsvLine(std::string line, const std::string& where);
+    // One part of WordNet (nouns, verbs, ...): the whole text of its index
+    // file, named indexName in messages, and of its data file. Licence lines
+    // and word groups are passed over; a line that is not an index line or
+    // names no gloss stops the reading. The glosses wait for finishWordnet.
+    bool addWordnetPart(const std::string& index, const std::string& data,
+                        const std::string& indexName);
+    // Adds every lemma of the parts read, its senses' definitions joined
+    // with "; ".
+    bool finishWordnet();
+
+  private:
+    std::map<std::string, std::vector<std::string>> mGlosses;
+
+    void skip(const std::string& where, const std::string& why);
+    void add(const std::string& term, const std::string& definition);
+    bool stop(const std::string& why);
+};
+
+// Position of the first byte of text that is not valid UTF-8, or npos.
+size_t firstInvalidUtf8(const std::string& text);
+
+#endif
