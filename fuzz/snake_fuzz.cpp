@@ -97,13 +97,13 @@ void takeApart(Snake* snake) {
     for (int i = 0; i < snake->mWords->size(); i++) {
         Word* word = wordAt(snake, i);
         delete[] word->mText;
-        word->~Word();
+        word->Word::~Word();
         ::operator delete(word);
     }
     delete[] snake->mWords->elementData;
-    snake->mWords->~Vector();
+    snake->mWords->Vector::~Vector();
     ::operator delete(snake->mWords);
-    snake->~Snake();
+    snake->Snake::~Snake();
     ::operator delete(snake);
     helloApp::newWordPtr = 0;
     helloApp::wordPtr = 0;

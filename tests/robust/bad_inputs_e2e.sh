@@ -22,9 +22,31 @@ fresh() {
 # Pseudo-random bytes, the same on every run.
 noise() { LC_ALL=C awk -v n="$1" -v s="$2" 'BEGIN { srand(s); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'; }
 
+# start CASE DIR: starts the program in DIR and waits for its window.
+start() {
+  ( cd "$2" && exec "$prog" >out.txt 2>err.txt ) &
+  PID=$!
+  await "$1" "$2"
+}
+
+# await CASE DIR: waits for the full-screen window of the program PID; when
+# none comes, says what the program wrote and how it ended.
+await() {
+  local state="still running after 60 s"
+  WIN=
+  for _ in $(seq 600); do
+    WIN=$(xdotool search --onlyvisible --name '^lum$' 2>/dev/null | head -n 1)
+    [ -n "$WIN" ] && break
+    kill -0 "$PID" 2>/dev/null || { wait "$PID"; state="ended with status $?"; break; }
+    sleep 0.1
+  done
+  [ -n "$WIN" ] || fail "$1: no window, the program $state; standard error: $(head -c 4000 "$2/err.txt")"
+  wait_for_size "$WIN" 1024x768 || fail "$1: the window is $(window_size "$WIN")"
+}
+
 # runs_on CASE DIR: the program starts, draws for a while and ends on Escape.
 runs_on() {
-  start_program "$2"
+  start "$1" "$2"
   xdotool mousemove 600 300
   sleep 3
   grab "$2" screen-0000.tif
@@ -76,7 +98,7 @@ passed=$(( passed + 1 ))
 # A grab whose file cannot be created (the name is a link into a folder that
 # does not exist, which stops root too): the message and status 1.
 dir=$(fresh); ln -s "$dir/missing/screen.tif" "$dir/screen-0000.tif"
-start_program "$dir"
+start "unwritable grab" "$dir"
 xdotool key g
 wait_for_exit "$PID" 30; [ "$STATUS" = 1 ] || fail "unwritable grab: status $STATUS"
 [ "$(cat "$dir/err.txt")" = "can't open screen-0000.tif" ] ||
@@ -89,8 +111,7 @@ passed=$(( passed + 1 ))
 dir=$(fresh)
 ( cd "$dir" && trap '' XFSZ && ulimit -f 500 && exec "$prog" >out.txt 2>err.txt ) &
 PID=$!
-WIN=$(wait_for_window lum) || fail "full disk: no window"
-wait_for_size "$WIN" 1024x768 || fail "full disk: not full screen"
+await "full disk" "$dir"
 xdotool mousemove 512 384 key g
 for _ in $(seq 100); do [ -s "$dir/err.txt" ] && break; sleep 0.05; done
 [ "$(cat "$dir/err.txt")" = "can't write screen-0000.tif" ] ||

@@ -63,6 +63,9 @@ peek() {
   dd if="/proc/$PID/mem" bs="$2" count=1 iflag=skip_bytes skip="$1" 2>/dev/null | od -An "-t$3" |
     tr -d ' '
 }
+[ -n "$(peek $(( 0x$base )) 1 x1)" ] ||
+  fail "can't read the program's memory (/proc/$PID/mem): run as root, or allow it with" \
+    "sysctl kernel.yama.ptrace_scope=0"
 new_word_ptr=$(address_of _ZN8helloApp10newWordPtrE)
 all_words=$(address_of _ZN8helloApp8allWordsE)
 words() { peek "$new_word_ptr" 4 u4; }
