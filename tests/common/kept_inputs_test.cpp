@@ -1,23 +1,23 @@
-// Runs the fuzz target's checks (loader against a model of the file format,
-// answers inside the buffer, the CR LF rule in small blocks) on the kept
-// inputs: the seeds and every input that once found a fault.
+// Runs a fuzz target's checks on its kept inputs (WS_KEPT_INPUTS): the seeds
+// and every input that once found a fault. Linked with one fuzz target. A
+// target whose set-up moves into a scratch directory gets it removed after.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***);
+extern "C" int LLVMFuzzerInitialize(int*, char***) __attribute__((weak));
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size);
 
 namespace {
 
 std::vector<std::string> keptInputs() {
-    const std::string dir = WS_TEST_DATA "/dict/fuzz";
+    const std::string dir = WS_KEPT_INPUTS;
     std::vector<std::string> paths;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* entry = readdir(d)) {
@@ -28,25 +28,24 @@ std::vector<std::string> keptInputs() {
     return paths;
 }
 
-TEST(FuzzInputs, EveryKeptInputPasses) {
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    LLVMFuzzerInitialize(nullptr, nullptr); // moves into a scratch directory
-    char scratch[4096];
-    ASSERT_NE(getcwd(scratch, sizeof scratch), nullptr);
+TEST(KeptInputs, EveryKeptInputPasses) {
+    const auto here = std::filesystem::current_path();
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(nullptr, nullptr);
+    const auto scratch = std::filesystem::current_path();
     const auto inputs = keptInputs();
-    EXPECT_GE(inputs.size(), 2u);
+    ASSERT_FALSE(inputs.empty()) << "no kept inputs in " << WS_KEPT_INPUTS;
     for (const std::string& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
         SCOPED_TRACE(path);
+        // The target aborts with a message on any fault.
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
-    unlink("index.def");
-    unlink("data.def");
-    ASSERT_EQ(chdir(here), 0);
-    rmdir(scratch);
+    if (scratch != here) {
+        std::filesystem::current_path(here);
+        std::filesystem::remove_all(scratch);
+    }
 }
 
 } // namespace
