@@ -25,14 +25,14 @@ float atLeast(float value, float floor) {
 Word::Word()
     : mText(nullptr), mAround(0), mParent(nullptr), mDict(nullptr), mPhase(0), mDepth(0),
       mStartTheta(0), mEndTheta(0), mChild(nullptr), mMarkedForDeath(false), mDeathCount(0),
-      mNewSnakeRotX(0), mNewSnakeRotY(0), mNewHue(0) {}
+      mNewSnakeRotX(0), mNewSnakeRotY(0), mNewHue(0), mLength(0), mMeasured(false) {}
 
 Word::Word(char* term, Snake* parent, float startTheta, float endTheta, Dictionary* dict,
            float phase)
     : mText(term), mAround((startTheta + endTheta) * (1.0f / 720.0f)), mParent(parent), mDict(dict),
       mPhase(phase), mDepth(parent->mDepth), mStartTheta(startTheta), mEndTheta(endTheta),
       mChild(nullptr), mMarkedForDeath(false), mDeathCount(0), mNewSnakeRotX(0), mNewSnakeRotY(0),
-      mNewHue(0) {
+      mNewHue(0), mLength(0), mMeasured(false) {
     if (helloApp::newWordPtr < helloApp::registrySize - 1) {
         helloApp::allWords[helloApp::newWordPtr++] = this;
     }
@@ -97,6 +97,14 @@ void Word::placeOnRing() const {
     glTranslatef(0, radius, wobble);
 }
 
+float Word::textLength() {
+    if (!mMeasured) {
+        mLength = helloApp::appFont->Advance(mText);
+        mMeasured = true;
+    }
+    return mLength;
+}
+
 void Word::tilt() const {
     glRotatef(mNewSnakeRotX, 1, 0, 0);
     glRotatef(mNewSnakeRotY, 0, 1, 0);
@@ -112,7 +120,7 @@ void Word::draw() {
     // as developing, so the word keeps its tilt.
     const bool tilted = mMarkedForDeath || (mChild != nullptr && mChild->mDeveloping);
     placeOnRing();
-    const float length = helloApp::appFont->Advance(mText);
+    const float length = textLength();
 
     glPushMatrix();
     glScalef(scale, scale, scale);

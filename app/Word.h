@@ -38,7 +38,13 @@ class Word {
     virtual void draw();
 
   private:
+    // Advance width of mText in the text font, measured at the first draw:
+    // neither the text nor the font changes afterwards.
+    float mLength;
+    bool mMeasured;
+
     float applyLook(bool& justKilled);
+    float textLength();
     void placeOnRing() const;
     void tilt() const;
 };

@@ -14,7 +14,10 @@
 //
 // Two more passes run as child processes of their own (each with its own
 // window): --memory (resident memory as the tree grows, what holds it) and
-// --pacing (CPU use of the idle step's wait between frames).
+// --pacing (CPU use of the idle step's wait between frames). --frames runs
+// the frame timing alone; --profile SIZE FRAMES draws only the program's
+// frames at one tree size, for perf or callgrind (--profile-baseline: only
+// the baseline's).
 #include "Snake.h"
 #include "Vector.h"
 #include "Word.h"
@@ -520,6 +523,38 @@ int pacingPass() {
     return 0;
 }
 
+// For profilers: the program's frames alone, at a settled tree of size words,
+// for the given number of frames (callgrind: --toggle-collect=*profiledFrames*).
+__attribute__((noinline)) void profiledFrames(helloApp* app, int frames) {
+    for (int i = 0; i < frames; i++)
+        programFrame(app);
+}
+
+__attribute__((noinline)) void profiledBaselineFrames(const Quads& quads, GLuint texture,
+                                                      int frames) {
+    for (int i = 0; i < frames; i++)
+        baselineFrame(quads, texture);
+}
+
+// With baseline, the baseline's frames of the same glyphs instead.
+int profilePass(int size, int frames, bool baseline) {
+    helloApp* app = openProgram();
+    programFrame(app);
+    growTo(size);
+    settle(app);
+    const Quads quads = baseline ? captureQuads(app) : Quads();
+    const std::vector<GLuint> textures = fontTextures();
+    const double t0 = bench::wallMs(), c0 = bench::threadCpuMs();
+    if (baseline)
+        profiledBaselineFrames(quads, textures.empty() ? 0 : textures[0], frames);
+    else
+        profiledFrames(app, frames);
+    std::printf("%d frames at %d words: %.2f ms a frame, main thread CPU %.2f ms\n", frames,
+                helloApp::wordPtr, (bench::wallMs() - t0) / frames,
+                (bench::threadCpuMs() - c0) / frames);
+    return 0;
+}
+
 // Runs this program again with one argument, and waits for it.
 void runChild(const char* self, const char* mode) {
     std::fflush(stdout);
@@ -548,6 +583,8 @@ int main(int argc, char** argv) {
     if (mode == "--memory") return memoryPass();
     if (mode == "--pacing") return pacingPass();
     if (mode == "--frames") return timingPass();
+    if ((mode == "--profile" || mode == "--profile-baseline") && argc > 3)
+        return profilePass(std::atoi(argv[2]), std::atoi(argv[3]), mode == "--profile-baseline");
     runChild("/proc/self/exe", "--memory");
     runChild("/proc/self/exe", "--pacing");
     return timingPass();
