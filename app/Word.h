@@ -42,9 +42,13 @@ class Word {
     // neither the text nor the font changes afterwards.
     float mLength;
     bool mMeasured;
+    // Display list holding the font's drawing of mText, made at the first
+    // draw; 0 until then.
+    unsigned mTextList;
 
     float applyLook(bool& justKilled);
     float textLength();
+    void renderText();
     void placeOnRing() const;
     void tilt() const;
 };

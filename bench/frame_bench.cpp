@@ -552,6 +552,18 @@ int profilePass(int size, int frames, bool baseline) {
     std::printf("%d frames at %d words: %.2f ms a frame, main thread CPU %.2f ms\n", frames,
                 helloApp::wordPtr, (bench::wallMs() - t0) / frames,
                 (bench::threadCpuMs() - c0) / frames);
+    // The next frame as a picture, to compare two builds pixel for pixel.
+    if (const char* folder = std::getenv("WS_BENCH_GRAB")) {
+        const int width = static_cast<int>(app->W), height = static_cast<int>(app->H);
+        lumOpenOrvaFrame();
+        if (baseline)
+            drawBaseline(quads, textures.empty() ? 0 : textures[0]);
+        else
+            app->draw();
+        writePpm(std::string(folder) + "/profile-" + std::to_string(size) + ".ppm",
+                 readBack(width, height), width, height);
+        lumCloseOrvaFrame();
+    }
     return 0;
 }
 
