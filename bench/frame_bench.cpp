@@ -544,6 +544,7 @@ int profilePass(int size, int frames, bool baseline) {
     settle(app);
     const Quads quads = baseline ? captureQuads(app) : Quads();
     const std::vector<GLuint> textures = fontTextures();
+    if (baseline) baselineFrame(quads, textures.empty() ? 0 : textures[0]); // its shaders built
     const double t0 = bench::wallMs(), c0 = bench::threadCpuMs();
     if (baseline)
         profiledBaselineFrames(quads, textures.empty() ? 0 : textures[0], frames);
