@@ -65,11 +65,10 @@ data: build
 	fi
 
 # Benchmarks report ratios against baselines measured in the same run; they
-# run where the program runs, next to the dictionary files.
-bench: data
-	@for b in $(BUILD)/bench/*_bench; do \
-	  echo "== $$b"; (cd $(RUNDIR) && $(CURDIR)/$$b) || exit 1; \
-	done
+# run where the program runs, next to the dictionary files and the font, under
+# an X server of their own, and print one table (full output: BUILD/bench.log).
+bench: build data font
+	@$(XVFB) bench/run_benches.sh $(BUILD) $(RUNDIR)
 
 # Fuzz targets, one for each place where outside bytes enter: the dictionary
 # loader (dict), a ring built from a definition text (snake, which needs an X

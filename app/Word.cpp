@@ -25,14 +25,14 @@ float atLeast(float value, float floor) {
 Word::Word()
     : mText(nullptr), mAround(0), mParent(nullptr), mDict(nullptr), mPhase(0), mDepth(0),
       mStartTheta(0), mEndTheta(0), mChild(nullptr), mMarkedForDeath(false), mDeathCount(0),
-      mNewSnakeRotX(0), mNewSnakeRotY(0), mNewHue(0) {}
+      mNewSnakeRotX(0), mNewSnakeRotY(0), mNewHue(0), mLength(0), mMeasured(false), mTextList(0) {}
 
 Word::Word(char* term, Snake* parent, float startTheta, float endTheta, Dictionary* dict,
            float phase)
     : mText(term), mAround((startTheta + endTheta) * (1.0f / 720.0f)), mParent(parent), mDict(dict),
       mPhase(phase), mDepth(parent->mDepth), mStartTheta(startTheta), mEndTheta(endTheta),
       mChild(nullptr), mMarkedForDeath(false), mDeathCount(0), mNewSnakeRotX(0), mNewSnakeRotY(0),
-      mNewHue(0) {
+      mNewHue(0), mLength(0), mMeasured(false), mTextList(0) {
     if (helloApp::newWordPtr < helloApp::registrySize - 1) {
         helloApp::allWords[helloApp::newWordPtr++] = this;
     }
@@ -97,6 +97,30 @@ void Word::placeOnRing() const {
     glTranslatef(0, radius, wobble);
 }
 
+float Word::textLength() {
+    if (!mMeasured) {
+        mLength = helloApp::appFont->Advance(mText);
+        mMeasured = true;
+    }
+    return mLength;
+}
+
+// The font's drawing of the text is the same on every frame: the first draw
+// records it in a display list as it draws, later draws replay the list,
+// which sends OpenGL the same commands without the font's work per glyph.
+// The glyphs' textures exist before recording, since measuring the text
+// (textLength, before the first render) makes them.
+void Word::renderText() {
+    if (mTextList != 0) {
+        glCallList(mTextList);
+        return;
+    }
+    mTextList = glGenLists(1);
+    if (mTextList != 0) glNewList(mTextList, GL_COMPILE_AND_EXECUTE);
+    helloApp::appFont->Render(mText);
+    if (mTextList != 0) glEndList();
+}
+
 void Word::tilt() const {
     glRotatef(mNewSnakeRotX, 1, 0, 0);
     glRotatef(mNewSnakeRotY, 0, 1, 0);
@@ -114,13 +138,13 @@ void Word::draw() {
     // as developing, so the word keeps its tilt.
     const bool tilted = mMarkedForDeath || (mChild != nullptr && mChild->mDeveloping);
     placeOnRing();
-    const float length = helloApp::appFont->Advance(mText);
+    const float length = textLength();
 
     glPushMatrix();
     glScalef(scale, scale, scale);
     glTranslatef(-length * 0.5f, 0, 0);
     if (tilted) tilt();
-    helloApp::appFont->Render(mText);
+    renderText();
     glPopMatrix();
 
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f - (mDepth - 1) * 0.2f);

@@ -38,7 +38,17 @@ class Word {
     virtual void draw();
 
   private:
+    // Advance width of mText in the text font, measured at the first draw:
+    // neither the text nor the font changes afterwards.
+    float mLength;
+    bool mMeasured;
+    // Display list holding the font's drawing of mText, made at the first
+    // draw; 0 until then.
+    unsigned mTextList;
+
     float applyLook(bool& justKilled);
+    float textLength();
+    void renderText();
     void placeOnRing() const;
     void tilt() const;
 };

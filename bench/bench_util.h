@@ -1,0 +1,86 @@
+// Small helpers shared by the GL benchmarks: clocks, medians, the process's
+// memory figures, and the result rows that the bench harness gathers into one
+// table ("ROW" lines: what was measured, the program's figure, the baseline's,
+// their ratio and the aim).
+#ifndef BENCH_UTIL_H
+#define BENCH_UTIL_H
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace bench {
+
+// Monotonic wall clock, milliseconds.
+inline double wallMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// CPU time of the calling thread, milliseconds.
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// CPU time of the whole process (all threads), milliseconds.
+inline double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) * 0.5;
+}
+
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), or -1.
+inline long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    }
+    return -1;
+}
+
+// Bytes of heap the program holds (small blocks and mapped ones).
+inline double heapMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// One row of the result table. A ratio and an aim of 0 are left empty.
+inline void row(const std::string& what, const std::string& program, const std::string& baseline,
+                double ratio = 0, double aim = 0, const std::string& note = "") {
+    char ratioText[32] = "";
+    char aimText[32] = "";
+    if (ratio > 0) std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
+    if (aim > 0)
+        std::snprintf(aimText, sizeof aimText, "<= %.1f %s", aim, ratio <= aim ? "met" : "NOT met");
+    std::printf("ROW\t%s\t%s\t%s\t%s\t%s\t%s\n", what.c_str(), program.c_str(), baseline.c_str(),
+                ratioText, aimText, note.c_str());
+    std::fflush(stdout);
+}
+
+inline std::string fixed(double value, const char* unit, int decimals = 1) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);
+    return text;
+}
+
+} // namespace bench
+
+#endif

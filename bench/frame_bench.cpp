@@ -1,0 +1,604 @@
+// Frame time of the word-snake drawing, against the same glyphs drawn as one
+// textured vertex array in the same run.
+//
+// The real application draws in a full-screen window (run under Xvfb at
+// 1024 x 768) with the real font and dictionary from the working directory
+// (`make bench` runs it in build/run). A deterministic tree is grown: a fixed
+// random seed, and the words divided in registry order, each as its death
+// phase would end, until 1,000, 3,000 and 9,999 words are registered. At each
+// size every ring settles, then frames are timed: the display callback's work
+// (view frame, helloApp::draw, buffer swap) and glFinish. The baseline frame
+// draws the glyph quads of one such frame, captured through GL feedback, with
+// one glDrawArrays under the same camera and state; the two alternate, so
+// that the load of a shared machine falls on both alike.
+//
+// Two more passes run as child processes of their own (each with its own
+// window): --memory (resident memory as the tree grows, what holds it) and
+// --pacing (CPU use of the idle step's wait between frames). --frames runs
+// the frame timing alone; --profile SIZE FRAMES draws only the program's
+// frames at one tree size, for perf or callgrind (--profile-baseline: only
+// the baseline's).
+#include "Snake.h"
+#include "Vector.h"
+#include "Word.h"
+#include "bench_util.h"
+#include "helloApp.h"
+#include "luApp.h"
+#include "lum.h"
+
+#include <FTGL/ftgl.h>
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using bench::fixed;
+using bench::row;
+
+const unsigned kSeed = 7;
+const int kSizes[] = {1000, 3000, 9999};
+const int kSettleFrames = 25; // a ring settles on its 22nd draw
+const int kMinFrames = 15;    // timed frames of each kind, at least...
+const double kMinMs = 5000;   // ...and both kinds together for at least this long
+const int kMaxFrames = 300;
+
+// ---- The application in a window of its own, driven frame by frame --------
+
+void noDisplay() {}
+
+// The window as the framework's start makes it, without entering the main
+// loop: frames are drawn here, not by GLUT's display events.
+void openWindow(helloApp* app) {
+    glutCreateWindow("lum");
+    glutFullScreen();
+    lumGlobalGLSettings();
+    apps[glutGetWindow()] = app;
+    glutDisplayFunc(noDisplay);
+    glutReshapeFunc(reshape_cb);
+    const int width = glutGet(GLUT_SCREEN_WIDTH);
+    const int height = glutGet(GLUT_SCREEN_HEIGHT);
+    for (int i = 0; i < 5000 && (lumWindowWidth != width || lumWindowHeight != height); i++) {
+        glutMainLoopEvent();
+        usleep(1000);
+    }
+    if (lumWindowWidth != width || lumWindowHeight != height) {
+        std::fprintf(stderr, "frame_bench: the window never became %dx%d\n", width, height);
+        std::exit(1);
+    }
+    // The pointer at the window's centre, where snapshots put it: the first
+    // ring's centre is then on the line of sight.
+    app->posX = app->W * 0.5f;
+    app->posY = app->H * 0.5f;
+}
+
+helloApp* openProgram() {
+    lumOpen();
+    lumSrand(kSeed);
+    helloApp* app = new helloApp();
+    openWindow(app);
+    return app;
+}
+
+// What the display callback does for one frame, then waits for the drawing.
+void programFrame(helloApp* app) {
+    lumOpenOrvaFrame();
+    app->draw();
+    lumCloseOrvaFrame();
+    glFinish();
+}
+
+// Divides words in registry order, as the end of their death phase would,
+// until the registry holds at least target words (or is full).
+void growTo(int target) {
+    static int next = 0;
+    while (helloApp::newWordPtr < target && next < helloApp::newWordPtr) {
+        Word* word = helloApp::allWords[next++];
+        if (word->mChild != nullptr || word->mDepth > 4 || helloApp::alreadyDefined(word->mText))
+            continue;
+        helloApp::defined(word->mText);
+        word->mNewSnakeRotX = lumRandomf() * 360.0f;
+        word->mNewSnakeRotY = lumRandomf() * 360.0f;
+        word->divide();
+    }
+    helloApp::wordPtr = helloApp::newWordPtr;
+}
+
+void settle(helloApp* app) {
+    for (int i = 0; i < kSettleFrames; i++)
+        programFrame(app);
+}
+
+struct TreeCount {
+    int rings = 0, words = 0, textBytes = 0;
+};
+
+void countTree(const Snake* snake, TreeCount& count) {
+    count.rings++;
+    for (int i = 0; i < snake->mWords->size(); i++) {
+        const Word* word = static_cast<const Word*>(snake->mWords->elementAt(i));
+        count.words++;
+        count.textBytes += static_cast<int>(std::strlen(word->mText));
+        if (word->mChild != nullptr) countTree(word->mChild, count);
+    }
+}
+
+// ---- Baseline: the frame's glyph quads as one vertex array -----------------
+
+struct Vertex { // the layout of GL_T2F_C4UB_V3F
+    GLfloat s, t;
+    GLubyte r, g, b, a;
+    GLfloat x, y, z;
+};
+static_assert(sizeof(Vertex) == 24, "interleaved vertex layout");
+
+// The glyphs of one frame as triangles (GL feedback hands quads back as
+// triangle pairs), in drawing order.
+struct Quads {
+    std::vector<Vertex> vertices;
+    int polygons = 0;
+};
+
+// Half the edge of the box the capture sees: wide enough for the whole tree,
+// fine enough that positions keep a small fraction of a unit.
+const float kHalf = 100000.0f;
+
+GLubyte channel(GLfloat value) {
+    return static_cast<GLubyte>(std::lround(std::fmin(1.0f, std::fmax(0.0f, value)) * 255.0f));
+}
+
+Vertex modelVertex(const GLfloat* v, float width, float height) {
+    const float q = v[11] != 0 ? v[11] : 1.0f;
+    return {v[8] / q,
+            v[9] / q,
+            channel(v[4]),
+            channel(v[5]),
+            channel(v[6]),
+            channel(v[7]),
+            v[0] / width * 2 * kHalf - kHalf,
+            v[1] / height * 2 * kHalf - kHalf,
+            -(2 * v[2] - 1) * kHalf};
+}
+
+// Reads feedback polygons (GL_4D_COLOR_TEXTURE) back into model units: under
+// the orthographic box, window coordinates map linearly back to the units of
+// the frame, whose model-view matrix starts as the identity. Each polygon
+// becomes a fan of triangles.
+Quads parseFeedback(const std::vector<GLfloat>& buffer, GLint count, float width, float height) {
+    const int stride = 12;
+    Quads quads;
+    for (GLint i = 0; i < count;) {
+        if (static_cast<GLint>(buffer[i++]) != GL_POLYGON_TOKEN) break;
+        const int n = static_cast<int>(buffer[i++]);
+        quads.polygons++;
+        for (int k = 1; k + 1 < n; k++) {
+            quads.vertices.push_back(modelVertex(&buffer[i], width, height));
+            quads.vertices.push_back(modelVertex(&buffer[i + k * stride], width, height));
+            quads.vertices.push_back(modelVertex(&buffer[i + (k + 1) * stride], width, height));
+        }
+        i += n * stride;
+    }
+    return quads;
+}
+
+// Draws one frame of the program in feedback mode under an orthographic box
+// instead of the camera, and returns its glyph quads.
+Quads captureQuads(helloApp* app) {
+    static std::vector<GLfloat> buffer(8 << 20);
+    for (;;) {
+        lumOpenOrvaFrame();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
+        glMatrixMode(GL_MODELVIEW);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        app->draw();
+        const GLint count = glRenderMode(GL_RENDER);
+        lumCloseOrvaFrame();
+        if (count >= 0) return parseFeedback(buffer, count, app->W, app->H);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The textures the font has made (the benchmark makes none of its own).
+std::vector<GLuint> fontTextures() {
+    std::vector<GLuint> names;
+    for (GLuint name = 1; name < 4096; name++)
+        if (glIsTexture(name)) names.push_back(name);
+    return names;
+}
+
+// The same frame as the program's, its glyphs drawn as one vertex array.
+void drawBaseline(const Quads& quads, GLuint texture) {
+    lumOpenOrvaFrame();
+    glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glInterleavedArrays(GL_T2F_C4UB_V3F, 0, quads.vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.vertices.size()));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void baselineFrame(const Quads& quads, GLuint texture) {
+    drawBaseline(quads, texture);
+    lumCloseOrvaFrame();
+    glFinish();
+}
+
+// ---- Is the baseline the same picture? ----------------------------------------
+
+// Takes a settled tree back by one frame: a draw only moves the spin of the
+// rings and the wobble of the words once every ring has settled.
+void rewind(Snake* snake) {
+    snake->mCircleOffset -= 1;
+    for (int i = 0; i < snake->mWords->size(); i++) {
+        Word* word = static_cast<Word*>(snake->mWords->elementAt(i));
+        word->mPhase -= 5;
+        if (word->mChild != nullptr) rewind(word->mChild);
+    }
+}
+
+std::vector<unsigned char> readBack(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+void writePpm(const std::string& name, const std::vector<unsigned char>& pixels, int width,
+              int height) {
+    FILE* file = std::fopen(name.c_str(), "wb");
+    if (!file) return;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (int y = height - 1; y >= 0; y--)
+        std::fwrite(&pixels[static_cast<size_t>(y) * width * 3], 3, width, file);
+    std::fclose(file);
+}
+
+// Share of pixels, in per cent, that differ by more than a few levels in some
+// channel, and of pixels that are not background in the program's frame.
+struct Difference {
+    double differing = 0, covered = 0;
+};
+
+Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    const unsigned char cream[3] = {255, 227, 176};
+    size_t differing = 0, covered = 0;
+    for (size_t i = 0; i < a.size(); i += 3) {
+        bool differs = false, background = true;
+        for (int c = 0; c < 3; c++) {
+            differs = differs || std::abs(a[i + c] - b[i + c]) > 8;
+            background = background && std::abs(a[i + c] - cream[c]) <= 2;
+        }
+        differing += differs;
+        covered += !background;
+    }
+    const double pixels = static_cast<double>(a.size() / 3);
+    return {100.0 * differing / pixels, 100.0 * covered / pixels};
+}
+
+// Draws the program's frame, takes the tree back to the same state, captures
+// the glyphs of that state and draws them as the baseline: the two pictures
+// should be the same. WS_BENCH_GRAB names a folder for both pictures.
+Difference checkBaseline(helloApp* app, GLuint texture, Quads& quads) {
+    const int width = static_cast<int>(app->W), height = static_cast<int>(app->H);
+    lumOpenOrvaFrame();
+    app->draw();
+    const std::vector<unsigned char> program = readBack(width, height);
+    lumCloseOrvaFrame();
+    rewind(app->startSnake);
+    quads = captureQuads(app);
+    drawBaseline(quads, texture);
+    const std::vector<unsigned char> baseline = readBack(width, height);
+    lumCloseOrvaFrame();
+    if (const char* folder = std::getenv("WS_BENCH_GRAB")) {
+        const std::string stem =
+            std::string(folder) + "/frame-" + std::to_string(helloApp::wordPtr);
+        writePpm(stem + "-program.ppm", program, width, height);
+        writePpm(stem + "-baseline.ppm", baseline, width, height);
+    }
+    return compare(program, baseline);
+}
+
+// ---- Timing ---------------------------------------------------------------
+
+struct FrameTimes {
+    double program = 0, baseline = 0;       // wall ms per frame, medians
+    double programCpu = 0, baselineCpu = 0; // main thread CPU ms per frame, medians
+    int frames = 0;
+};
+
+FrameTimes timeFrames(helloApp* app, const Quads& quads, GLuint texture) {
+    for (int i = 0; i < 2; i++) {
+        programFrame(app);
+        baselineFrame(quads, texture);
+    }
+    std::vector<double> program, baseline, programCpu, baselineCpu;
+    const double start = bench::wallMs();
+    for (int n = 0; n < kMaxFrames && (n < kMinFrames || bench::wallMs() - start < kMinMs); n++) {
+        const double t0 = bench::wallMs(), c0 = bench::threadCpuMs();
+        programFrame(app);
+        const double t1 = bench::wallMs(), c1 = bench::threadCpuMs();
+        baselineFrame(quads, texture);
+        const double t2 = bench::wallMs(), c2 = bench::threadCpuMs();
+        program.push_back(t1 - t0);
+        programCpu.push_back(c1 - c0);
+        baseline.push_back(t2 - t1);
+        baselineCpu.push_back(c2 - c1);
+    }
+    FrameTimes times;
+    times.program = bench::median(program);
+    times.baseline = bench::median(baseline);
+    times.programCpu = bench::median(programCpu);
+    times.baselineCpu = bench::median(baselineCpu);
+    times.frames = static_cast<int>(program.size());
+    return times;
+}
+
+// The idle step's offer of a division to every registered word, with a chance
+// figure that lets none pass; microseconds, median of a few sweeps.
+double sweepMicros() {
+    const float chance = helloApp::divideChance;
+    helloApp::divideChance = 0;
+    std::vector<double> times;
+    for (int r = 0; r < 31; r++) {
+        const double t0 = bench::wallMs();
+        for (int i = 0; i < helloApp::wordPtr; i++)
+            helloApp::allWords[i]->maybeDivide();
+        times.push_back((bench::wallMs() - t0) * 1000);
+    }
+    helloApp::divideChance = chance;
+    return bench::median(times);
+}
+
+void frameRows(int size, const TreeCount& tree, const Quads& quads, const Difference& difference,
+               const FrameTimes& t) {
+    char what[96], note[300];
+    std::snprintf(what, sizeof what, "frame, %d words", helloApp::wordPtr);
+    std::snprintf(note, sizeof note,
+                  "%d words drawn in %d rings, %zu triangles, %d frames each; main thread CPU "
+                  "%.1f / %.1f ms; text covers %.0f%% of the window, baseline differs in %.2f%%",
+                  tree.words, tree.rings, quads.vertices.size() / 3, t.frames, t.programCpu,
+                  t.baselineCpu, difference.covered, difference.differing);
+    row(what, fixed(t.program, "ms"), fixed(t.baseline, "ms"), t.program / t.baseline,
+        size == 9999 ? 1.3 : 0, note);
+}
+
+int timingPass() {
+    helloApp* app = openProgram();
+    programFrame(app); // the first draw: font and first ring
+    const std::vector<GLuint> textures = fontTextures();
+    for (const int size : kSizes) {
+        growTo(size);
+        settle(app);
+        // The sweep consumes random numbers; reseeding keeps the trees the same.
+        const double sweep = helloApp::wordPtr < 9999 ? sweepMicros() : 0;
+        lumSrand(kSeed + static_cast<unsigned>(size));
+        TreeCount tree;
+        countTree(app->startSnake, tree);
+        Quads quads;
+        const Difference difference = checkBaseline(app, textures.empty() ? 0 : textures[0], quads);
+        if (textures.size() != 1)
+            std::printf("note: %zu font textures; the baseline binds the first\n", textures.size());
+        frameRows(size, tree, quads, difference,
+                  timeFrames(app, quads, textures.empty() ? 0 : textures[0]));
+        if (sweep > 0) {
+            char what[64];
+            std::snprintf(what, sizeof what, "idle sweep, %d words", helloApp::wordPtr);
+            row(what, fixed(sweep, "us", 0), "", 0, 0, "maybeDivide on every registered word");
+        }
+    }
+    return 0;
+}
+
+// ---- Memory ---------------------------------------------------------------
+
+void memoryRow(const char* stage, const char* note = "") {
+    char value[96];
+    std::snprintf(value, sizeof value, "RSS %.0f MB (anon %.0f), peak %.0f",
+                  bench::statusKb("VmRSS:") / 1024.0, bench::statusKb("RssAnon:") / 1024.0,
+                  bench::statusKb("VmHWM:") / 1024.0);
+    row(std::string("memory, ") + stage, value, fixed(bench::heapMb(), "MB heap"), 0, 0, note);
+}
+
+// Bytes of the font's glyph textures, at one byte a texel (alpha only).
+double fontTextureMb() {
+    double bytes = 0;
+    for (const GLuint name : fontTextures()) {
+        GLint width = 0, height = 0;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        bytes += static_cast<double>(width) * height;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return bytes / (1024.0 * 1024.0);
+}
+
+int memoryPass() {
+    memoryRow("process start");
+    lumOpen();
+    lumSrand(kSeed);
+    memoryRow("framework open", "GLUT, X and the GL libraries loaded");
+    const double heap0 = bench::heapMb();
+    helloApp* app = new helloApp();
+    char note[240];
+    std::snprintf(note, sizeof note, "the dictionary: %.1f MB of heap", bench::heapMb() - heap0);
+    memoryRow("dictionary loaded", note);
+    openWindow(app);
+    programFrame(app);
+    std::snprintf(note, sizeof note, "GL context, frame buffers, font; glyph textures %.1f MB",
+                  fontTextureMb());
+    memoryRow("window, first frame", note);
+    double treeMb = 0;
+    for (const int size : kSizes) {
+        const double before = bench::heapMb();
+        growTo(size);
+        treeMb += bench::heapMb() - before;
+        settle(app);
+        TreeCount tree;
+        countTree(app->startSnake, tree);
+        std::snprintf(note, sizeof note,
+                      "%d words in %d rings: the tree holds %.1f MB of heap, %.0f bytes a word "
+                      "(Word %zu, text buffer %d, Snake %zu); the rest of the growth is the GL "
+                      "driver's",
+                      tree.words, tree.rings, treeMb, treeMb * 1048576.0 / tree.words, sizeof(Word),
+                      Snake::wordBufferSize, sizeof(Snake));
+        char stage[64];
+        std::snprintf(stage, sizeof stage, "%d words settled", helloApp::wordPtr);
+        memoryRow(stage, note);
+    }
+    for (int round = 0; round < 4; round++)
+        settle(app);
+    memoryRow("100 frames later", "the driver's working memory comes and goes with each frame");
+    return 0;
+}
+
+// ---- CPU while pacing -------------------------------------------------------
+
+struct PacingFigures {
+    double wall = 0, idleWall = 0, idleCpu = 0, mainCpu = 0, processCpu = 0;
+    int frames = 0;
+};
+
+// Runs idle and draw as the main loop does, for seconds; with sleepingWait the
+// idle step's own wait is skipped (it finds the last draw long past) and the
+// thread sleeps until the frame is due instead.
+PacingFigures pace(helloApp* app, double seconds, bool sleepingWait) {
+    PacingFigures f;
+    const double start = bench::wallMs(), cpu0 = bench::threadCpuMs();
+    const double process0 = bench::processCpuMs();
+    while (bench::wallMs() - start < seconds * 1000) {
+        const double t0 = bench::wallMs(), c0 = bench::threadCpuMs();
+        if (sleepingWait) {
+            const float due = drawTime + static_cast<float>(frameDelay);
+            drawTime = -1e9f;
+            app->idle();
+            while (static_cast<float>(lumCurrentTimeMillis()) < due)
+                usleep(static_cast<useconds_t>(
+                    std::fmax(100.0, (due - static_cast<float>(lumCurrentTimeMillis())) * 1000)));
+        } else {
+            app->idle();
+        }
+        f.idleWall += bench::wallMs() - t0;
+        f.idleCpu += bench::threadCpuMs() - c0;
+        programFrame(app);
+        f.frames++;
+    }
+    f.wall = bench::wallMs() - start;
+    f.mainCpu = bench::threadCpuMs() - cpu0;
+    f.processCpu = bench::processCpuMs() - process0;
+    return f;
+}
+
+void pacingRow(const char* what, const PacingFigures& f) {
+    char value[96], note[200];
+    std::snprintf(value, sizeof value, "%.0f%% of a core", 100 * f.idleCpu / f.idleWall);
+    std::snprintf(note, sizeof note,
+                  "%.1f frames/s, %.0f%% of the time in idle; whole run: main thread %.0f%%, "
+                  "process %.0f%% of a core",
+                  f.frames * 1000 / f.wall, 100 * f.idleWall / f.wall, 100 * f.mainCpu / f.wall,
+                  100 * f.processCpu / f.wall);
+    row(what, value, "", 0, 0, note);
+}
+
+int pacingPass() {
+    helloApp* app = openProgram();
+    programFrame(app);
+    programFrame(app);
+    pacingRow("CPU while pacing (idle wait)", pace(app, 3, false));
+    pacingRow("  same with a sleeping wait", pace(app, 3, true));
+    return 0;
+}
+
+// For profilers: the program's frames alone, at a settled tree of size words,
+// for the given number of frames (callgrind: --toggle-collect=*profiledFrames*).
+__attribute__((noinline)) void profiledFrames(helloApp* app, int frames) {
+    for (int i = 0; i < frames; i++)
+        programFrame(app);
+}
+
+__attribute__((noinline)) void profiledBaselineFrames(const Quads& quads, GLuint texture,
+                                                      int frames) {
+    for (int i = 0; i < frames; i++)
+        baselineFrame(quads, texture);
+}
+
+// With baseline, the baseline's frames of the same glyphs instead.
+int profilePass(int size, int frames, bool baseline) {
+    helloApp* app = openProgram();
+    programFrame(app);
+    growTo(size);
+    settle(app);
+    const Quads quads = baseline ? captureQuads(app) : Quads();
+    const std::vector<GLuint> textures = fontTextures();
+    if (baseline) baselineFrame(quads, textures.empty() ? 0 : textures[0]); // its shaders built
+    const double t0 = bench::wallMs(), c0 = bench::threadCpuMs();
+    if (baseline)
+        profiledBaselineFrames(quads, textures.empty() ? 0 : textures[0], frames);
+    else
+        profiledFrames(app, frames);
+    std::printf("%d frames at %d words: %.2f ms a frame, main thread CPU %.2f ms\n", frames,
+                helloApp::wordPtr, (bench::wallMs() - t0) / frames,
+                (bench::threadCpuMs() - c0) / frames);
+    // The next frame as a picture, to compare two builds pixel for pixel.
+    if (const char* folder = std::getenv("WS_BENCH_GRAB")) {
+        const int width = static_cast<int>(app->W), height = static_cast<int>(app->H);
+        lumOpenOrvaFrame();
+        if (baseline)
+            drawBaseline(quads, textures.empty() ? 0 : textures[0]);
+        else
+            app->draw();
+        writePpm(std::string(folder) + "/profile-" + std::to_string(size) + ".ppm",
+                 readBack(width, height), width, height);
+        lumCloseOrvaFrame();
+    }
+    return 0;
+}
+
+// Runs this program again with one argument, and waits for it.
+void runChild(const char* self, const char* mode) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(self, self, mode, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "frame_bench %s failed\n", mode);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (access("index.def", R_OK) != 0 || access("data.def", R_OK) != 0 ||
+        access("SCALS___.PFB", R_OK) != 0 || std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "frame_bench: run it under X where index.def, data.def and "
+                             "SCALS___.PFB are ('make bench')\n");
+        return 1;
+    }
+    // The application prints its loading line; the table is what counts here.
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--memory") return memoryPass();
+    if (mode == "--pacing") return pacingPass();
+    if (mode == "--frames") return timingPass();
+    if ((mode == "--profile" || mode == "--profile-baseline") && argc > 3)
+        return profilePass(std::atoi(argv[2]), std::atoi(argv[3]), mode == "--profile-baseline");
+    runChild("/proc/self/exe", "--memory");
+    runChild("/proc/self/exe", "--pacing");
+    return timingPass();
+}

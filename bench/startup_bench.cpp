@@ -1,0 +1,213 @@
+// Start-up of the word-snake program, from process start to its first frame
+// on screen with the full dictionary, against a baseline measured in the same
+// run: the same start-up with the dictionary load reduced to reading both
+// dictionary files whole (startup_baseline). The two alternate over several
+// rounds; the medians are compared. A preloaded hook (swaphook) reports when
+// the first buffer swap has reached the X server.
+//
+// Then the program runs on for a few seconds with its first ring, pacing
+// itself between frames, and its CPU use is read from /proc.
+//
+// Run under X in a directory holding index.def, data.def and SCALS___.PFB
+// (`make bench`).
+#include "Dictionary.h"
+#include "bench_util.h"
+#include "test_dict.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <iterator>
+#include <sstream>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using bench::fixed;
+using bench::row;
+
+const int kRounds = 9;
+const int kTimeoutMs = 60000;
+
+// A folder with the font and a dictionary of the start term alone, holding
+// the same definition as the full dictionary.
+std::string prepareBaselineFolder(const std::string& here) {
+    char pattern[] = "/tmp/ws-startup-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    Dictionary* full = new Dictionary();
+    const std::string definition = full->lookup("Definition");
+    if (chdir(folder.c_str()) != 0) std::exit(1);
+    writeDictionaryFiles({{"definition", definition}});
+    if (symlink((here + "/SCALS___.PFB").c_str(), "SCALS___.PFB") != 0 || chdir(here.c_str()) != 0)
+        std::exit(1);
+    return folder;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int frameFd = -1; // read end: the time of the first frame
+};
+
+// Starts a program in folder with the swap hook; with exitAfterFirst it ends
+// itself after its first frame. countFd, if not -1, receives the swap count.
+Child launch(const std::vector<std::string>& command, const std::string& folder,
+             bool exitAfterFirst, int countFd) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) std::exit(1);
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        close(pipeFds[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        setenv("LD_PRELOAD", WS_SWAPHOOK, 1);
+        setenv("WS_FIRST_FRAME_FD", std::to_string(pipeFds[1]).c_str(), 1);
+        if (exitAfterFirst) setenv("WS_EXIT_AFTER_FIRST", "1", 1);
+        if (countFd >= 0) setenv("WS_SWAP_COUNT_FD", std::to_string(countFd).c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& part : command)
+            argv.push_back(const_cast<char*>(part.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    child.frameFd = pipeFds[0];
+    return child;
+}
+
+// Monotonic time of the child's first frame, ms, or -1 after the time-out.
+double firstFrameMs(const Child& child) {
+    pollfd p{child.frameFd, POLLIN, 0};
+    int64_t ns = 0;
+    const bool got =
+        poll(&p, 1, kTimeoutMs) == 1 && read(child.frameFd, &ns, sizeof ns) == sizeof ns;
+    close(child.frameFd);
+    return got ? static_cast<double>(ns) * 1e-6 : -1;
+}
+
+// Process start to first frame, ms, of one run that ends at its first frame.
+double startToFirstFrame(const std::vector<std::string>& command, const std::string& folder) {
+    const double start = bench::wallMs();
+    const Child child = launch(command, folder, true, -1);
+    const double frame = firstFrameMs(child);
+    if (frame < 0) kill(child.pid, SIGKILL);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    if (frame < 0) {
+        std::fprintf(stderr, "startup_bench: %s showed no frame\n", command[0].c_str());
+        std::exit(1);
+    }
+    return frame - start;
+}
+
+double readWholeMs() {
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; i++) {
+        const double t0 = bench::wallMs();
+        for (const char* name : {"index.def", "data.def"}) {
+            FILE* file = std::fopen(name, "rb");
+            std::fseek(file, 0, SEEK_END);
+            std::vector<char> bytes(static_cast<size_t>(std::ftell(file)));
+            std::fseek(file, 0, SEEK_SET);
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) std::exit(1);
+            std::fclose(file);
+        }
+        times.push_back(bench::wallMs() - t0);
+    }
+    return bench::median(times);
+}
+
+void startupRows(const std::string& here, const std::string& baselineFolder) {
+    const std::vector<std::string> program = {WS_WORDSNAKE};
+    const std::vector<std::string> baseline = {WS_STARTUP_BASELINE, baselineFolder};
+    startToFirstFrame(program, here); // warm the file cache and the shader cache
+    startToFirstFrame(baseline, here);
+    std::vector<double> programMs, baselineMs;
+    for (int i = 0; i < kRounds; i++) {
+        const bool programFirst = i % 2 == 0;
+        if (programFirst) programMs.push_back(startToFirstFrame(program, here));
+        baselineMs.push_back(startToFirstFrame(baseline, here));
+        if (!programFirst) programMs.push_back(startToFirstFrame(program, here));
+    }
+    const double p = bench::median(programMs), b = bench::median(baselineMs);
+    char note[160];
+    std::snprintf(note, sizeof note,
+                  "median of %d runs each; reading both files whole alone: %.1f ms", kRounds,
+                  readWholeMs());
+    row("start-up to first frame", fixed(p, "ms"), fixed(b, "ms"), p / b, 1.5, note);
+}
+
+// ---- CPU while the program paces between frames -----------------------------
+
+struct CpuSample {
+    double wall = 0, process = 0, mainThread = 0;
+    int64_t swaps = 0;
+};
+
+// utime + stime of a /proc stat file, ms.
+double statCpuMs(const std::string& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; i++) // fields 14 and 15
+        if (i >= 14) ticks += std::atof(field.c_str());
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+CpuSample sample(pid_t pid, int countFd) {
+    CpuSample s;
+    s.wall = bench::wallMs();
+    const std::string proc = "/proc/" + std::to_string(pid);
+    s.process = statCpuMs(proc + "/stat");
+    s.mainThread = statCpuMs(proc + "/task/" + std::to_string(pid) + "/stat");
+    if (pread(countFd, &s.swaps, sizeof s.swaps, 0) != sizeof s.swaps) s.swaps = 0;
+    return s;
+}
+
+void pacingRow(const std::string& here) {
+    char pattern[] = "/tmp/ws-swaps-XXXXXX";
+    const int countFd = mkstemp(pattern);
+    unlink(pattern);
+    const Child child = launch({WS_WORDSNAKE}, here, false, countFd);
+    if (firstFrameMs(child) < 0) std::exit(1);
+    usleep(1000000);
+    const CpuSample a = sample(child.pid, countFd);
+    usleep(4000000);
+    const CpuSample b = sample(child.pid, countFd);
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    close(countFd);
+    const double wall = b.wall - a.wall;
+    char value[64], note[200];
+    std::snprintf(value, sizeof value, "%.0f%% of a core", 100 * (b.process - a.process) / wall);
+    std::snprintf(note, sizeof note,
+                  "the program itself, first ring, %.1f frames/s; main thread %.0f%% of a core",
+                  static_cast<double>(b.swaps - a.swaps) * 1000 / wall,
+                  100 * (b.mainThread - a.mainThread) / wall);
+    row("CPU of the running program", value, "", 0, 0, note);
+}
+
+} // namespace
+
+int main() {
+    if (access("index.def", R_OK) != 0 || access("data.def", R_OK) != 0 ||
+        access("SCALS___.PFB", R_OK) != 0 || std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "startup_bench: run it under X where index.def, data.def and "
+                             "SCALS___.PFB are ('make bench')\n");
+        return 1;
+    }
+    char cwd[4096];
+    const std::string here = getcwd(cwd, sizeof cwd);
+    const std::string baselineFolder = prepareBaselineFolder(here);
+    startupRows(here, baselineFolder);
+    pacingRow(here);
+    std::system(("rm -rf '" + baselineFolder + "'").c_str());
+    return 0;
+}
