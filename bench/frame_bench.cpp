@@ -452,8 +452,8 @@ int memoryPass() {
         countTree(app->startSnake, tree);
         std::snprintf(note, sizeof note,
                       "%d words in %d rings: the tree holds %.1f MB of heap, %.0f bytes a word "
-                      "(Word %zu, text buffer %d, Snake %zu); the rest of the growth is the GL "
-                      "driver's",
+                      "(Word %zu, text buffer %d, Snake %zu); the rest is the GL driver's: the "
+                      "words' display lists and each frame's working memory",
                       tree.words, tree.rings, treeMb, treeMb * 1048576.0 / tree.words, sizeof(Word),
                       Snake::wordBufferSize, sizeof(Snake));
         char stage[64];
