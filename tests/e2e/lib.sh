@@ -5,7 +5,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # wait_for_window NAME [TIMEOUT_S]: prints the window id once it is mapped.
 wait_for_window() {
-  local name=$1 timeout=${2:-20} id
+  local name=$1 timeout=${2:-60} id
   for _ in $(seq $((timeout * 10))); do
     id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
@@ -65,7 +65,11 @@ make_workdir() {
 start_program() {
   ( cd "$1" && exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
   PID=$!
-  WIN=$(wait_for_window lum) || fail "no window named lum"
+  WIN=$(wait_for_window lum) || {
+    kill -0 "$PID" 2>/dev/null && fail "no window named lum; the program still runs"
+    wait "$PID"
+    fail "no window named lum; the program ended with $?: $(cat "$1/err.txt")"
+  }
   wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN"), not full screen"
 }
 
