@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
 # Runs a command inside a fresh Xvfb server of 1024x768 pixels at 24 bits.
 # The server picks a free display number itself and reports it (-displayfd),
-# so servers started close together never race for the same number.
+# so servers started close together never race for the same number; a server
+# that does not answer a client is replaced before the command runs.
 set -u
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb=$!
-for _ in $(seq 300); do
-  [ -s "$dir/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
+xvfb=
+stop_server() {
+  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+  xvfb=
+}
+for attempt in 1 2 3; do
+  : >"$dir/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 300); do
+    [ -s "$dir/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  number=$(head -n 1 "$dir/display" 2>/dev/null)
+  if [ -n "$number" ] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+    break
+  fi
+  echo "xrun: Xvfb attempt $attempt did not answer: $(cat "$dir/xvfb.log")" >&2
+  stop_server
+  number=
 done
-number=$(head -n 1 "$dir/display" 2>/dev/null)
 if [ -z "$number" ]; then
-  echo "xrun: Xvfb did not start: $(cat "$dir/xvfb.log")" >&2
-  kill "$xvfb" 2>/dev/null
   rm -rf "$dir"
   exit 1
 fi
 DISPLAY=":$number" "$@"
 status=$?
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
+stop_server
 rm -rf "$dir"
 exit $status
