@@ -8,11 +8,12 @@
 #include <FTGL/ftgl.h>
 #include <GL/freeglut.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <ctime>
 
 // ===========================================================================
 // Registries shared by all words: static members and their two operations.
@@ -67,6 +68,23 @@ FTFont* openFont() {
     FTFont* font = new FTTextureFont("SCALS___.PFB");
     if (font->Error() || !font->FaceSize(80, 72)) std::exit(1);
     return font;
+}
+
+// Sleeps until the framework clock (which counts lumTimeStep milliseconds a
+// tick on the monotonic clock) has moved on by ticks from its reading at.
+// The wake-up time is an absolute point on the monotonic clock, so a wake-up
+// that comes late does not move the deadline, and an interrupted sleep goes
+// back to sleep until the same point.
+void sleepTicks(float ticks) {
+    if (!(ticks > 0)) return;
+    const double step = lumTimeStep >= 1 ? lumTimeStep : 1;
+    timespec due{};
+    clock_gettime(CLOCK_MONOTONIC, &due);
+    const double ns = static_cast<double>(due.tv_nsec) + ticks * step * 1e6;
+    due.tv_sec += static_cast<time_t>(ns / 1e9);
+    due.tv_nsec = static_cast<long>(std::fmod(ns, 1e9));
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+    }
 }
 
 // Degrees of turn for a pointer position across an extent of the window.
@@ -130,10 +148,13 @@ void helloApp::idle() {
     for (int i = 0; i < wordPtr; i++)
         allWords[i]->maybeDivide();
 
-    // Frames start at least frameDelay milliseconds apart.
+    // Frames start at least frameDelay milliseconds apart: the step sleeps
+    // until the next draw is due. The clock counts whole milliseconds, so a
+    // sleep can end just short of the tick it waits for; the loop then sleeps
+    // the rest.
     idleTime = now();
     while (frameDelay > std::fabs(drawTime - idleTime)) {
-        std::this_thread::yield();
+        sleepTicks(drawTime + frameDelay - idleTime);
         idleTime = now();
     }
 }

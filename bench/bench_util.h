@@ -75,6 +75,23 @@ inline void row(const std::string& what, const std::string& program, const std::
     std::fflush(stdout);
 }
 
+// A row whose aim is not a ratio: the aim's text and whether it was met.
+inline void aimRow(const std::string& what, const std::string& program, const std::string& baseline,
+                   const std::string& aim, bool met, const std::string& note = "") {
+    std::printf("ROW\t%s\t%s\t%s\t\t%s %s\t%s\n", what.c_str(), program.c_str(), baseline.c_str(),
+                aim.c_str(), met ? "met" : "NOT met", note.c_str());
+    std::fflush(stdout);
+}
+
+// The value below which a share p (0 to 1) of the values lie (nearest rank).
+inline double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(p * static_cast<double>(values.size()) + 0.999999);
+    rank = std::min(std::max<size_t>(rank, 1), values.size());
+    return values[rank - 1];
+}
+
 inline std::string fixed(double value, const char* unit, int decimals = 1) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);

@@ -470,30 +470,25 @@ int memoryPass() {
 
 struct PacingFigures {
     double wall = 0, idleWall = 0, idleCpu = 0, mainCpu = 0, processCpu = 0;
+    std::vector<double> intervals; // ms between the starts of consecutive draws
     int frames = 0;
 };
 
-// Runs idle and draw as the main loop does, for seconds; with sleepingWait the
-// idle step's own wait is skipped (it finds the last draw long past) and the
-// thread sleeps until the frame is due instead.
-PacingFigures pace(helloApp* app, double seconds, bool sleepingWait) {
+// Runs idle and draw as the main loop does, for seconds, with the idle step's
+// own wait between frames.
+PacingFigures pace(helloApp* app, double seconds) {
     PacingFigures f;
     const double start = bench::wallMs(), cpu0 = bench::threadCpuMs();
     const double process0 = bench::processCpuMs();
+    double lastDraw = -1;
     while (bench::wallMs() - start < seconds * 1000) {
         const double t0 = bench::wallMs(), c0 = bench::threadCpuMs();
-        if (sleepingWait) {
-            const float due = drawTime + static_cast<float>(frameDelay);
-            drawTime = -1e9f;
-            app->idle();
-            while (static_cast<float>(lumCurrentTimeMillis()) < due)
-                usleep(static_cast<useconds_t>(
-                    std::fmax(100.0, (due - static_cast<float>(lumCurrentTimeMillis())) * 1000)));
-        } else {
-            app->idle();
-        }
-        f.idleWall += bench::wallMs() - t0;
+        app->idle();
+        const double drawStart = bench::wallMs();
+        f.idleWall += drawStart - t0;
         f.idleCpu += bench::threadCpuMs() - c0;
+        if (lastDraw >= 0) f.intervals.push_back(drawStart - lastDraw);
+        lastDraw = drawStart;
         programFrame(app);
         f.frames++;
     }
@@ -504,22 +499,27 @@ PacingFigures pace(helloApp* app, double seconds, bool sleepingWait) {
 }
 
 void pacingRow(const char* what, const PacingFigures& f) {
-    char value[96], note[200];
-    std::snprintf(value, sizeof value, "%.0f%% of a core", 100 * f.idleCpu / f.idleWall);
+    const double core = 100 * f.processCpu / f.wall, rate = f.frames * 1000 / f.wall;
+    char value[96], note[240];
+    std::snprintf(value, sizeof value, "%.1f%% of a core, %.2f frames/s", core, rate);
     std::snprintf(note, sizeof note,
-                  "%.1f frames/s, %.0f%% of the time in idle; whole run: main thread %.0f%%, "
-                  "process %.0f%% of a core",
-                  f.frames * 1000 / f.wall, 100 * f.idleWall / f.wall, 100 * f.mainCpu / f.wall,
-                  100 * f.processCpu / f.wall);
-    row(what, value, "", 0, 0, note);
+                  "in this process over %.0f s: draw start to start p50 %.1f ms, p99 %.1f ms; "
+                  "main thread %.1f%% of a core, the idle step %.1f%% of its own time",
+                  f.wall / 1000, bench::percentile(f.intervals, 0.5),
+                  bench::percentile(f.intervals, 0.99), 100 * f.mainCpu / f.wall,
+                  100 * f.idleCpu / f.idleWall);
+    bench::aimRow(what, value, "", "<= 10% at 25.0 +- 0.3/s",
+                  core <= 10 && std::fabs(rate - 25) <= 0.3, note);
 }
 
 int pacingPass() {
     helloApp* app = openProgram();
     programFrame(app);
     programFrame(app);
-    pacingRow("CPU while pacing (idle wait)", pace(app, 3, false));
-    pacingRow("  same with a sleeping wait", pace(app, 3, true));
+    pacingRow("pacing, first ring", pace(app, 10));
+    growTo(1000);
+    settle(app);
+    pacingRow("pacing, 1,000 words", pace(app, 10));
     return 0;
 }
 

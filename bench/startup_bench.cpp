@@ -14,6 +14,7 @@
 #include "bench_util.h"
 #include "test_dict.h"
 
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
@@ -50,9 +51,10 @@ struct Child {
 };
 
 // Starts a program in folder with the swap hook; with exitAfterFirst it ends
-// itself after its first frame. countFd, if not -1, receives the swap count.
+// itself after its first frame. countFd, if not -1, receives the swap count,
+// timesFd the time of every swap.
 Child launch(const std::vector<std::string>& command, const std::string& folder,
-             bool exitAfterFirst, int countFd) {
+             bool exitAfterFirst, int countFd, int timesFd = -1) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) std::exit(1);
     Child child;
@@ -66,6 +68,7 @@ Child launch(const std::vector<std::string>& command, const std::string& folder,
         setenv("WS_FIRST_FRAME_FD", std::to_string(pipeFds[1]).c_str(), 1);
         if (exitAfterFirst) setenv("WS_EXIT_AFTER_FIRST", "1", 1);
         if (countFd >= 0) setenv("WS_SWAP_COUNT_FD", std::to_string(countFd).c_str(), 1);
+        if (timesFd >= 0) setenv("WS_SWAP_TIMES_FD", std::to_string(timesFd).c_str(), 1);
         std::vector<char*> argv;
         for (const std::string& part : command)
             argv.push_back(const_cast<char*>(part.c_str()));
@@ -171,27 +174,61 @@ CpuSample sample(pid_t pid, int countFd) {
     return s;
 }
 
-void pacingRow(const std::string& here) {
-    char pattern[] = "/tmp/ws-swaps-XXXXXX";
-    const int countFd = mkstemp(pattern);
+// An unnamed scratch file, open for reading and writing.
+int scratchFile() {
+    char pattern[] = "/tmp/ws-pacing-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) std::exit(1);
     unlink(pattern);
-    const Child child = launch({WS_WORDSNAKE}, here, false, countFd);
+    return fd;
+}
+
+// Milliseconds between consecutive swaps that both fall between from and to
+// (monotonic clock, ms), read from the hook's file of swap times.
+std::vector<double> swapIntervals(int timesFd, double from, double to) {
+    std::vector<double> intervals;
+    int64_t ns = 0;
+    double last = -1;
+    for (off_t at = 0; pread(timesFd, &ns, sizeof ns, at) == sizeof ns; at += sizeof ns) {
+        const double ms = static_cast<double>(ns) * 1e-6;
+        if (ms < from || ms > to) continue;
+        if (last >= 0) intervals.push_back(ms - last);
+        last = ms;
+    }
+    return intervals;
+}
+
+// The real program on its first ring, paced by its idle step, for 10 s after
+// a second of settling: its CPU use from /proc, its frame rate, and the
+// intervals between its swaps, which follow the starts of its draws.
+void pacingRow(const std::string& here) {
+    const int countFd = scratchFile(), timesFd = scratchFile();
+    const Child child = launch({WS_WORDSNAKE}, here, false, countFd, timesFd);
     if (firstFrameMs(child) < 0) std::exit(1);
     usleep(1000000);
     const CpuSample a = sample(child.pid, countFd);
-    usleep(4000000);
+    usleep(10000000);
     const CpuSample b = sample(child.pid, countFd);
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
+    const std::vector<double> intervals = swapIntervals(timesFd, a.wall, b.wall);
     close(countFd);
+    close(timesFd);
     const double wall = b.wall - a.wall;
+    const double core = 100 * (b.process - a.process) / wall;
+    const double rate = static_cast<double>(b.swaps - a.swaps) * 1000 / wall;
+    const double p50 = bench::percentile(intervals, 0.5), p99 = bench::percentile(intervals, 0.99);
     char value[64], note[200];
-    std::snprintf(value, sizeof value, "%.0f%% of a core", 100 * (b.process - a.process) / wall);
+    std::snprintf(value, sizeof value, "%.1f%% of a core, %.2f frames/s", core, rate);
     std::snprintf(note, sizeof note,
-                  "the program itself, first ring, %.1f frames/s; main thread %.0f%% of a core",
-                  static_cast<double>(b.swaps - a.swaps) * 1000 / wall,
-                  100 * (b.mainThread - a.mainThread) / wall);
-    row("CPU of the running program", value, "", 0, 0, note);
+                  "the program itself on its first ring over %.0f s; main thread %.1f%% of a core",
+                  wall / 1000, 100 * (b.mainThread - a.mainThread) / wall);
+    bench::aimRow("CPU of the running program", value, "", "<= 10% at 25.0 +- 0.3/s",
+                  core <= 10 && std::fabs(rate - 25) <= 0.3, note);
+    std::snprintf(value, sizeof value, "p50 %.1f ms, p99 %.1f ms", p50, p99);
+    std::snprintf(note, sizeof note, "%zu intervals between buffer swaps of the same run",
+                  intervals.size());
+    bench::aimRow("  start to start of its draws", value, "", "p99 <= 42 ms", p99 <= 42, note);
 }
 
 } // namespace

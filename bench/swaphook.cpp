@@ -3,6 +3,8 @@
 // server has taken the frame, then:
 //   WS_FIRST_FRAME_FD=n      writes the time of the first swap to descriptor
 //                            n (CLOCK_MONOTONIC, nanoseconds, 8 bytes);
+//   WS_SWAP_TIMES_FD=n       appends the time of every swap (the same 8
+//                            bytes) to the file open as descriptor n;
 //   WS_EXIT_AFTER_FIRST=1    and ends the process right after it;
 //   WS_SWAP_COUNT_FD=n       keeps the number of swaps so far (8 bytes) at
 //                            the start of the file open as descriptor n.
@@ -46,6 +48,9 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
     real(display, drawable);
     XSync(display, False);
     if (++swaps == 1) noteFirstFrame();
+    static const int timesFd = descriptor("WS_SWAP_TIMES_FD");
+    const int64_t now = monotonicNs();
+    if (timesFd >= 0 && write(timesFd, &now, sizeof now) != sizeof now) _exit(2);
     const int fd = descriptor("WS_SWAP_COUNT_FD");
     if (fd >= 0 && pwrite(fd, &swaps, sizeof swaps, 0) != sizeof swaps) _exit(2);
 }
