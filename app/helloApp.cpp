@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,21 +71,35 @@ FTFont* openFont() {
     return font;
 }
 
-// Sleeps until the framework clock (which counts lumTimeStep milliseconds a
-// tick on the monotonic clock) has moved on by ticks from its reading at.
-// The wake-up time is an absolute point on the monotonic clock, so a wake-up
-// that comes late does not move the deadline, and an interrupted sleep goes
-// back to sleep until the same point.
-void sleepTicks(float ticks) {
-    if (!(ticks > 0)) return;
-    const double step = lumTimeStep >= 1 ? lumTimeStep : 1;
-    timespec due{};
-    clock_gettime(CLOCK_MONOTONIC, &due);
-    const double ns = static_cast<double>(due.tv_nsec) + ticks * step * 1e6;
-    due.tv_sec += static_cast<time_t>(ns / 1e9);
-    due.tv_nsec = static_cast<long>(std::fmod(ns, 1e9));
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+int64_t monotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+timespec toTimespec(int64_t ns) {
+    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+// Sleeps until the framework clock reads due. The clock counts the
+// milliseconds since GLUT started (lumTimeStep of them a tick), ticking at a
+// phase of its own within the monotonic clock's milliseconds. So the step
+// sleeps to the earliest moment at which the due tick can begin (an absolute
+// point on the monotonic clock: a late wake-up does not move it, and an
+// interrupted sleep sleeps on to the same point), then naps a tenth of a
+// millisecond at a time until the clock shows it. The next draw then starts
+// within a fraction of a millisecond of its time.
+void sleepUntil(float due) {
+    const double tickMs = lumTimeStep >= 1 ? lumTimeStep : 1;
+    const int64_t start = monotonicNs();
+    const double ms = (due - now()) * tickMs;
+    if (!(ms > 0)) return;
+    const timespec earliest = toTimespec(start + static_cast<int64_t>((ms - tickMs) * 1e6));
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &earliest, nullptr) == EINTR) {
     }
+    const timespec nap = toTimespec(100000);
+    while (now() < due)
+        clock_nanosleep(CLOCK_MONOTONIC, 0, &nap, nullptr);
 }
 
 // Degrees of turn for a pointer position across an extent of the window.
@@ -149,12 +164,10 @@ void helloApp::idle() {
         allWords[i]->maybeDivide();
 
     // Frames start at least frameDelay milliseconds apart: the step sleeps
-    // until the next draw is due. The clock counts whole milliseconds, so a
-    // sleep can end just short of the tick it waits for; the loop then sleeps
-    // the rest.
+    // until the next draw is due.
     idleTime = now();
     while (frameDelay > std::fabs(drawTime - idleTime)) {
-        sleepTicks(drawTime + frameDelay - idleTime);
+        sleepUntil(drawTime + frameDelay);
         idleTime = now();
     }
 }

@@ -12,8 +12,10 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/time.h>
 #include <unistd.h>
 
 using testing::internal::CaptureStdout;
@@ -230,6 +232,41 @@ TEST_F(App, IdleWaitsUntilTheFrameDelayHasPassedSinceTheDraw) {
     app->idle();
     EXPECT_GE(idleTime - drawTime, 300);
     EXPECT_GE(lumCurrentTimeMillis() - drawTime, 300);
+    helloApp::wordPtr = saved;
+}
+
+// The wait sleeps to a point on the framework clock, whatever the clock's
+// time step, a draw time ahead of the clock (the wait is on the distance), or
+// a signal that interrupts the sleep.
+TEST_F(App, IdleWaitsOnTheFrameworkClock) {
+    static Word settled;
+    settled.mChild = reinterpret_cast<Snake*>(&settled);
+    const int saved = helloApp::wordPtr;
+    helloApp::allWords[0] = &settled;
+    helloApp::wordPtr = 1;
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    struct sigaction previous {};
+    sigaction(SIGALRM, &quiet, &previous);
+    const struct {
+        int timeStep;
+        float drawAhead; // ticks by which the draw time is ahead of the clock
+        bool interrupted;
+    } cases[] = {{1, 0, false}, {3, 0, false}, {1, 20, false}, {1, 0, true}, {2, 0, true}};
+    for (const auto& c : cases) {
+        lumTimeStep = c.timeStep;
+        frameDelay = 40;
+        drawTime = static_cast<float>(lumCurrentTimeMillis()) + c.drawAhead;
+        itimerval alarm{};
+        alarm.it_value.tv_usec = 15000; // in the middle of the wait
+        if (c.interrupted) setitimer(ITIMER_REAL, &alarm, nullptr);
+        app->idle();
+        const float after = static_cast<float>(lumCurrentTimeMillis());
+        EXPECT_GE(idleTime - drawTime, 40) << "time step " << c.timeStep;
+        EXPECT_GE(after, idleTime) << "time step " << c.timeStep;
+    }
+    lumTimeStep = 1;
+    sigaction(SIGALRM, &previous, nullptr);
     helloApp::wordPtr = saved;
 }
 
