@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
             libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
 
-.PHONY: all deps build test run data font snapshot clean format bench fuzz test-asan soak
+.PHONY: all deps build test run data font snapshot clean format bench fuzz fuzz-campaign test-asan soak
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -119,6 +119,12 @@ fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 	  echo "$$t: $${runs:-?} executions in $(FUZZ_TIME) s, exit status $$status" | tee -a $(FUZZ_DIR)/summary; \
 	  [ $$status = 0 ] || { tail -40 $(FUZZ_DIR)/$$t.log; failed=1; }; \
 	done; [ -z "$$failed" ]
+
+# A campaign: each target until its coverage stops growing for PLATEAU
+# seconds or LIMIT seconds have passed (defaults 600 and 1800); what it found
+# is merged into its kept inputs. Figures: $(FUZZ_DIR)/campaign.
+fuzz-campaign: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
+	fuzz/campaign.sh $(FUZZ_DIR) $(FUZZ_TARGETS)
 
 # The soak run: the program of the sanitizer build under Xvfb, growing to a
 # full word registry while the pointer moves and grabs are made, for
