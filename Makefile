@@ -12,9 +12,10 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
-            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
+            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35 \
+            lintian desktop-file-utils
 
-.PHONY: all display deps build test run data font snapshot clean format bench fuzz test-asan soak
+.PHONY: all display deps build test run data font snapshot package clean format bench fuzz test-asan soak
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -152,6 +153,16 @@ snapshot: build data font
 	@for f in index.def data.def SCALS___.PFB; do ln -s $(abspath $(RUNDIR))/$$f $(SNAPDIR)/$$f; done
 	PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" tools/snapshot.sh $(CURDIR)/$(BUILD)/app/wordsnake \
 	  $(SNAPDIR) $(SNAPSHOT) $(SNAPSHOT_SECONDS)
+
+# The Debian package, PACKAGE_DIR/wordsnake_VERSION_ARCH.deb, made from the
+# normal build (see packaging/), and lintian's verdict on it: any error fails.
+PACKAGE_DIR ?= $(BUILD)
+
+package: build
+	@rm -f $(PACKAGE_DIR)/wordsnake_*.deb
+	cd $(BUILD) && cpack -G DEB -B $(abspath $(PACKAGE_DIR))
+	lintian --fail-on error --tag-display-limit 0 $(PACKAGE_DIR)/wordsnake_*.deb
+	@ls $(PACKAGE_DIR)/wordsnake_*.deb
 
 clean:
 	rm -rf $(BUILD)
