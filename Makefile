@@ -154,15 +154,17 @@ snapshot: build data font
 	PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" tools/snapshot.sh $(CURDIR)/$(BUILD)/app/wordsnake \
 	  $(SNAPDIR) $(SNAPSHOT) $(SNAPSHOT_SECONDS)
 
-# The Debian package, PACKAGE_DIR/wordsnake_VERSION_ARCH.deb, made from the
-# normal build (see packaging/), and lintian's verdict on it: any error fails.
+# The Debian packages, PACKAGE_DIR/wordsnake_VERSION_ARCH.deb (the program)
+# and wordsnake-data_VERSION_all.deb (the dictionary), made from the normal
+# build (see packaging/), and lintian's verdict on them: any error fails.
 PACKAGE_DIR ?= $(BUILD)
+DEBS = $(PACKAGE_DIR)/wordsnake_*.deb $(PACKAGE_DIR)/wordsnake-data_*.deb
 
 package: build
-	@rm -f $(PACKAGE_DIR)/wordsnake_*.deb
+	@rm -f $(DEBS)
 	cd $(BUILD) && cpack -G DEB -B $(abspath $(PACKAGE_DIR))
-	lintian --fail-on error --tag-display-limit 0 $(PACKAGE_DIR)/wordsnake_*.deb
-	@ls $(PACKAGE_DIR)/wordsnake_*.deb
+	lintian --fail-on error --tag-display-limit 0 $(DEBS)
+	@ls $(DEBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: made by `make package` from this
-# build (which fails on any error lintian finds), it declares
+# The Debian packages as a user meets them: made by `make package` from this
+# build (which fails on any error lintian finds), they declare
 # its dependencies (the font among them, not a copy of it), holds what it
-# should, and its desktop entry validates. Unpacked into a scratch root (with
+# should, and the desktop entry validates. Unpacked into a scratch root (with
 # the font of fonts-urw-base35 linked in, as the dependency would bring it),
-# its `wordsnake` command finds the pictures folder as xdg-user-dir does,
+# the `wordsnake` command finds the pictures folder as xdg-user-dir does,
 # opens the window with the packaged dictionary, saves a grab into HOME's
 # Pictures/wordsnake, writes nothing into the package's tree and ends with
 # status 0 on Escape.
@@ -19,35 +19,59 @@ trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$tmp"' EXIT
 make --no-print-directory -C "$src" package BUILD="$WS_BUILD_DIR" PACKAGE_DIR="$tmp/out" \
   >"$tmp/package.log" 2>&1 || fail "make package: $(tail -n 30 "$tmp/package.log")"
 grep -E '^[EWIP]: ' "$tmp/package.log" # lintian's remarks
-deb=$(ls "$tmp"/out/wordsnake_*.deb 2>/dev/null)
-[ -f "$deb" ] || fail "no package: $(tail -n 20 "$tmp/package.log")"
+program=$(ls "$tmp"/out/wordsnake_*.deb 2>/dev/null)
+data=$(ls "$tmp"/out/wordsnake-data_*_all.deb 2>/dev/null)
+[ -f "$program" ] && [ -f "$data" ] || fail "no packages: $(ls "$tmp/out")"
 
-# Control fields.
-dpkg-deb -I "$deb" >"$tmp/info" || fail "dpkg-deb -I failed"
-sed -n 's/^ //p' "$tmp/info" | grep -E '^(Package|Version|Section|Depends):'
-depends=$(sed -n 's/^ Depends: //p' "$tmp/info" | tr -d ' ' | tr ',|' '\n\n' | sed 's/(.*//')
-for want in fonts-urw-base35 libc6 libstdc++6 libftgl2 libjpeg62-turbo libx11-6 libglu1-mesa \
-  libglut3.12 libopengl0; do
-  echo "$depends" | grep -qxF "$want" || fail "Depends lacks $want: $(sed -n 's/^ Depends: //p' "$tmp/info")"
+# Control fields: the program depends on its data, the font and its
+# libraries; both are games.
+field() { dpkg-deb -f "$1" "$2"; }
+for deb in "$program" "$data"; do
+  echo "$(field "$deb" Package) $(field "$deb" Version) $(field "$deb" Architecture):" \
+    "Depends: $(field "$deb" Depends)"
+  [ "$(field "$deb" Section)" = games ] || fail "$deb is not in section games"
 done
-grep -qx ' Section: games' "$tmp/info" || fail "not in section games"
+depends=$(field "$program" Depends | tr -d ' ' | tr ',|' '\n\n' | sed 's/(.*//')
+for want in wordsnake-data fonts-urw-base35 libc6 libstdc++6 libftgl2 libjpeg62-turbo libx11-6 \
+  libglu1-mesa libglut3.12 libopengl0; do
+  echo "$depends" | grep -qxF "$want" || fail "Depends lacks $want: $(field "$program" Depends)"
+done
+field "$program" Depends | grep -qF "wordsnake-data (= $(field "$program" Version))" ||
+  fail "the program does not depend on its own version of the data"
+[ "$(field "$data" Depends)" = fonts-urw-base35 ] || fail "data Depends: $(field "$data" Depends)"
 
-# Contents: every part in its place, the font only as a link.
-dpkg-deb -c "$deb" >"$tmp/contents" || fail "dpkg-deb -c failed"
-for want in ./usr/games/wordsnake ./usr/libexec/wordsnake/wordsnake ./usr/libexec/wordsnake/mkdict \
-  ./usr/libexec/wordsnake/scrsave ./usr/share/games/wordsnake/index.def \
-  ./usr/share/games/wordsnake/data.def ./usr/share/applications/wordsnake.desktop \
-  ./usr/share/icons/hicolor/256x256/apps/wordsnake.png ./usr/share/man/man6/wordsnake.6.gz \
-  ./usr/share/doc/wordsnake/copyright ./usr/share/doc/wordsnake/changelog.gz; do
-  awk '{print $6}' "$tmp/contents" | grep -qxF "$want" || fail "the package lacks $want"
+# Contents: every part in its package, the font only as a link.
+for deb in "$program" "$data"; do
+  dpkg-deb -c "$deb" >"$deb.list" || fail "dpkg-deb -c $deb failed"
 done
+contents() { awk '{print $6}' "$1.list"; }
+check_holds() { # DEB PATH...
+  local deb=$1 want
+  shift
+  for want in "$@"; do
+    contents "$deb" | grep -qxF "./usr/$want" || fail "$(field "$deb" Package) lacks /usr/$want"
+  done
+}
+check_holds "$program" games/wordsnake libexec/wordsnake/wordsnake libexec/wordsnake/mkdict \
+  libexec/wordsnake/scrsave share/applications/wordsnake.desktop \
+  share/icons/hicolor/256x256/apps/wordsnake.png share/man/man6/wordsnake.6.gz \
+  share/doc/wordsnake/copyright share/doc/wordsnake/changelog.gz
+check_holds "$data" share/games/wordsnake/index.def share/games/wordsnake/data.def \
+  share/games/wordsnake/SCALS___.PFB share/doc/wordsnake-data/copyright \
+  share/doc/wordsnake-data/changelog.gz
+contents "$program" | grep -q '^./usr/share/games/' && fail "the program package holds data"
 grep -q '^l.* ./usr/share/games/wordsnake/SCALS___.PFB -> ../../fonts/X11/Type1/NimbusSans-Regular.pfb$' \
-  "$tmp/contents" || fail "SCALS___.PFB is not a link to the font: $(grep PFB "$tmp/contents")"
-grep -qiE '^-.*\.(pfb|pfa|otf|ttf)$' "$tmp/contents" && fail "the package holds a font file"
-awk '$2 != "root/root" {print; bad=1} END {exit bad}' "$tmp/contents" || fail "files not owned by root"
+  "$data.list" || fail "SCALS___.PFB is not a link to the font: $(grep PFB "$data.list")"
+for deb in "$program" "$data"; do
+  grep -qiE '^-.*\.(pfb|pfa|otf|ttf)$' "$deb.list" && fail "$deb holds a font file"
+  awk '$2 != "root/root" {print; bad=1} END {exit bad}' "$deb.list" ||
+    fail "$deb has files not owned by root"
+done
 
 root=$tmp/root
-dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+for deb in "$program" "$data"; do
+  dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x $deb failed"
+done
 desktop-file-validate "$root/usr/share/applications/wordsnake.desktop" ||
   fail "the desktop entry does not validate"
 launcher=$root/usr/games/wordsnake
