@@ -12,23 +12,31 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
-            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
+            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35 \
+            lintian desktop-file-utils
 
-.PHONY: all deps build test run data font snapshot clean format bench fuzz fuzz-campaign test-asan soak
+.PHONY: all display deps build test run data font snapshot package clean format bench fuzz fuzz-campaign \
+        test-asan soak
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
 
 all: build
 
-deps:
+# `make run` needs a display that answers; it looks before it installs or
+# builds anything, as everything else hangs off deps.
+display:
+	@tools/check_display.sh
+
+deps: | $(if $(filter run,$(MAKECMDGOALS)),display)
 	@missing=$$(for p in $(PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update -q && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
+	  $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+	    install -y -q --no-install-recommends $$missing; \
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
@@ -139,17 +147,31 @@ soak: deps $(ASAN_BUILD)/CMakeCache.txt
 	WS_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) WS_FONT=$(FONT_SRC) SOAK_SECONDS=$(SOAK_SECONDS) \
 	  SOAK_AFTER=$(SOAK_AFTER) tests/xrun.sh tests/robust/soak.sh
 
-run: build font data
-	@if [ -z "$$DISPLAY" ]; then \
-	  echo "No X display (DISPLAY is not set): run 'make snapshot' to see the program headless."; \
-	  exit 1; \
-	fi
+run: display build font data
 	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake
 
-# The program under Xvfb for about a minute, then a grab as a PNG.
+# The program under Xvfb for about a minute, then a grab as a PNG. It runs in
+# a folder of its own, beside the dictionary files and the font of RUNDIR, so
+# that the grabs of `make run` keep their numbering.
+SNAPDIR ?= $(BUILD)/snapshot-run
+
 snapshot: build data font
+	@rm -rf $(SNAPDIR) && mkdir -p $(SNAPDIR)
+	@for f in index.def data.def SCALS___.PFB; do ln -s $(abspath $(RUNDIR))/$$f $(SNAPDIR)/$$f; done
 	PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" tools/snapshot.sh $(CURDIR)/$(BUILD)/app/wordsnake \
-	  $(RUNDIR) $(SNAPSHOT) $(SNAPSHOT_SECONDS)
+	  $(SNAPDIR) $(SNAPSHOT) $(SNAPSHOT_SECONDS)
+
+# The Debian packages, PACKAGE_DIR/wordsnake_VERSION_ARCH.deb (the program)
+# and wordsnake-data_VERSION_all.deb (the dictionary), made from the normal
+# build (see packaging/), and lintian's verdict on them: any error fails.
+PACKAGE_DIR ?= $(BUILD)
+DEBS = $(PACKAGE_DIR)/wordsnake_*.deb $(PACKAGE_DIR)/wordsnake-data_*.deb
+
+package: build
+	@rm -f $(DEBS)
+	cd $(BUILD) && cpack -G DEB -B $(abspath $(PACKAGE_DIR))
+	lintian --fail-on error --tag-display-limit 0 $(DEBS)
+	@ls $(DEBS)
 
 clean:
 	rm -rf $(BUILD)

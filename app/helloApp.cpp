@@ -1,5 +1,6 @@
 #include "helloApp.h"
 
+#include "DataFolder.h"
 #include "Dictionary.h"
 #include "Snake.h"
 #include "Word.h"
@@ -63,10 +64,11 @@ float now() {
     return static_cast<float>(lumCurrentTimeMillis());
 }
 
-// Opens the text font on the first draw, inside the GL context; a font that
-// cannot be opened or sized ends the program quietly with status 1.
+// Opens the text font on the first draw, inside the GL context, from the
+// folder of the data files; a font that cannot be opened or sized ends the
+// program quietly with status 1.
 FTFont* openFont() {
-    FTFont* font = new FTTextureFont("SCALS___.PFB");
+    FTFont* font = new FTTextureFont(DataFolder::path("SCALS___.PFB").c_str());
     if (font->Error() || !font->FaceSize(80, 72)) std::exit(1);
     return font;
 }

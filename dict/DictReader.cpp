@@ -1,11 +1,13 @@
 #include "DictReader.h"
 
+#include "DataFolder.h"
 #include "Dictionary.h"
 #include "TextReader.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 DictReader::DictReader(const char*, Dictionary* dict) : mDictionary(dict) {}
 
@@ -16,12 +18,15 @@ void DictReader::toLower(char* str) {
 }
 
 static FILE* openOrExit(const char* name) {
-    FILE* file = fopen(name, "r");
+    const std::string path = DataFolder::path(name);
+    FILE* file = fopen(path.c_str(), "r");
     if (file) return file;
-    fprintf(stderr, "can't open %s\n", name);
-    fprintf(stderr, "The dictionary files index.def and data.def must be in the working directory: "
-                    "run 'make data' (it prepares build/run), or make them with "
-                    "'mkdict --out DIR' from WordNet or 'mkdict --tsv FILE --out DIR'.\n");
+    fprintf(stderr, "can't open %s\n", path.c_str());
+    fprintf(stderr,
+            "The dictionary files index.def and data.def must be in %s: "
+            "run 'make data' (it prepares build/run), or make them with "
+            "'mkdict --out DIR' from WordNet or 'mkdict --tsv FILE --out DIR'.\n",
+            DataFolder::where().c_str());
     exit(1);
 }
 
@@ -29,7 +34,7 @@ static FILE* openOrExit(const char* name) {
 // unusable as a missing one: reading it as empty would hide the fault.
 static void exitIfUnreadable(FILE* file, const char* name) {
     if (!ferror(file)) return;
-    fprintf(stderr, "can't read %s\n", name);
+    fprintf(stderr, "can't read %s\n", DataFolder::path(name).c_str());
     exit(1);
 }
 

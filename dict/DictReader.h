@@ -1,5 +1,5 @@
-// Loads "index.def" and "data.def" from the working directory into a
-// Dictionary.
+// Loads "index.def" and "data.def" from the working directory (or the folder
+// that DataFolder names) into a Dictionary.
 //
 // "index.def" holds records of a term line (the term, one end character that
 // is discarded, LF) followed by the 4-byte little-endian offset of the term's
