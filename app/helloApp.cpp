@@ -2,6 +2,7 @@
 
 #include "Dictionary.h"
 #include "Snake.h"
+#include "TextBatch.h"
 #include "Word.h"
 #include "lum.h"
 
@@ -162,6 +163,7 @@ void helloApp::draw() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     startSnake->draw();
+    TextBatch::flush();
     glPopMatrix();
 
     wordPtr = newWordPtr; // words built in this draw are offered divisions from now on

@@ -75,6 +75,14 @@ inline void row(const std::string& what, const std::string& program, const std::
     std::fflush(stdout);
 }
 
+// A row whose aim is not a ratio: the aim as text, and whether it is met.
+inline void rowAim(const std::string& what, const std::string& program, const std::string& baseline,
+                   const std::string& aim, bool met, const std::string& note = "") {
+    std::printf("ROW\t%s\t%s\t%s\t\t%s %s\t%s\n", what.c_str(), program.c_str(), baseline.c_str(),
+                aim.c_str(), met ? "met" : "NOT met", note.c_str());
+    std::fflush(stdout);
+}
+
 inline std::string fixed(double value, const char* unit, int decimals = 1) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);

@@ -1,0 +1,51 @@
+// The words' glyphs of one frame, sent to OpenGL together. Each word draws
+// the same text every frame, under its own matrix and colour; drawn one by
+// one, the driver's work per draw outweighs the glyphs themselves. So a word
+// adds its text to the batch instead (add), and the batch draws every text
+// added since the last flush as one vertex array per glyph texture, in the
+// order added, with the font's state (its texture, blending, each text's
+// colour and alpha). The texts are drawn unlit, as the application draws
+// them: lighting would see the batch's matrix, not each text's.
+//
+// A text's glyph quads are the font's own drawing of it, captured once, at
+// the flush after its first add: positions and texture coordinates relative
+// to the text's origin, and the texture of each glyph. The capture runs in a
+// second GL context that shares the font's textures, so that it works
+// whatever the drawing context is doing (even recording feedback itself).
+#ifndef TEXTBATCH_H
+#define TEXTBATCH_H
+
+class FTFont;
+
+class TextBatch {
+  public:
+    // One corner of a glyph quad, in the text's own units.
+    struct Corner {
+        float x, y, s, t;
+    };
+    // The glyphs of one text as triangles (three corners each), with the
+    // texture of each triangle; made at the first flush that sees the text.
+    struct Quads {
+        const char* text = nullptr;
+        Corner* corners = nullptr;
+        unsigned* textures = nullptr; // one per triangle
+        int triangles = -1;           // -1 until captured
+
+        Quads() = default;
+        Quads(const Quads&) = delete;
+        Quads& operator=(const Quads&) = delete;
+        ~Quads();
+        // Forgets the capture (the text may have changed), freeing it.
+        void release();
+    };
+
+    // Adds quads' text, drawn by font, to the frame's batch under the current
+    // model-view matrix and colour. quads must live until the next flush.
+    static void add(Quads& quads, FTFont* font);
+    // Draws everything added since the last flush and empties the batch. The
+    // application flushes at the end of each frame's tree; whatever draws
+    // words by itself calls it after them.
+    static void flush();
+};
+
+#endif
