@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -111,44 +112,102 @@ float fontUnits(GLfloat window) {
     return (window - kViewport / 2) * (2 * kBoxHalf / kViewport);
 }
 
-// Reads the recorded polygons back as triangles (fans of each polygon), each
-// with the texture named by the pass-through mark after its glyph.
+// Joins two triangles that share an edge into the quad they were cut from:
+// the corner of the second triangle that the first lacks goes between the
+// shared corners. Returns false when they share no edge.
+bool joinQuad(const TextBatch::Corner* a, const TextBatch::Corner* b, TextBatch::Corner* quad) {
+    auto same = [](const TextBatch::Corner& p, const TextBatch::Corner& q) {
+        return p.x == q.x && p.y == q.y && p.s == q.s && p.t == q.t;
+    };
+    auto inB = [&](const TextBatch::Corner& p) {
+        return same(p, b[0]) || same(p, b[1]) || same(p, b[2]);
+    };
+    for (int i = 0; i < 3; i++) {
+        const TextBatch::Corner& from = a[i];
+        const TextBatch::Corner& to = a[(i + 1) % 3];
+        if (!inB(from) || !inB(to)) continue;
+        for (int k = 0; k < 3; k++) {
+            if (same(b[k], from) || same(b[k], to)) continue;
+            int n = 0;
+            for (int m = 0; m < 3; m++) {
+                quad[n++] = a[m];
+                if (m == i) quad[n++] = b[k];
+            }
+            return true;
+        }
+        // No corner of its own: both triangles are degenerate, and so is
+        // the quad.
+        for (int m = 0; m < 3; m++)
+            quad[m] = a[m];
+        quad[3] = a[2];
+        return true;
+    }
+    return false;
+}
+
+// Reads the recorded polygons back as quads, each with the texture named by
+// the pass-through mark after its glyph. The font draws a quad a glyph, which
+// feedback may hand back as a quad or as two triangles; anything else is kept
+// as triangles, each a quad with its last corner twice.
 void readText(GLint count, TextBatch::Quads& quads) {
     const int stride = 11; // x y z, r g b a, s t r q
-    std::vector<TextBatch::Corner> corners;
+    std::vector<TextBatch::Corner> polygon, corners;
     std::vector<unsigned> textures;
+    std::vector<TextBatch::Corner> pending; // a triangle that may join the next one
     size_t glyphStart = 0;
+    auto addQuad = [&](const TextBatch::Corner* c) {
+        corners.insert(corners.end(), c, c + 4);
+        textures.push_back(0);
+    };
+    auto addTriangle = [&](const TextBatch::Corner* c) {
+        const TextBatch::Corner quad[4] = {c[0], c[1], c[2], c[2]};
+        addQuad(quad);
+    };
+    auto endGlyph = [&](unsigned texture) {
+        if (!pending.empty()) addTriangle(pending.data());
+        pending.clear();
+        for (size_t k = glyphStart; k < textures.size(); k++)
+            textures[k] = texture;
+        glyphStart = textures.size();
+    };
     for (GLint i = 0; i < count;) {
         const auto token = static_cast<GLint>(feedback[i++]);
         if (token == GL_PASS_THROUGH_TOKEN) {
-            const auto texture = static_cast<unsigned>(feedback[i++]);
-            for (size_t k = glyphStart; k < textures.size(); k++)
-                textures[k] = texture;
-            glyphStart = textures.size();
+            endGlyph(static_cast<unsigned>(feedback[i++]));
             continue;
         }
         if (token != GL_POLYGON_TOKEN) break; // the font draws nothing else
         const int n = static_cast<int>(feedback[i++]);
-        auto corner = [&](int k) {
-            const GLfloat* v = &feedback[i + k * stride];
+        polygon.clear();
+        for (int k = 0; k < n; k++, i += stride) {
+            const GLfloat* v = &feedback[i];
             const float q = v[10] != 0 ? v[10] : 1.0f;
-            return TextBatch::Corner{fontUnits(v[0]), fontUnits(v[1]), v[7] / q, v[8] / q};
-        };
-        for (int k = 1; k + 1 < n; k++) {
-            corners.push_back(corner(0));
-            corners.push_back(corner(k));
-            corners.push_back(corner(k + 1));
-            textures.push_back(0);
+            polygon.push_back({fontUnits(v[0]), fontUnits(v[1]), v[7] / q, v[8] / q});
         }
-        i += n * stride;
+        if (n == 4) {
+            if (!pending.empty()) addTriangle(pending.data());
+            pending.clear();
+            addQuad(polygon.data());
+            continue;
+        }
+        for (int k = 1; k + 1 < n; k++) {
+            const TextBatch::Corner triangle[3] = {polygon[0], polygon[k], polygon[k + 1]};
+            TextBatch::Corner quad[4];
+            if (!pending.empty() && joinQuad(pending.data(), triangle, quad)) {
+                addQuad(quad);
+                pending.clear();
+            } else {
+                if (!pending.empty()) addTriangle(pending.data());
+                pending.assign(triangle, triangle + 3);
+            }
+        }
     }
-    quads.triangles = static_cast<int>(textures.size());
+    endGlyph(0); // nothing drawn after the last mark
+    quads.count = static_cast<int>(textures.size());
     quads.corners = new TextBatch::Corner[corners.size()];
     quads.textures = new unsigned[textures.size()];
-    for (size_t k = 0; k < corners.size(); k++)
-        quads.corners[k] = corners[k];
-    for (size_t k = 0; k < textures.size(); k++)
-        quads.textures[k] = textures[k];
+    std::copy(corners.begin(), corners.end(), quads.corners);
+    std::copy(textures.begin(), textures.end(), quads.textures);
 }
 
 void captureText(FTFont* font, TextBatch::Quads& quads) {
@@ -165,7 +224,7 @@ void captureText(FTFont* font, TextBatch::Quads& quads) {
 void captureNew() {
     bool pending = false;
     for (const Entry& e : entries)
-        pending = pending || e.quads->triangles < 0;
+        pending = pending || e.quads->count < 0;
     if (!pending) return;
     Display* display = glXGetCurrentDisplay();
     const GLXContext drawing = glXGetCurrentContext();
@@ -179,7 +238,7 @@ void captureNew() {
         if (!told) std::fprintf(stderr, "cannot make a GL context to capture the text in\n");
         told = true;
         for (const Entry& e : entries)
-            if (e.quads->triangles < 0) e.quads->triangles = 0;
+            if (e.quads->count < 0) e.quads->count = 0;
         return;
     }
     glViewport(0, 0, kViewport, kViewport);
@@ -189,7 +248,7 @@ void captureNew() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     for (const Entry& e : entries)
-        if (e.quads->triangles < 0) captureText(e.font, *e.quads);
+        if (e.quads->count < 0) captureText(e.font, *e.quads);
     // Textures the font made here become visible to the drawing context.
     glFlush();
     glXMakeContextCurrent(display, draw, read, drawing);
@@ -212,13 +271,13 @@ void build() {
     for (const Entry& e : entries) {
         const TextBatch::Quads& q = *e.quads;
         const float* m = e.m;
-        for (int tri = 0; tri < q.triangles; tri++) {
-            if (last == nullptr || q.textures[tri] != lastTexture) {
-                lastTexture = q.textures[tri];
+        for (int quad = 0; quad < q.count; quad++) {
+            if (last == nullptr || q.textures[quad] != lastTexture) {
+                lastTexture = q.textures[quad];
                 last = &groupFor(lastTexture);
             }
-            for (int k = 0; k < 3; k++) {
-                const TextBatch::Corner& c = q.corners[tri * 3 + k];
+            for (int k = 0; k < 4; k++) {
+                const TextBatch::Corner& c = q.corners[quad * 4 + k];
                 last->push_back({c.s, c.t, e.colour[0], e.colour[1], e.colour[2], e.colour[3],
                                  m[0] * c.x + m[3] * c.y + m[9], m[1] * c.x + m[4] * c.y + m[10],
                                  m[2] * c.x + m[5] * c.y + m[11]});
@@ -246,7 +305,7 @@ void draw() {
         glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->s);
         glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->r);
         glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &v->x);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.vertices.size()));
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(g.vertices.size()));
     }
     glPopClientAttrib();
     glPopAttrib();
@@ -264,11 +323,11 @@ void TextBatch::Quads::release() {
     delete[] textures;
     corners = nullptr;
     textures = nullptr;
-    triangles = -1;
+    count = -1;
 }
 
 void TextBatch::add(Quads& quads, FTFont* font) {
-    if (quads.triangles == 0 || quads.text == nullptr) return;
+    if (quads.count == 0 || quads.text == nullptr) return;
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     Entry e;

@@ -23,13 +23,14 @@ class TextBatch {
     struct Corner {
         float x, y, s, t;
     };
-    // The glyphs of one text as triangles (three corners each), with the
-    // texture of each triangle; made at the first flush that sees the text.
+    // The glyphs of one text as quads (four corners each, in the order the
+    // font draws them), with the texture of each quad; made at the first
+    // flush that sees the text.
     struct Quads {
         const char* text = nullptr;
         Corner* corners = nullptr;
-        unsigned* textures = nullptr; // one per triangle
-        int triangles = -1;           // -1 until captured
+        unsigned* textures = nullptr; // one per quad
+        int count = -1;               // quads; -1 until captured
 
         Quads() = default;
         Quads(const Quads&) = delete;

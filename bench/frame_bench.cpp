@@ -455,8 +455,8 @@ int memoryPass() {
         countTree(app->startSnake, tree);
         std::snprintf(note, sizeof note,
                       "%d words in %d rings: the tree holds %.1f MB of heap, %.0f bytes a word "
-                      "(Word %zu, text buffer %d, Snake %zu) with the words' glyph quads; the "
-                      "rest is the GL driver's working memory of a frame",
+                      "(Word %zu, text buffer %d, Snake %zu), before the words' glyph quads; "
+                      "the rest is the GL driver's working memory of a frame",
                       tree.words, tree.rings, treeMb, treeMb * 1048576.0 / tree.words, sizeof(Word),
                       Snake::wordBufferSize, sizeof(Snake));
         char stage[64];

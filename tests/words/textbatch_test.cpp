@@ -115,7 +115,7 @@ TEST(TextBatch, DrawsEveryTextAsTheFontDoes) {
         };
         const Polygons reference = draw(false);
         expectSame(draw(true), reference, "\"" + text + "\", first draw");
-        EXPECT_GE(quads.triangles, 0);
+        EXPECT_GE(quads.count, 0);
         // Drawn again from the quads kept from the first capture.
         expectSame(draw(true), reference, "\"" + text + "\", later draw");
     }
