@@ -5,7 +5,10 @@
 #include <GL/glx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -82,31 +85,32 @@ bool makeCaptureContext(Display* display, GLXContext drawing) {
 // UTF-8).
 int characterBytes(const char* text) {
     int n = 1;
-    while ((static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    while (n < 4 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         n++;
     return n;
 }
 
-std::vector<GLfloat> feedback(1 << 16);
+// How the font draws one character with the pen at the origin: its quads and
+// their texture. The font places a glyph's bitmap at whole units from the
+// pen (the pen's position rounded down, plus the glyph's own whole offset),
+// so the glyph drawn at any pen is this shape moved by the pen rounded down.
+struct Shape {
+    std::vector<TextBatch::Corner> corners; // four a quad
+    unsigned texture = 0;
+    bool made = false;
+};
 
-// Draws the text as the font does, one character at a time so that each
-// glyph's texture can be read after it (the font binds it for the glyph):
-// the font places each glyph from the pen position it is given, kerning it
-// against the next character, exactly as in one call for the whole text.
-// Returns the number of feedback values, or -1 when the buffer was too small.
-GLint recordText(FTFont* font, const char* text) {
-    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D_COLOR_TEXTURE, feedback.data());
-    glRenderMode(GL_FEEDBACK);
-    FTPoint pen;
-    for (const char* c = text; *c != '\0'; c += characterBytes(c)) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        pen = font->Render(c, 1, pen);
-        GLint texture = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-        glPassThrough(static_cast<GLfloat>(texture));
-    }
-    return glRenderMode(GL_RENDER);
+// The shapes met so far, by font and character (its bytes); each is
+// captured once, the first time a text holds it.
+std::unordered_map<std::string, Shape> shapes;
+
+std::string shapeKey(const FTFont* font, const char* character, int bytes) {
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    key.append(character, static_cast<size_t>(bytes));
+    return key;
 }
+
+std::vector<GLfloat> feedback(1 << 14);
 
 float fontUnits(GLfloat window) {
     return (window - kViewport / 2) * (2 * kBoxHalf / kViewport);
@@ -145,38 +149,35 @@ bool joinQuad(const TextBatch::Corner* a, const TextBatch::Corner* b, TextBatch:
     return false;
 }
 
-// Reads the recorded polygons back as quads, each with the texture named by
-// the pass-through mark after its glyph. The font draws a quad a glyph, which
-// feedback may hand back as a quad or as two triangles; anything else is kept
-// as triangles, each a quad with its last corner twice.
-void readText(GLint count, TextBatch::Quads& quads) {
+// Draws one character (NUL-terminated) as the font does, with the pen at the
+// origin, and reads back its quads and the texture the font bound for it.
+// The font draws a quad a glyph, which feedback may hand back as a quad or as
+// two triangles; anything else is kept as triangles, each a quad with its
+// last corner twice.
+void captureShape(FTFont* font, const char* character, Shape& shape) {
+    GLint count = -1;
+    while (count < 0) {
+        glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D_COLOR_TEXTURE,
+                         feedback.data());
+        glRenderMode(GL_FEEDBACK);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        font->Render(character);
+        count = glRenderMode(GL_RENDER);
+        if (count < 0) feedback.resize(feedback.size() * 2);
+    }
+    GLint texture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    shape.texture = static_cast<unsigned>(texture);
+    shape.made = true;
+
     const int stride = 11; // x y z, r g b a, s t r q
-    std::vector<TextBatch::Corner> polygon, corners;
-    std::vector<unsigned> textures;
-    std::vector<TextBatch::Corner> pending; // a triangle that may join the next one
-    size_t glyphStart = 0;
-    auto addQuad = [&](const TextBatch::Corner* c) {
-        corners.insert(corners.end(), c, c + 4);
-        textures.push_back(0);
-    };
+    std::vector<TextBatch::Corner> polygon, pending;
     auto addTriangle = [&](const TextBatch::Corner* c) {
         const TextBatch::Corner quad[4] = {c[0], c[1], c[2], c[2]};
-        addQuad(quad);
-    };
-    auto endGlyph = [&](unsigned texture) {
-        if (!pending.empty()) addTriangle(pending.data());
-        pending.clear();
-        for (size_t k = glyphStart; k < textures.size(); k++)
-            textures[k] = texture;
-        glyphStart = textures.size();
+        shape.corners.insert(shape.corners.end(), quad, quad + 4);
     };
     for (GLint i = 0; i < count;) {
-        const auto token = static_cast<GLint>(feedback[i++]);
-        if (token == GL_PASS_THROUGH_TOKEN) {
-            endGlyph(static_cast<unsigned>(feedback[i++]));
-            continue;
-        }
-        if (token != GL_POLYGON_TOKEN) break; // the font draws nothing else
+        if (static_cast<GLint>(feedback[i++]) != GL_POLYGON_TOKEN) break; // nothing else drawn
         const int n = static_cast<int>(feedback[i++]);
         polygon.clear();
         for (int k = 0; k < n; k++, i += stride) {
@@ -187,14 +188,14 @@ void readText(GLint count, TextBatch::Quads& quads) {
         if (n == 4) {
             if (!pending.empty()) addTriangle(pending.data());
             pending.clear();
-            addQuad(polygon.data());
+            shape.corners.insert(shape.corners.end(), polygon.begin(), polygon.end());
             continue;
         }
         for (int k = 1; k + 1 < n; k++) {
             const TextBatch::Corner triangle[3] = {polygon[0], polygon[k], polygon[k + 1]};
             TextBatch::Corner quad[4];
             if (!pending.empty() && joinQuad(pending.data(), triangle, quad)) {
-                addQuad(quad);
+                shape.corners.insert(shape.corners.end(), quad, quad + 4);
                 pending.clear();
             } else {
                 if (!pending.empty()) addTriangle(pending.data());
@@ -202,44 +203,33 @@ void readText(GLint count, TextBatch::Quads& quads) {
             }
         }
     }
-    endGlyph(0); // nothing drawn after the last mark
-    quads.count = static_cast<int>(textures.size());
-    quads.corners = new TextBatch::Corner[corners.size()];
-    quads.textures = new unsigned[textures.size()];
-    std::copy(corners.begin(), corners.end(), quads.corners);
-    std::copy(textures.begin(), textures.end(), quads.textures);
+    if (!pending.empty()) addTriangle(pending.data());
 }
 
-void captureText(FTFont* font, TextBatch::Quads& quads) {
-    GLint count = recordText(font, quads.text);
-    while (count < 0) {
-        feedback.resize(feedback.size() * 2);
-        count = recordText(font, quads.text);
+// Captures, in the capture context, the shapes of the batch's new texts that
+// have not been met before. Returns false when there is no such context.
+bool captureNewShapes() {
+    std::vector<std::pair<FTFont*, std::string>> wanted;
+    for (const Entry& e : entries) {
+        if (e.quads->count >= 0) continue;
+        for (const char* c = e.quads->text; *c != '\0'; c += characterBytes(c)) {
+            const int bytes = characterBytes(c);
+            Shape& shape = shapes[shapeKey(e.font, c, bytes)];
+            if (shape.made) continue;
+            shape.made = true; // asked for once
+            wanted.emplace_back(e.font, std::string(c, static_cast<size_t>(bytes)));
+        }
     }
-    readText(count, quads);
-}
-
-// Captures every text of the batch that has no quads yet, in the capture
-// context; texts that cannot be captured get none (and draw nothing).
-void captureNew() {
-    bool pending = false;
-    for (const Entry& e : entries)
-        pending = pending || e.quads->count < 0;
-    if (!pending) return;
+    if (wanted.empty()) return true;
     Display* display = glXGetCurrentDisplay();
     const GLXContext drawing = glXGetCurrentContext();
     const GLXDrawable draw = glXGetCurrentDrawable();
     const GLXDrawable read = glXGetCurrentReadDrawable();
-    const bool switched = display != nullptr && drawing != nullptr &&
-                          makeCaptureContext(display, drawing) &&
-                          glXMakeContextCurrent(display, draw, read, capture.own);
-    if (!switched) {
-        static bool told = false;
-        if (!told) std::fprintf(stderr, "cannot make a GL context to capture the text in\n");
-        told = true;
-        for (const Entry& e : entries)
-            if (e.quads->count < 0) e.quads->count = 0;
-        return;
+    if (display == nullptr || drawing == nullptr || !makeCaptureContext(display, drawing) ||
+        !glXMakeContextCurrent(display, draw, read, capture.own)) {
+        for (const auto& w : wanted)
+            shapes.erase(shapeKey(w.first, w.second.data(), static_cast<int>(w.second.size())));
+        return false;
     }
     glViewport(0, 0, kViewport, kViewport);
     glMatrixMode(GL_PROJECTION);
@@ -247,11 +237,64 @@ void captureNew() {
     glOrtho(-kBoxHalf, kBoxHalf, -kBoxHalf, kBoxHalf, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    for (const Entry& e : entries)
-        if (e.quads->count < 0) captureText(e.font, *e.quads);
+    for (const auto& w : wanted) {
+        Shape& shape =
+            shapes[shapeKey(w.first, w.second.data(), static_cast<int>(w.second.size()))];
+        shape.corners.clear();
+        captureShape(w.first, w.second.c_str(), shape);
+    }
     // Textures the font made here become visible to the drawing context.
     glFlush();
     glXMakeContextCurrent(display, draw, read, drawing);
+    return true;
+}
+
+// A text's quads: each character's shape at the pen rounded down, the pen
+// moving on by the font's advance of the character (kerned against the next
+// one), as the font moves it when it draws the text.
+void makeQuads(FTFont* font, TextBatch::Quads& quads) {
+    std::vector<TextBatch::Corner> corners;
+    std::vector<unsigned> textures;
+    double pen = 0;
+    for (const char* c = quads.text; *c != '\0'; c += characterBytes(c)) {
+        const int bytes = characterBytes(c);
+        const Shape& shape = shapes[shapeKey(font, c, bytes)];
+        const auto x = static_cast<float>(std::floor(static_cast<float>(pen)));
+        for (size_t k = 0; k < shape.corners.size(); k++) {
+            TextBatch::Corner corner = shape.corners[k];
+            corner.x += x;
+            corners.push_back(corner);
+            if (k % 4 == 0) textures.push_back(shape.texture);
+        }
+        pen += font->Advance(c, 1);
+    }
+    quads.count = static_cast<int>(textures.size());
+    quads.corners = new TextBatch::Corner[corners.size()];
+    quads.textures = new unsigned[textures.size()];
+    std::copy(corners.begin(), corners.end(), quads.corners);
+    std::copy(textures.begin(), textures.end(), quads.textures);
+}
+
+// Makes the quads of every text of the batch that has none yet; without a
+// capture context they get none (and draw nothing).
+void captureNew() {
+    bool pending = false;
+    for (const Entry& e : entries)
+        pending = pending || e.quads->count < 0;
+    if (!pending) return;
+    const bool captured = captureNewShapes();
+    if (!captured) {
+        static bool told = false;
+        if (!told) std::fprintf(stderr, "cannot make a GL context to capture the text in\n");
+        told = true;
+    }
+    for (const Entry& e : entries) {
+        if (e.quads->count >= 0) continue;
+        if (captured)
+            makeQuads(e.font, *e.quads);
+        else
+            e.quads->count = 0;
+    }
 }
 
 // ---- The frame's vertex arrays ------------------------------------------------

@@ -7,11 +7,13 @@
 // colour and alpha). The texts are drawn unlit, as the application draws
 // them: lighting would see the batch's matrix, not each text's.
 //
-// A text's glyph quads are the font's own drawing of it, captured once, at
-// the flush after its first add: positions and texture coordinates relative
-// to the text's origin, and the texture of each glyph. The capture runs in a
-// second GL context that shares the font's textures, so that it works
-// whatever the drawing context is doing (even recording feedback itself).
+// A text's glyph quads are made once, at the flush after its first add,
+// from the font itself: each character's drawing by the font, captured once
+// through GL feedback (the quad's corners and texture coordinates, and the
+// texture the font binds for it), placed where the font's pen stands for it
+// (the font's advances, kerned). The capture runs in a second GL context
+// that shares the font's textures, so that it works whatever the drawing
+// context is doing (even recording feedback itself).
 #ifndef TEXTBATCH_H
 #define TEXTBATCH_H
 
@@ -24,8 +26,8 @@ class TextBatch {
         float x, y, s, t;
     };
     // The glyphs of one text as quads (four corners each, in the order the
-    // font draws them), with the texture of each quad; made at the first
-    // flush that sees the text.
+    // font draws them, relative to the text's origin), with the texture of
+    // each quad; made at the first flush that sees the text.
     struct Quads {
         const char* text = nullptr;
         Corner* corners = nullptr;
