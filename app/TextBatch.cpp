@@ -253,26 +253,31 @@ bool captureNewShapes() {
 // moving on by the font's advance of the character (kerned against the next
 // one), as the font moves it when it draws the text.
 void makeQuads(FTFont* font, TextBatch::Quads& quads) {
-    std::vector<TextBatch::Corner> corners;
-    std::vector<unsigned> textures;
-    double pen = 0;
+    static std::vector<const Shape*> characters; // reused: no allocation but the result
+    characters.clear();
+    size_t corners = 0;
     for (const char* c = quads.text; *c != '\0'; c += characterBytes(c)) {
-        const int bytes = characterBytes(c);
-        const Shape& shape = shapes[shapeKey(font, c, bytes)];
+        characters.push_back(&shapes[shapeKey(font, c, characterBytes(c))]);
+        corners += characters.back()->corners.size();
+    }
+    quads.count = static_cast<int>(corners / 4);
+    quads.corners = new TextBatch::Corner[corners];
+    quads.textures = new unsigned[corners / 4];
+    TextBatch::Corner* corner = quads.corners;
+    unsigned* texture = quads.textures;
+    double pen = 0;
+    const char* c = quads.text;
+    for (const Shape* shape : characters) {
         const auto x = static_cast<float>(std::floor(static_cast<float>(pen)));
-        for (size_t k = 0; k < shape.corners.size(); k++) {
-            TextBatch::Corner corner = shape.corners[k];
-            corner.x += x;
-            corners.push_back(corner);
-            if (k % 4 == 0) textures.push_back(shape.texture);
+        for (size_t k = 0; k < shape->corners.size(); k++) {
+            *corner = shape->corners[k];
+            corner->x += x;
+            corner++;
+            if (k % 4 == 0) *texture++ = shape->texture;
         }
         pen += font->Advance(c, 1);
+        c += characterBytes(c);
     }
-    quads.count = static_cast<int>(textures.size());
-    quads.corners = new TextBatch::Corner[corners.size()];
-    quads.textures = new unsigned[textures.size()];
-    std::copy(corners.begin(), corners.end(), quads.corners);
-    std::copy(textures.begin(), textures.end(), quads.textures);
 }
 
 // Makes the quads of every text of the batch that has none yet; without a
