@@ -86,10 +86,13 @@ bench: build data font
 # FUZZ_TIME seconds from its kept inputs. An input that finds a fault is
 # written to $(FUZZ_DIR); keep it with the kept inputs (tests/data/dict/fuzz
 # for dict, tests/data/robust/fuzz/TARGET for the others), where the tests
-# run it, and fix the fault. The figures of the last run: $(FUZZ_DIR)/summary.
+# run it, and fix the fault. The figures of the last run: $(FUZZ_DIR)/summary,
+# with the executions per second of each target; a target slower than
+# FUZZ_MIN_RATE a second is flagged SLOW there, since it explores little.
 FUZZ_DIR     ?= $(BUILD)/fuzz
 FUZZ_TIME    ?= 45
 FUZZ_TARGETS ?= dict snake tsv wordnet
+FUZZ_MIN_RATE ?= 100
 FUZZ_CXX     := clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
                 -fno-sanitize-recover=undefined
 DICT_SRC     := $(wildcard dict/*.cpp)
@@ -109,7 +112,7 @@ $(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard ap
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Iapp -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl) \
 	  fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) tests/robust/keep_libraries_loaded.cpp \
-	  $$(pkg-config --libs glut ftgl) -lGLU -lGL -ljpeg -o $@
+	  $$(pkg-config --libs glut ftgl) -lGLU -lGL -lX11 -ljpeg -o $@
 
 fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 	@rm -f $(FUZZ_DIR)/summary
@@ -124,9 +127,12 @@ fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 	    $(CURDIR)/$(FUZZ_DIR)/corpus-$$t $(CURDIR)/$$kept 2>$(FUZZ_DIR)/$$t.log; \
 	  status=$$?; \
 	  runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $(FUZZ_DIR)/$$t.log); \
-	  echo "$$t: $${runs:-?} executions in $(FUZZ_TIME) s, exit status $$status" | tee -a $(FUZZ_DIR)/summary; \
+	  rate=$$(sed -n 's/^stat::average_exec_per_sec: *//p' $(FUZZ_DIR)/$$t.log); \
+	  slow=; [ "$${rate:-0}" -ge $(FUZZ_MIN_RATE) ] || slow=" SLOW: below $(FUZZ_MIN_RATE)/s"; \
+	  echo "$$t: $${runs:-?} executions in $(FUZZ_TIME) s, $${rate:-?}/s, exit status $$status$$slow" | \
+	    tee -a $(FUZZ_DIR)/summary; \
 	  [ $$status = 0 ] || { tail -40 $(FUZZ_DIR)/$$t.log; failed=1; }; \
-	done; [ -z "$$failed" ]
+	done; echo "== summary"; cat $(FUZZ_DIR)/summary; [ -z "$$failed" ]
 
 # A campaign: each target until its coverage stops growing for PLATEAU
 # seconds or LIMIT seconds have passed (defaults 600 and 1800); what it found

@@ -25,14 +25,15 @@ float atLeast(float value, float floor) {
 Word::Word()
     : mText(nullptr), mAround(0), mParent(nullptr), mDict(nullptr), mPhase(0), mDepth(0),
       mStartTheta(0), mEndTheta(0), mChild(nullptr), mMarkedForDeath(false), mDeathCount(0),
-      mNewSnakeRotX(0), mNewSnakeRotY(0), mNewHue(0), mLength(0), mMeasured(false), mTextList(0) {}
+      mNewSnakeRotX(0), mNewSnakeRotY(0), mNewHue(0), mLength(0), mMeasured(false) {}
 
 Word::Word(char* term, Snake* parent, float startTheta, float endTheta, Dictionary* dict,
            float phase)
     : mText(term), mAround((startTheta + endTheta) * (1.0f / 720.0f)), mParent(parent), mDict(dict),
       mPhase(phase), mDepth(parent->mDepth), mStartTheta(startTheta), mEndTheta(endTheta),
       mChild(nullptr), mMarkedForDeath(false), mDeathCount(0), mNewSnakeRotX(0), mNewSnakeRotY(0),
-      mNewHue(0), mLength(0), mMeasured(false), mTextList(0) {
+      mNewHue(0), mLength(0), mMeasured(false) {
+    mQuads.text = mText;
     if (helloApp::newWordPtr < helloApp::registrySize - 1) {
         helloApp::allWords[helloApp::newWordPtr++] = this;
     }
@@ -105,20 +106,11 @@ float Word::textLength() {
     return mLength;
 }
 
-// The font's drawing of the text is the same on every frame: the first draw
-// records it in a display list as it draws, later draws replay the list,
-// which sends OpenGL the same commands without the font's work per glyph.
-// The glyphs' textures exist before recording, since measuring the text
-// (textLength, before the first render) makes them.
+// The font's drawing of the text is the same on every frame: the text batch
+// captures it once and draws it, with every other word's, under the matrix
+// and colour current here.
 void Word::renderText() {
-    if (mTextList != 0) {
-        glCallList(mTextList);
-        return;
-    }
-    mTextList = glGenLists(1);
-    if (mTextList != 0) glNewList(mTextList, GL_COMPILE_AND_EXECUTE);
-    helloApp::appFont->Render(mText);
-    if (mTextList != 0) glEndList();
+    TextBatch::add(mQuads, helloApp::appFont);
 }
 
 void Word::tilt() const {

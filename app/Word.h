@@ -4,6 +4,8 @@
 #ifndef WORD_H
 #define WORD_H
 
+#include "TextBatch.h"
+
 class Dictionary;
 class Snake;
 
@@ -30,6 +32,9 @@ class Word {
     // itself while the registry has room.
     Word(char* term, Snake* parent, float startTheta, float endTheta, Dictionary* dict,
          float phase);
+    Word(const Word&) = delete;
+    Word& operator=(const Word&) = delete;
+    virtual ~Word() = default;
 
     // Offered by the idle step: may pick the word for division.
     void maybeDivide();
@@ -42,9 +47,9 @@ class Word {
     // neither the text nor the font changes afterwards.
     float mLength;
     bool mMeasured;
-    // Display list holding the font's drawing of mText, made at the first
-    // draw; 0 until then.
-    unsigned mTextList;
+    // The font's glyph quads of mText, captured by the text batch after the
+    // first draw.
+    TextBatch::Quads mQuads;
 
     float applyLook(bool& justKilled);
     float textLength();

@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Dictionary.h"
 #include "Snake.h"
+#include "TextBatch.h"
 #include "Word.h"
 #include "lum.h"
 
@@ -198,6 +199,7 @@ void helloApp::draw() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     startSnake->draw();
+    TextBatch::flush();
     glPopMatrix();
 
     wordPtr = newWordPtr; // words built in this draw are offered divisions from now on

@@ -69,7 +69,7 @@ inline void row(const std::string& what, const std::string& program, const std::
     char aimText[32] = "";
     if (ratio > 0) std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
     if (aim > 0)
-        std::snprintf(aimText, sizeof aimText, "<= %.1f %s", aim, ratio <= aim ? "met" : "NOT met");
+        std::snprintf(aimText, sizeof aimText, "<= %.2f %s", aim, ratio <= aim ? "met" : "NOT met");
     std::printf("ROW\t%s\t%s\t%s\t%s\t%s\t%s\n", what.c_str(), program.c_str(), baseline.c_str(),
                 ratioText, aimText, note.c_str());
     std::fflush(stdout);

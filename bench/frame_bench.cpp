@@ -368,12 +368,15 @@ void frameRows(int size, const TreeCount& tree, const Quads& quads, const Differ
     char what[96], note[300];
     std::snprintf(what, sizeof what, "frame, %d words", helloApp::wordPtr);
     std::snprintf(note, sizeof note,
-                  "%d words drawn in %d rings, %zu triangles, %d frames each; main thread CPU "
-                  "%.1f / %.1f ms; text covers %.0f%% of the window, baseline differs in %.2f%%",
-                  tree.words, tree.rings, quads.vertices.size() / 3, t.frames, t.programCpu,
-                  t.baselineCpu, difference.covered, difference.differing);
+                  "%d words drawn in %d rings, %zu triangles, %d frames each; text covers %.0f%% "
+                  "of the window, baseline differs in %.2f%%",
+                  tree.words, tree.rings, quads.vertices.size() / 3, t.frames, difference.covered,
+                  difference.differing);
     row(what, fixed(t.program, "ms"), fixed(t.baseline, "ms"), t.program / t.baseline,
-        size == 9999 ? 1.3 : 0, note);
+        size == 9999 ? 1.15 : 1.2, note);
+    std::snprintf(what, sizeof what, "  main thread CPU, %d words", helloApp::wordPtr);
+    row(what, fixed(t.programCpu, "ms"), fixed(t.baselineCpu, "ms"), t.programCpu / t.baselineCpu,
+        0, "CPU time of the drawing thread per frame, medians");
 }
 
 int timingPass() {
@@ -452,8 +455,8 @@ int memoryPass() {
         countTree(app->startSnake, tree);
         std::snprintf(note, sizeof note,
                       "%d words in %d rings: the tree holds %.1f MB of heap, %.0f bytes a word "
-                      "(Word %zu, text buffer %d, Snake %zu); the rest is the GL driver's: the "
-                      "words' display lists and each frame's working memory",
+                      "(Word %zu, text buffer %d, Snake %zu), before the words' glyph quads; "
+                      "the rest is the GL driver's working memory of a frame",
                       tree.words, tree.rings, treeMb, treeMb * 1048576.0 / tree.words, sizeof(Word),
                       Snake::wordBufferSize, sizeof(Snake));
         char stage[64];
@@ -463,6 +466,12 @@ int memoryPass() {
     for (int round = 0; round < 4; round++)
         settle(app);
     memoryRow("100 frames later", "the driver's working memory comes and goes with each frame");
+    // Before the frame's glyphs went to OpenGL as one batch, the full tree
+    // peaked at 246 MB (each word's display list, and the driver's memory
+    // for a draw per word).
+    const double peakMb = bench::statusKb("VmHWM:") / 1024.0;
+    bench::aimRow("peak resident memory, full tree", fixed(peakMb, "MB", 0), "246 MB before",
+                  "<= 186 MB", peakMb <= 186, "at least 60 MB below the word-by-word drawing");
     return 0;
 }
 

@@ -131,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     Snake* snake = new Snake(definition.c_str(), nullptr, 0, 0, 0, nullptr);
     checkRing(snake, definition);
     snake->draw();
+    TextBatch::flush();
     check(glGetError() == GL_NO_ERROR, "drawing the ring raised a GL error");
     takeApart(snake);
     return 0;

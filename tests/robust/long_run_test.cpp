@@ -25,6 +25,7 @@ TEST(LongRun, SpinAndWobbleStayWithinOnePeriodAndKeepTheirAngles) {
     const double phase0 = word->mPhase;
     for (int frame = 1; frame <= 2000; frame++) {
         ring.draw();
+        TextBatch::flush();
         ASSERT_GE(ring.mCircleOffset, 0.0f) << frame;
         ASSERT_LT(ring.mCircleOffset, 360.0f) << frame;
         ASSERT_EQ(ring.mCircleOffset, static_cast<float>(frame % 360)) << frame;

@@ -26,6 +26,7 @@ std::vector<unsigned char> drawCentred(Snake* snake, int frames) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glTranslatef(width * 0.5f, height * 0.5f, 0);
         snake->draw();
+        TextBatch::flush();
         if (f == frames - 1) {
             glFinish();
             glReadBuffer(GL_BACK);

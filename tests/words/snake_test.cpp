@@ -101,6 +101,7 @@ TEST_F(SnakeTest, ContractsOverTwentyOneDrawsThenSettles) {
         glGetFloatv(GL_MODELVIEW_MATRIX, before);
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
         snake->draw();
+        TextBatch::flush();
         glGetFloatv(GL_MODELVIEW_MATRIX, after);
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
         EXPECT_EQ(0, std::memcmp(before, after, sizeof before)) << draw;

@@ -171,6 +171,7 @@ TEST_F(WordTest, ATextDividesOnceInTheWholeRun) {
     Word* cat = wordAt(first, 3);
     for (int i = 0; i < 3; i++)
         cat->draw();
+    TextBatch::flush();
     const float tilt = cat->mNewSnakeRotX;
     cat->maybeDivide();
     EXPECT_EQ(cat->mDeathCount, 3);
@@ -179,6 +180,7 @@ TEST_F(WordTest, ATextDividesOnceInTheWholeRun) {
     // A word with a child is refused before any random number is drawn.
     for (int i = 0; i < 18; i++)
         cat->draw();
+    TextBatch::flush();
     ASSERT_NE(cat->mChild, nullptr);
     EXPECT_FALSE(drawsRandom([cat] { cat->maybeDivide(); }));
     EXPECT_FALSE(cat->mMarkedForDeath);
@@ -212,6 +214,7 @@ TEST_F(WordTest, WordsOfTheFifthRingNeverDivide) {
     Word* w = wordAt(rings[3], 0);
     for (int i = 0; i < 21; i++)
         w->draw();
+    TextBatch::flush();
     ASSERT_NE(w->mChild, nullptr);
     EXPECT_EQ(w->mChild->mDepth, 5);
     EXPECT_EQ(wordAt(w->mChild, 0)->mDepth, 5);

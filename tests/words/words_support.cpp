@@ -89,6 +89,7 @@ std::vector<Polygon> captureFeedback(const std::function<void()>& drawing) {
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
     drawing();
+    TextBatch::flush(); // the words' glyphs of the drawing
     const GLint count = glRenderMode(GL_RENDER);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -1,0 +1,54 @@
+// The words' glyphs of one frame, sent to OpenGL together. Each word draws
+// the same text every frame, under its own matrix and colour; drawn one by
+// one, the driver's work per draw outweighs the glyphs themselves. So a word
+// adds its text to the batch instead (add), and the batch draws every text
+// added since the last flush as one vertex array per glyph texture, in the
+// order added, with the font's state (its texture, blending, each text's
+// colour and alpha). The texts are drawn unlit, as the application draws
+// them: lighting would see the batch's matrix, not each text's.
+//
+// A text's glyph quads are made once, at the flush after its first add,
+// from the font itself: each character's drawing by the font, captured once
+// through GL feedback (the quad's corners and texture coordinates, and the
+// texture the font binds for it), placed where the font's pen stands for it
+// (the font's advances, kerned). The capture runs in a second GL context
+// that shares the font's textures, so that it works whatever the drawing
+// context is doing (even recording feedback itself).
+#ifndef TEXTBATCH_H
+#define TEXTBATCH_H
+
+class FTFont;
+
+class TextBatch {
+  public:
+    // One corner of a glyph quad, in the text's own units.
+    struct Corner {
+        float x, y, s, t;
+    };
+    // The glyphs of one text as quads (four corners each, in the order the
+    // font draws them, relative to the text's origin), with the texture of
+    // each quad; made at the first flush that sees the text.
+    struct Quads {
+        const char* text = nullptr;
+        Corner* corners = nullptr;
+        unsigned* textures = nullptr; // one per quad
+        int count = -1;               // quads; -1 until captured
+
+        Quads() = default;
+        Quads(const Quads&) = delete;
+        Quads& operator=(const Quads&) = delete;
+        ~Quads();
+        // Forgets the capture (the text may have changed), freeing it.
+        void release();
+    };
+
+    // Adds quads' text, drawn by font, to the frame's batch under the current
+    // model-view matrix and colour. quads must live until the next flush.
+    static void add(Quads& quads, FTFont* font);
+    // Draws everything added since the last flush and empties the batch. The
+    // application flushes at the end of each frame's tree; whatever draws
+    // words by itself calls it after them.
+    static void flush();
+};
+
+#endif

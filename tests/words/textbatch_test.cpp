@@ -1,0 +1,171 @@
+#include "TextBatch.h"
+#include "words_support.h"
+
+#include <FTGL/ftgl.h>
+#include <GL/gl.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const float half = 50000; // half the edge of the orthographic view box
+
+// Everything feedback tells of a vertex: position in model units, colour and
+// texture coordinates.
+struct Corner {
+    float x, y, z, r, g, b, a, s, t;
+};
+using Polygons = std::vector<std::vector<Corner>>;
+
+// Runs drawing in feedback mode (positions, colours and texture coordinates)
+// under an identity model-view and an orthographic box that clips nothing,
+// unlit, as the application draws its words.
+Polygons feedbackOf(const std::function<void()>& drawing) {
+    static std::vector<GLfloat> buffer(1 << 20);
+    glViewport(0, 0, 1024, 768);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-half, half, -half, half, -half, half);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    drawing();
+    const GLint count = glRenderMode(GL_RENDER);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    EXPECT_GE(count, 0) << "feedback buffer overflow";
+    Polygons polygons;
+    for (GLint i = 0; i < count;) {
+        if (static_cast<GLint>(buffer[i++]) != GL_POLYGON_TOKEN) {
+            ADD_FAILURE() << "not a polygon";
+            break;
+        }
+        const int n = static_cast<int>(buffer[i++]);
+        std::vector<Corner> polygon;
+        for (int k = 0; k < n; k++, i += 12) {
+            const GLfloat* v = &buffer[i];
+            polygon.push_back({v[0] / 1024 * 2 * half - half, v[1] / 768 * 2 * half - half,
+                               -(2 * v[2] - 1) * half, v[4], v[5], v[6], v[7], v[8], v[9]});
+        }
+        polygons.push_back(polygon);
+    }
+    return polygons;
+}
+
+// A placement with turn, tilt, scale and shift, as a word's matrix has.
+void place(float turn, float scale) {
+    glTranslatef(120, -340, 25);
+    glRotatef(turn, 0.3f, 0.5f, 0.8f);
+    glScalef(scale, scale, scale);
+}
+
+void expectSame(const Polygons& drawn, const Polygons& reference, const std::string& what) {
+    ASSERT_EQ(drawn.size(), reference.size()) << what;
+    for (size_t p = 0; p < drawn.size(); p++) {
+        ASSERT_EQ(drawn[p].size(), reference[p].size()) << what << " polygon " << p;
+        for (size_t k = 0; k < drawn[p].size(); k++) {
+            const Corner &d = drawn[p][k], &r = reference[p][k];
+            const std::string where = what + " polygon " + std::to_string(p);
+            EXPECT_NEAR(d.x, r.x, 0.05) << where;
+            EXPECT_NEAR(d.y, r.y, 0.05) << where;
+            EXPECT_NEAR(d.z, r.z, 0.05) << where;
+            EXPECT_NEAR(d.s, r.s, 1e-6) << where;
+            EXPECT_NEAR(d.t, r.t, 1e-6) << where;
+            EXPECT_FLOAT_EQ(d.r, r.r) << where;
+            EXPECT_FLOAT_EQ(d.g, r.g) << where;
+            EXPECT_FLOAT_EQ(d.b, r.b) << where;
+            EXPECT_FLOAT_EQ(d.a, r.a) << where;
+        }
+    }
+}
+
+// The batch draws each text as the font would, glyph for glyph: kerned pairs,
+// characters of several bytes, glyphs without ink, a long text, a text the
+// font has no glyphs for, and an empty one. The texts are captured while the
+// caller itself records feedback.
+TEST(TextBatch, DrawsEveryTextAsTheFontDoes) {
+    FTFont* font = testFont();
+    const std::vector<std::string> texts = {
+        "cat", "AVATAR,WAVE;To",     "na\xc3\xafve-caf\xc3\xa9\xc3\x9f",
+        "a b", std::string(79, 'W'), "\xe4\xb8\xad\xe6\x96\x87",
+        ""};
+    for (const std::string& text : texts) {
+        TextBatch::Quads quads;
+        quads.text = text.c_str();
+        const auto draw = [&](bool batched) {
+            return feedbackOf([&] {
+                place(37, 0.6f);
+                glColor4f(0.2f, 0.45f, 0.7f, 0.55f);
+                if (batched) {
+                    TextBatch::add(quads, font);
+                    TextBatch::flush();
+                } else {
+                    font->Render(text.c_str());
+                }
+            });
+        };
+        const Polygons reference = draw(false);
+        expectSame(draw(true), reference, "\"" + text + "\", first draw");
+        EXPECT_GE(quads.count, 0);
+        // Drawn again from the quads kept from the first capture.
+        expectSame(draw(true), reference, "\"" + text + "\", later draw");
+    }
+}
+
+// Texts come out in the order added, each with its own matrix and colour; a
+// flush empties the batch and leaves the matrix, colour and enables as they
+// were.
+TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
+    FTFont* font = testFont();
+    TextBatch::Quads first, second;
+    first.text = "of";
+    second.text = "cats";
+    const auto drawBoth = [&](bool batched) {
+        return feedbackOf([&] {
+            glPushMatrix();
+            place(10, 1.0f);
+            glColor4f(1, 0, 0, 1);
+            batched ? TextBatch::add(first, font) : (void)font->Render(first.text);
+            glPopMatrix();
+            place(200, 2.5f);
+            glColor4f(0, 0, 1, 0.25f);
+            batched ? TextBatch::add(second, font) : (void)font->Render(second.text);
+            if (batched) TextBatch::flush();
+        });
+    };
+    const Polygons reference = drawBoth(false);
+    ASSERT_FALSE(reference.empty());
+    expectSame(drawBoth(true), reference, "two texts");
+
+    GLfloat matrixBefore[16], matrixAfter[16], colourAfter[4];
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrixBefore);
+    const Polygons drawn = feedbackOf([&] {
+        glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+        TextBatch::add(first, font);
+        TextBatch::flush();
+        TextBatch::flush(); // nothing left to draw
+        glGetFloatv(GL_CURRENT_COLOR, colourAfter);
+    });
+    EXPECT_EQ(drawn.size(), feedbackOf([&] { font->Render(first.text); }).size());
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrixAfter);
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(matrixBefore[i], matrixAfter[i]);
+    EXPECT_FLOAT_EQ(colourAfter[0], 0.1f);
+    EXPECT_FLOAT_EQ(colourAfter[3], 0.4f);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+} // namespace
