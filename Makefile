@@ -2,7 +2,15 @@
 # so `make test` and `make run` work on a fresh Debian 12 machine.
 
 BUILD    ?= build
-RUNDIR   ?= $(BUILD)/run
+# The dictionary: its sources in order, each "wordnet" or the name of a dictd
+# database that Debian ships (gcide, devil, jargon, foldoc: package dict-NAME);
+# a later source's definition of a term replaces an earlier one. The default
+# keeps its files in build/run itself, as it always has; any other list gets a
+# folder of its own there (build/run/gcide, build/run/wordnet+devil).
+DICT     ?= wordnet
+empty    :=
+DICT_DIR := $(subst $(empty) $(empty),+,$(strip $(DICT)))
+RUNDIR   ?= $(BUILD)/run$(if $(filter-out wordnet,$(DICT_DIR)),/$(DICT_DIR))
 JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FONT_SRC ?= /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb
@@ -12,7 +20,10 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
-            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
+            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35 zlib1g-dev
+# The package of each dictd database that DICT names; the tests use all four.
+PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
+test test-asan: PACKAGES += dict-gcide dict-devil dict-jargon dict-foldoc
 
 .PHONY: all deps build test run data font snapshot clean format bench fuzz test-asan soak
 
@@ -61,7 +72,8 @@ data: build
 	@mkdir -p $(RUNDIR)
 	@if [ ! -s $(RUNDIR)/index.def ] || [ ! -s $(RUNDIR)/data.def ] || \
 	    [ $(BUILD)/tools/mkdict -nt $(RUNDIR)/index.def ]; then \
-	  $(BUILD)/tools/mkdict --wordnet $(WORDNET) --out $(RUNDIR); \
+	  $(BUILD)/tools/mkdict $(foreach s,$(DICT),$(if $(filter wordnet,$(s)),--wordnet $(WORDNET),--dictd $(s))) \
+	    --keep-fitting --out $(RUNDIR); \
 	fi
 
 # Benchmarks report ratios against baselines measured in the same run; they
