@@ -84,8 +84,8 @@ bench: build data font
 
 # Fuzz targets, one for each place where outside bytes enter: the dictionary
 # loader (dict), a ring built from a definition text (snake, which needs an X
-# server and runs under Xvfb), the builder's TSV and WordNet readers (tsv,
-# wordnet). Each is built with clang, libFuzzer and the address and
+# server and runs under Xvfb), the builder's TSV, WordNet and dictd readers
+# (tsv, wordnet, dictd). Each is built with clang, libFuzzer and the address and
 # undefined-behaviour sanitizers, apart from the normal build, and runs for
 # FUZZ_TIME seconds from its kept inputs. An input that finds a fault is
 # written to $(FUZZ_DIR); keep it with the kept inputs (tests/data/dict/fuzz
@@ -93,7 +93,7 @@ bench: build data font
 # run it, and fix the fault. The figures of the last run: $(FUZZ_DIR)/summary.
 FUZZ_DIR     ?= $(BUILD)/fuzz
 FUZZ_TIME    ?= 45
-FUZZ_TARGETS ?= dict snake tsv wordnet
+FUZZ_TARGETS ?= dict snake tsv wordnet dictd
 FUZZ_CXX     := clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
                 -fno-sanitize-recover=undefined
 DICT_SRC     := $(wildcard dict/*.cpp)
@@ -105,9 +105,10 @@ $(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | dep
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
 
-$(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp tools/TermCollector.cpp tools/TermCollector.h $(DICT_SRC) | deps
+READER_SRC   := tools/TermCollector.cpp tools/DictdDatabase.cpp tools/DictdProse.cpp
+$(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp $(READER_SRC) $(READER_SRC:.cpp=.h) $(DICT_SRC) | deps
 	@mkdir -p $(FUZZ_DIR)
-	$(FUZZ_CXX) -Idict -Itools $< tools/TermCollector.cpp $(DICT_SRC) -o $@
+	$(FUZZ_CXX) -Idict -Itools $< $(READER_SRC) $(DICT_SRC) -lz -o $@
 
 $(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h dict/*.h framework/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
