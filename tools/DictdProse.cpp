@@ -416,28 +416,36 @@ std::string DictdProse::accent(const std::string& code) {
     return "";
 }
 
-std::string DictdProse::clean(const std::string& entry, const std::string& headword,
-                              bool firstOnly) {
+std::string DictdProse::prose(const std::string& entry, const std::string& headword,
+                              std::string* firstSense) {
     std::vector<std::string> lines = withoutQuotations(splitLines(entry));
-    if (lines.empty()) return "";
+    if (lines.empty()) {
+        if (firstSense) firstSense->clear();
+        return "";
+    }
     lines[0] = afterHead(lines[0], headword);
     std::string joined;
+    size_t secondSense = std::string::npos;
     for (std::string& line : lines) {
         bool found = true;
         for (int guard = 0; found && guard < 3; guard++) {
             const int number = takeSenseMark(line, found);
-            if (found && number >= 2 && firstOnly) return markupFree(joined);
+            if (found && number >= 2 && secondSense == std::string::npos)
+                secondSense = joined.size();
         }
         joined += ' ';
         joined += line;
     }
-    return markupFree(joined);
-}
-
-std::string DictdProse::prose(const std::string& entry, const std::string& headword) {
-    return clean(entry, headword, false);
+    const std::string whole = markupFree(joined);
+    if (firstSense) {
+        *firstSense =
+            secondSense == std::string::npos ? whole : markupFree(joined.substr(0, secondSense));
+    }
+    return whole;
 }
 
 std::string DictdProse::firstSense(const std::string& entry, const std::string& headword) {
-    return clean(entry, headword, true);
+    std::string first;
+    prose(entry, headword, &first);
+    return first;
 }

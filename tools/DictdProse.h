@@ -18,7 +18,10 @@
 class DictdProse {
   public:
     // The whole entry as prose; headword is the entry's name in the index.
-    static std::string prose(const std::string& entry, const std::string& headword);
+    // With firstSense, that gets the entry up to its second numbered sense
+    // as prose (the whole when there is no second sense).
+    static std::string prose(const std::string& entry, const std::string& headword,
+                             std::string* firstSense = nullptr);
     // The entry up to its second numbered sense, as prose; the whole entry
     // when it has no second sense.
     static std::string firstSense(const std::string& entry, const std::string& headword);

@@ -5,7 +5,7 @@
 #include "HashtableEntry.h"
 
 #include <cstdint>
-#include <deque>
+#include <unordered_map>
 
 namespace {
 
@@ -70,10 +70,17 @@ FittingSelection::reachable(const std::vector<const std::string*>& terms,
     std::vector<char> seen(terms.size(), 0);
     std::vector<size_t> order;
     char work[Dictionary::kTempTermSize];
+    // Words come back often; each is resolved once.
+    std::unordered_map<std::string, int64_t> resolved;
     auto reach = [&](const char* word) {
-        const void* found = Dictionary::longestBeginning(table, word, work);
-        if (!found) return;
-        const uint32_t number = *static_cast<const uint32_t*>(found);
+        auto known = resolved.find(word);
+        if (known == resolved.end()) {
+            const void* found = Dictionary::longestBeginning(table, word, work);
+            const int64_t number = found ? int64_t(*static_cast<const uint32_t*>(found)) : -1;
+            known = resolved.emplace(word, number).first;
+        }
+        if (known->second < 0) return;
+        const size_t number = static_cast<size_t>(known->second);
         if (seen[number]) return;
         seen[number] = 1;
         order.push_back(number);
@@ -135,5 +142,6 @@ FittingSelection::FittingSelection(const std::map<std::string, std::string>& ter
         keptDefinitions.push_back(chosen[i]);
         shortened += chosen[i] != full[i];
     }
-    reachableKept = reachable(keptNames, keptDefinitions).size();
+    // What is written is what was read when everything fits.
+    reachableKept = fits ? reachableInSources : reachable(keptNames, keptDefinitions).size();
 }

@@ -377,11 +377,12 @@ bool TermCollector::addDictd(const std::string& index, const std::string& data,
             const Place& place = places[end];
             if (end > i && place.offset == places[end - 1].offset) continue; // listed twice
             const std::string entry = repairedUtf8(text.substr(place.offset, place.length));
-            std::string prose = DictdProse::prose(entry, place.headword);
+            std::string first;
+            std::string prose =
+                DictdProse::prose(entry, place.headword, definition.empty() ? &first : nullptr);
             prose.erase(std::min(prose.find('\0'), prose.size()));
             if (prose.empty()) continue;
             if (definition.empty()) {
-                std::string first = DictdProse::firstSense(entry, place.headword);
                 first.erase(std::min(first.find('\0'), first.size()));
                 firstSense = first;
                 definition = prose;

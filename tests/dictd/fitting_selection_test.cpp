@@ -89,6 +89,16 @@ TEST(FittingSelection, EverythingFitsUnshortened) {
     EXPECT_EQ(selection.reachableKept, 5u);
 }
 
+TEST(FittingSelection, NothingIsReachableWithoutAStartTerm) {
+    // No term is a beginning of "definition": the program shows "Empty".
+    const std::map<std::string, std::string> terms = {{"zebra", "striped definition"},
+                                                      {"owl", "zebra"}};
+    const FittingSelection selection(terms, {}, 9, false);
+    EXPECT_EQ(writtenTerms(selection), (std::set<std::string>{"owl"}));
+    EXPECT_EQ(selection.reachableInSources, 0u);
+    EXPECT_EQ(selection.reachableKept, 0u);
+}
+
 TEST(FittingSelection, WordsAreCutAsARingCutsThem) {
     EXPECT_EQ(FittingSelection::kMaxWords, static_cast<size_t>(Snake::maxWords));
     EXPECT_EQ(FittingSelection::kWordBufferSize, static_cast<size_t>(Snake::wordBufferSize));
