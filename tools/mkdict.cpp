@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     if (collection.replaced) printf(", replaced %zu duplicates", collection.replaced);
     printf(", left out %zu that did not fit", selection.leftOut);
     if (selection.shortened) printf(", shortened %zu to their first sense", selection.shortened);
-    printf("; %zu terms reachable from \"definition\" (%zu in all the input)\n",
+    printf("; the program reaches %zu of them from \"definition\" (%zu in all the input)\n",
            selection.reachableKept, selection.reachableInSources);
     return 0;
 }

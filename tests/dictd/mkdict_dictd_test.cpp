@@ -59,6 +59,15 @@ TEST_F(MkdictDictdTest, LaterSourcesReplaceEarlierOnes) {
     }
 }
 
+TEST_F(MkdictDictdTest, SummaryOfWhatFits) {
+    writeFile("start.tsv", "definition\tcat or owl\n");
+    const ToolRun run = mkdict("--tsv start.tsv --tsv first.tsv --dictd ./tiny --keep-fitting");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "mkdict: wrote 4 terms and 72 bytes of definitions to .; skipped 0, "
+                       "replaced 1 duplicates, left out 0 that did not fit; the program reaches "
+                       "3 of them from \"definition\" (3 in all the input)\n");
+}
+
 TEST_F(MkdictDictdTest, BadDatabaseStopsWithNothingWritten) {
     const DictdFiles files = dictdFiles({{"cat", "CAT, n.  A cat.\n"}});
     writeFile("cut.index", files.index);
