@@ -283,6 +283,25 @@ std::string closingOfUrl(const std::string& word) {
     return rest;
 }
 
+// The start of the name that signs a quotation: "--Milton.", "--Jer. Taylor.",
+// "--1 Cor. xi." (a lone "--" is a dash).
+bool isAttribution(const std::string& word) {
+    return word.size() > 2 && word[0] == '-' && word[1] == '-' &&
+           (isupper(static_cast<unsigned char>(word[2])) ||
+            isdigit(static_cast<unsigned char>(word[2])));
+}
+
+// Whether words[at] ends the name of an author that starts at words[start].
+bool endsName(const std::vector<std::string>& words, size_t at, size_t start) {
+    const std::string& word = words[at];
+    if (word.back() != '.') return false;
+    const size_t letters = word.size() - 1 - (at == start ? 2 : 0);
+    if (letters > 3 || at + 1 >= words.size()) return true;
+    const std::string& next = words[at + 1];
+    const bool abbreviated = next.size() <= 4 && next.back() == '.';
+    return !isupper(static_cast<unsigned char>(next[0])) && !abbreviated;
+}
+
 // A revision date of FOLDOC: "(1994-11-07)".
 bool isDate(const std::string& word) {
     if (word.size() < 12 || word[0] != '(' || word[11] != ')') return false;
@@ -361,6 +380,15 @@ std::string tidy(const std::string& text) {
     for (size_t i = first; i < list.size(); i++) {
         const std::string& w = list[i];
         if (isDate(w)) continue;
+        if (isAttribution(w)) {
+            // The author's name runs to a word ending in a full stop that
+            // is not an abbreviation ("Jer.", "Cor.") with more to follow.
+            size_t last = i;
+            while (last + 1 < list.size() && last < i + 3 && !endsName(list, last, i))
+                last++;
+            i = last;
+            continue;
+        }
         std::string word = isUrl(w) ? closingOfUrl(w) : withoutEmphasis(w);
         if (word.empty() || word == "()") continue;
         const bool attach = !out.empty() && (strchr(",;:.)!?", word[0]) != nullptr) &&

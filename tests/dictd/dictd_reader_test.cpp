@@ -65,11 +65,13 @@ TEST(DictdProse, EntriesBecomeOneLineOfProse) {
          "            The lantern swung above the sleeping road.\n"
          "                                                  --Anon.\n"
          "      [1913 Webster]\n\n"
-         "   2. (Arch.) A small tower over a roof, open at the sides.\n"
+         "   2. (Arch.) A small tower over a roof, open at the sides. \"A\n"
+         "      lantern of stone.\" --Jer. Taylor. Also -- rarely -- a lamp.\n"
          "      See {Cupola}. [Obs.]\n"
          "      [1913 Webster]\n",
          "A case with a light inside, carried by hand; as, a ship's lantern. (Arch.) A small "
-         "tower over a roof, open at the sides. See Cupola.",
+         "tower over a roof, open at the sides. \"A lantern of stone.\" Also -- rarely -- a lamp. "
+         "See Cupola.",
          "A case with a light inside, carried by hand; as, a ship's lantern."},
         {"webster: accent codes, clear and not, and a pronunciation in parentheses", "Cafe",
          "Cafe \\Ca`f['e]\\ (k[a^]*f[=a]\"), n. [F. caf['e].]\n"
