@@ -4,7 +4,9 @@
 #include "Hashtable.h"
 #include "HashtableEntry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 // spaces making no empty words, at most kMaxWords, each cut to the bytes of
 // whole UTF-8 characters that fit its buffer.
 template <typename Visit> void forEachWord(const std::string& definition, Visit visit) {
-    char word[FittingSelection::kWordBufferSize];
+    const size_t most = FittingSelection::kWordBufferSize - 1;
     size_t count = 0;
     for (size_t i = 0; i < definition.size() && count < FittingSelection::kMaxWords;) {
         if (definition[i] == ' ') {
@@ -23,16 +25,14 @@ template <typename Visit> void forEachWord(const std::string& definition, Visit 
         size_t end = definition.find(' ', i);
         if (end == std::string::npos) end = definition.size();
         size_t length = end - i;
-        if (length > sizeof word - 1) {
-            length = sizeof word - 1;
+        if (length > most) {
+            length = most;
             // Back to the start of the character that does not fit whole.
             while (length > 0 &&
                    (static_cast<unsigned char>(definition[i + length]) & 0xC0) == 0x80)
                 length--;
         }
-        definition.copy(word, length, i);
-        word[length] = '\0';
-        visit(word);
+        visit(std::string_view(definition.data() + i, length));
         count++;
         i = end;
     }
@@ -56,40 +56,68 @@ void release(Hashtable& table) {
     table.tableLength = 0;
 }
 
+// Resolves words to term numbers as Dictionary::lookup resolves them, each
+// distinct word once.
+class Resolver {
+  public:
+    explicit Resolver(const std::vector<const std::string*>& terms)
+        : mNumbers(terms.size()), mTable(static_cast<int>(terms.size() * 4 / 3 + 16)) {
+        for (size_t i = 0; i < terms.size(); i++) {
+            mNumbers[i] = static_cast<uint32_t>(i);
+            mTable.put(terms[i]->c_str(), &mNumbers[i]);
+        }
+    }
+    ~Resolver() { release(mTable); }
+    Resolver(const Resolver&) = delete;
+    Resolver& operator=(const Resolver&) = delete;
+
+    // The term's number, or -1. The words must outlive the resolver.
+    int64_t resolve(std::string_view word) {
+        const auto known = mResolved.find(word);
+        if (known != mResolved.end()) return known->second;
+        char text[FittingSelection::kWordBufferSize + 16];
+        const size_t length = std::min(word.size(), sizeof text - 1);
+        word.copy(text, length);
+        text[length] = '\0';
+        const void* found = Dictionary::longestBeginning(mTable, text, mWork);
+        const int64_t number = found ? int64_t(*static_cast<const uint32_t*>(found)) : -1;
+        mResolved.emplace(word, number);
+        return number;
+    }
+
+    size_t size() const { return mNumbers.size(); }
+
+  private:
+    std::vector<uint32_t> mNumbers;
+    Hashtable mTable;
+    char mWork[Dictionary::kTempTermSize];
+    std::unordered_map<std::string_view, int64_t> mResolved;
+};
+
+// Term numbers reached from the start term, breadth first.
+std::vector<size_t> breadthFirst(Resolver& resolver,
+                                 const std::vector<const std::string*>& definitions) {
+    std::vector<char> seen(resolver.size(), 0);
+    std::vector<size_t> order;
+    auto reach = [&](std::string_view word) {
+        const int64_t number = resolver.resolve(word);
+        if (number < 0 || seen[number]) return;
+        seen[number] = 1;
+        order.push_back(static_cast<size_t>(number));
+    };
+    reach(FittingSelection::kStartTerm);
+    for (size_t next = 0; next < order.size(); next++)
+        forEachWord(*definitions[order[next]], reach);
+    return order;
+}
+
 } // namespace
 
 std::vector<size_t>
 FittingSelection::reachable(const std::vector<const std::string*>& terms,
                             const std::vector<const std::string*>& definitions) {
-    std::vector<uint32_t> numbers(terms.size());
-    Hashtable table(static_cast<int>(terms.size() * 4 / 3 + 16));
-    for (size_t i = 0; i < terms.size(); i++) {
-        numbers[i] = static_cast<uint32_t>(i);
-        table.put(terms[i]->c_str(), &numbers[i]);
-    }
-    std::vector<char> seen(terms.size(), 0);
-    std::vector<size_t> order;
-    char work[Dictionary::kTempTermSize];
-    // Words come back often; each is resolved once.
-    std::unordered_map<std::string, int64_t> resolved;
-    auto reach = [&](const char* word) {
-        auto known = resolved.find(word);
-        if (known == resolved.end()) {
-            const void* found = Dictionary::longestBeginning(table, word, work);
-            const int64_t number = found ? int64_t(*static_cast<const uint32_t*>(found)) : -1;
-            known = resolved.emplace(word, number).first;
-        }
-        if (known->second < 0) return;
-        const size_t number = static_cast<size_t>(known->second);
-        if (seen[number]) return;
-        seen[number] = 1;
-        order.push_back(number);
-    };
-    reach(kStartTerm);
-    for (size_t next = 0; next < order.size(); next++)
-        forEachWord(*definitions[order[next]], reach);
-    release(table);
-    return order;
+    Resolver resolver(terms);
+    return breadthFirst(resolver, definitions);
 }
 
 FittingSelection::FittingSelection(const std::map<std::string, std::string>& terms,
@@ -111,11 +139,12 @@ FittingSelection::FittingSelection(const std::map<std::string, std::string>& ter
                 chosen[i] = &first->second;
         }
     }
-    const std::vector<size_t> inSources = reachable(names, full);
-    reachableInSources = inSources.size();
+    // Both passes over what was read resolve words in the same terms.
+    Resolver all(names);
+    reachableInSources = breadthFirst(all, full).size();
 
     // Reachable terms first, then the rest.
-    std::vector<size_t> order = fits ? std::vector<size_t>() : reachable(names, chosen);
+    std::vector<size_t> order = fits ? std::vector<size_t>() : breadthFirst(all, chosen);
     std::vector<char> kept(names.size(), 0);
     {
         std::vector<char> listed(names.size(), 0);
