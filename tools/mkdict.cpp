@@ -37,8 +37,9 @@ const char* const kUsage =
     "                  with a '/' is a path\n"
     "  --tsv FILE      UTF-8 lines term<TAB>definition; a later line for the same term wins\n"
     "  --out DIR       where the two files go (default: the current directory)\n"
-    "  --keep-fitting  when the definitions pass 8800000 bytes, keep first the terms the\n"
-    "                  program reaches from \"definition\", then others while they fit\n"
+    "  --keep-fitting  when the definitions pass 8800000 bytes, shorten them to their first\n"
+    "                  sense and keep first the terms the program reaches from \"definition\",\n"
+    "                  then others while they fit\n"
     "  --latin1        read TSV input as ISO-8859-1 and convert it to UTF-8\n"
     "  --quiet         no progress indication\n";
 
