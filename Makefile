@@ -2,7 +2,15 @@
 # so `make test` and `make run` work on a fresh Debian 12 machine.
 
 BUILD    ?= build
-RUNDIR   ?= $(BUILD)/run
+# The dictionary: its sources in order, each "wordnet" or the name of a dictd
+# database that Debian ships (gcide, devil, jargon, foldoc: package dict-NAME);
+# a later source's definition of a term replaces an earlier one. The default
+# keeps its files in build/run itself, as it always has; any other list gets a
+# folder of its own there (build/run/gcide, build/run/wordnet+devil).
+DICT     ?= wordnet
+empty    :=
+DICT_DIR := $(subst $(empty) $(empty),+,$(strip $(DICT)))
+RUNDIR   ?= $(BUILD)/run$(if $(filter-out wordnet,$(DICT_DIR)),/$(DICT_DIR))
 JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FONT_SRC ?= /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb
@@ -12,8 +20,11 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
-            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35 \
+            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35 zlib1g-dev \
             lintian desktop-file-utils
+# The package of each dictd database that DICT names; the tests use all four.
+PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
+test test-asan: PACKAGES += dict-gcide dict-devil dict-jargon dict-foldoc
 
 .PHONY: all display deps build test run data font snapshot package clean format bench fuzz fuzz-campaign \
         test-asan soak
@@ -69,7 +80,8 @@ data: build
 	@mkdir -p $(RUNDIR)
 	@if [ ! -s $(RUNDIR)/index.def ] || [ ! -s $(RUNDIR)/data.def ] || \
 	    [ $(BUILD)/tools/mkdict -nt $(RUNDIR)/index.def ]; then \
-	  $(BUILD)/tools/mkdict --wordnet $(WORDNET) --out $(RUNDIR); \
+	  $(BUILD)/tools/mkdict $(foreach s,$(DICT),$(if $(filter wordnet,$(s)),--wordnet $(WORDNET),--dictd $(s))) \
+	    --keep-fitting --out $(RUNDIR); \
 	fi
 
 # Benchmarks report ratios against baselines measured in the same run; they
@@ -80,8 +92,8 @@ bench: build data font
 
 # Fuzz targets, one for each place where outside bytes enter: the dictionary
 # loader (dict), a ring built from a definition text (snake, which needs an X
-# server and runs under Xvfb), the builder's TSV and WordNet readers (tsv,
-# wordnet). Each is built with clang, libFuzzer and the address and
+# server and runs under Xvfb), the builder's TSV, WordNet and dictd readers
+# (tsv, wordnet, dictd). Each is built with clang, libFuzzer and the address and
 # undefined-behaviour sanitizers, apart from the normal build, and runs for
 # FUZZ_TIME seconds from its kept inputs. An input that finds a fault is
 # written to $(FUZZ_DIR); keep it with the kept inputs (tests/data/dict/fuzz
@@ -91,7 +103,7 @@ bench: build data font
 # FUZZ_MIN_RATE a second is flagged SLOW there, since it explores little.
 FUZZ_DIR     ?= $(BUILD)/fuzz
 FUZZ_TIME    ?= 45
-FUZZ_TARGETS ?= dict snake tsv wordnet
+FUZZ_TARGETS ?= dict snake tsv wordnet dictd
 FUZZ_MIN_RATE ?= 100
 FUZZ_CXX     := clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
                 -fno-sanitize-recover=undefined
@@ -104,9 +116,10 @@ $(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | dep
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
 
-$(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp tools/TermCollector.cpp tools/TermCollector.h $(DICT_SRC) | deps
+READER_SRC   := tools/TermCollector.cpp tools/DictdDatabase.cpp tools/DictdProse.cpp
+$(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp $(READER_SRC) $(READER_SRC:.cpp=.h) $(DICT_SRC) | deps
 	@mkdir -p $(FUZZ_DIR)
-	$(FUZZ_CXX) -Idict -Itools $< tools/TermCollector.cpp $(DICT_SRC) -o $@
+	$(FUZZ_CXX) -Idict -Itools $< $(READER_SRC) $(DICT_SRC) -lz -o $@
 
 $(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h dict/*.h framework/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)

@@ -27,14 +27,20 @@ void Dictionary::chopChar(char* str) {
 
 char* Dictionary::lookup(const char* term) {
     if (!term) return emptyText;
-    const size_t length = strnlen(term, kTempTermSize - 1);
-    memcpy(tempTerm, term, length);
-    tempTerm[length] = '\0';
-    DictReader::toLower(tempTerm);
-    const uint32_t* offset = nullptr;
-    for (size_t attempts = 0; !offset && attempts < length; attempts++) {
-        offset = static_cast<const uint32_t*>(mDefinitions->get(tempTerm));
-        chopChar(tempTerm);
-    }
+    const uint32_t* offset =
+        static_cast<const uint32_t*>(longestBeginning(*mDefinitions, term, tempTerm));
     return offset ? mDefBuffer + *offset : emptyText;
+}
+
+void* Dictionary::longestBeginning(const Hashtable& table, const char* term, char* work) {
+    const size_t length = strnlen(term, kTempTermSize - 1);
+    memcpy(work, term, length);
+    work[length] = '\0';
+    DictReader::toLower(work);
+    void* value = nullptr;
+    for (size_t attempts = 0; !value && attempts < length; attempts++) {
+        value = table.get(work);
+        chopChar(work);
+    }
+    return value;
 }

@@ -25,10 +25,15 @@ class Dictionary {
     // The definition of the longest known beginning of term (lower-cased A to
     // Z), or an empty text. The result lives as long as the program.
     char* lookup(const char* term);
+    // The value that table holds under the longest known beginning of term
+    // (its first 254 bytes, lower-cased A to Z), or null; work is a buffer of
+    // kTempTermSize bytes. This is how lookup resolves a word; the dictionary
+    // builder resolves words the same way to find what the program reaches.
+    static void* longestBeginning(const Hashtable& table, const char* term, char* work);
 
   private:
     void load(const char* dictFile);
-    void chopChar(char* str);
+    static void chopChar(char* str);
 };
 
 #endif

@@ -1,7 +1,10 @@
 #include "TermCollector.h"
 
 #include "DictReader.h"
+#include "DictdDatabase.h"
+#include "DictdProse.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -43,6 +46,32 @@ std::string latin1ToUtf8(const std::string& text) {
         const unsigned char c = ch;
         if (c < 0x80) {
             out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Text with each byte that is not part of valid UTF-8 read as Windows-1252
+// (the bytes it leaves undefined go).
+std::string repairedUtf8(const std::string& text) {
+    if (firstInvalidUtf8(text) == std::string::npos) return text;
+    static const char* const windows1252[32] = {
+        "€", "",  "‚", "ƒ", "„", "…", "†", "‡", "ˆ", "‰", "Š", "‹", "Œ", "", "Ž", "",
+        "",  "‘", "’", "“", "”", "•", "–", "—", "˜", "™", "š", "›", "œ", "", "ž", "Ÿ"};
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = utf8SequenceLength(text, i);
+        if (length > 0) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        const unsigned char c = text[i++];
+        if (c >= 0x80 && c < 0xA0) {
+            out += windows1252[c - 0x80];
         } else {
             out += static_cast<char>(0xC0 | c >> 6);
             out += static_cast<char>(0x80 | (c & 0x3F));
@@ -190,6 +219,7 @@ void TermCollector::skip(const std::string& where, const std::string& why) {
 }
 
 void TermCollector::add(const std::string& term, const std::string& definition) {
+    firstSenses.erase(term);
     auto inserted = terms.emplace(term, definition);
     if (!inserted.second) {
         inserted.first->second = definition;
@@ -272,7 +302,100 @@ bool TermCollector::finishWordnet() {
             return stop("WordNet gloss of " + entry.first + " is not UTF-8");
         }
         add(term, definition);
+        if (entry.second.size() > 1) firstSenses[term] = entry.second.front();
     }
     mGlosses.clear();
+    return true;
+}
+
+bool TermCollector::addDictd(const std::string& index, const std::string& data,
+                             const std::string& indexName, const std::string& dataName) {
+    std::string content;
+    if (DictdDatabase::isGzip(data)) {
+        std::string why;
+        if (!DictdDatabase::inflate(data, content, why)) return stop(dataName + ": " + why);
+    }
+    const std::string& text = DictdDatabase::isGzip(data) ? content : data;
+    // Where each term's entries lie; they join in the order of the data.
+    struct Place {
+        std::string term, headword;
+        uint64_t offset, length;
+        bool operator<(const Place& other) const {
+            return term != other.term ? term < other.term : offset < other.offset;
+        }
+    };
+    std::vector<Place> places;
+    size_t number = 0;
+    for (size_t start = 0; start < index.size();) {
+        size_t end = index.find('\n', start);
+        if (end == std::string::npos) end = index.size();
+        std::string line = index.substr(start, end - start);
+        start = end + 1;
+        number++;
+        const std::string where = indexName + ":" + std::to_string(number);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos)
+            return stop(where + ": not an index line (headword, offset and length, TAB between)");
+        const size_t tab3 = line.find('\t', tab2 + 1);
+        const std::string headword = line.substr(0, tab1);
+        const std::string fields[2] = {
+            line.substr(tab1 + 1, tab2 - tab1 - 1),
+            line.substr(tab2 + 1, tab3 == std::string::npos ? std::string::npos : tab3 - tab2 - 1)};
+        uint64_t numbers[2];
+        for (int k = 0; k < 2; k++) {
+            size_t bad;
+            if (!DictdDatabase::decodeNumber(fields[k], numbers[k], bad)) {
+                const size_t column = (k == 0 ? tab1 : tab2) + 2 + bad;
+                return stop(where + ": column " + std::to_string(column) + ": the " +
+                            (k == 0 ? "offset" : "length") + " \"" + fields[k] +
+                            "\" is not a number in base-64 digits (A-Z a-z 0-9 + /)");
+            }
+        }
+        if (numbers[0] > text.size() || numbers[1] > text.size() - numbers[0]) {
+            return stop(where + ": the entry at byte " + std::to_string(numbers[0]) + ", " +
+                        std::to_string(numbers[1]) + " bytes long, passes the end of " + dataName +
+                        " (" + std::to_string(text.size()) + " bytes)");
+        }
+        if (headword.rfind("00-database-", 0) == 0 || headword.rfind("00database", 0) == 0)
+            continue;
+        if (headword.find(' ') != std::string::npos) continue;
+        const std::string term = lowerCased(repairedUtf8(headword));
+        const std::string problem = termProblem(term);
+        if (!problem.empty()) {
+            skip(where, problem);
+            continue;
+        }
+        places.push_back({term, repairedUtf8(headword), numbers[0], numbers[1]});
+    }
+    std::sort(places.begin(), places.end());
+    for (size_t i = 0; i < places.size();) {
+        size_t end = i;
+        std::string definition, firstSense;
+        for (; end < places.size() && places[end].term == places[i].term; end++) {
+            const Place& place = places[end];
+            if (end > i && place.offset == places[end - 1].offset) continue; // listed twice
+            const std::string entry = repairedUtf8(text.substr(place.offset, place.length));
+            std::string first;
+            std::string prose =
+                DictdProse::prose(entry, place.headword, definition.empty() ? &first : nullptr);
+            prose.erase(std::min(prose.find('\0'), prose.size()));
+            if (prose.empty()) continue;
+            if (definition.empty()) {
+                first.erase(std::min(first.find('\0'), first.size()));
+                firstSense = first;
+                definition = prose;
+            } else {
+                definition += " " + prose;
+            }
+        }
+        if (!definition.empty()) {
+            add(places[i].term, definition);
+            if (!firstSense.empty() && firstSense.size() < definition.size())
+                firstSenses[places[i].term] = firstSense;
+        }
+        i = end;
+    }
     return true;
 }

@@ -1,6 +1,6 @@
 // The dictionary builder's readers: they take the text of its inputs (lines
-// "term<TAB>definition", or the index and data files of the WordNet 3.0
-// database) and collect the terms and definitions that go into the
+// "term<TAB>definition", the index and data files of the WordNet 3.0
+// database, or those of a dictd database) and collect the terms and definitions that go into the
 // dictionary files. They work on text already read, so that they can be
 // driven without files or a process; a reader that meets input it cannot use
 // returns false and says why in error.
@@ -18,6 +18,9 @@ class TermCollector {
     // Term (lower-cased A to Z, 1 to 97 bytes, valid UTF-8) -> definition
     // (valid UTF-8 without NUL).
     std::map<std::string, std::string> terms;
+    // The first sense of each term whose definition holds more than one,
+    // for when long definitions are shortened to fit.
+    std::map<std::string, std::string> firstSenses;
     size_t skipped = 0;  // lines or lemmas whose term cannot be stored
     size_t replaced = 0; // later lines for a term already collected
     std::string error;   // why the last reader returned false
@@ -38,6 +41,17 @@ class TermCollector {
     // Adds every lemma of the parts read, its senses' definitions joined
     // with "; ".
     bool finishWordnet();
+    // One dictd database: the whole text of its index file, named indexName
+    // in messages, and of its data file, plain or compressed by dictzip,
+    // named dataName. Each entry becomes prose (see DictdProse); the entries
+    // of one headword join in order. The database's own entries (headwords
+    // "00-database-..." and "00database...") and headwords of several words,
+    // which no word of a ring can reach, are passed over; bytes that are not
+    // UTF-8 are read as Windows-1252. An index line without three fields, a
+    // number that is not base-64, an entry beyond the end of the data and
+    // compressed data that is cut or corrupt stop the reading.
+    bool addDictd(const std::string& index, const std::string& data, const std::string& indexName,
+                  const std::string& dataName);
 
   private:
     std::map<std::string, std::vector<std::string>> mGlosses;

@@ -1,12 +1,14 @@
 // mkdict: builds the dictionary files "index.def" and "data.def" that
-// wordsnake loads at start-up, from WordNet 3.0 or from UTF-8 lines
-// "term<TAB>definition".
+// wordsnake loads at start-up, from WordNet 3.0, from dictd databases or
+// from UTF-8 lines "term<TAB>definition", read in the order given, a later
+// source's definition of a term replacing an earlier one.
 //
 // The files are written with every LF of their content as CR LF, because the
 // loader drops a CR directly before an LF: so the content reads back exactly,
 // also where an offset's bytes hold 0x0D 0x0A. Output is deterministic: terms
 // in byte order, definitions in the same order.
 #include "DictReader.h"
+#include "FittingSelection.h"
 #include "TermCollector.h"
 
 #include <cerrno>
@@ -23,23 +25,35 @@
 namespace {
 
 const char* const kUsage =
-    "usage: mkdict [--wordnet DIR] [--tsv FILE]... [--out DIR] [--keep-fitting] [--latin1] "
-    "[--quiet]\n"
-    "Builds index.def and data.def for wordsnake.\n"
-    "  --wordnet DIR   WordNet 3.0 database folder (default: $WNSEARCHDIR, else "
+    "usage: mkdict [--wordnet [DIR]]... [--dictd NAME|PATH]... [--tsv FILE]... [--out DIR]\n"
+    "              [--keep-fitting] [--latin1] [--quiet]\n"
+    "Builds index.def and data.def for wordsnake. The sources are read in the order given;\n"
+    "a later source's definition of a term replaces an earlier one.\n"
+    "  --wordnet [DIR] WordNet 3.0 database folder (default: $WNSEARCHDIR, else "
     "/usr/share/wordnet,\n"
-    "                  from the package wordnet-base); used when no --tsv is given or when\n"
-    "                  given explicitly\n"
+    "                  from the package wordnet-base); the only source when none is given\n"
+    "  --dictd NAME    dictd database NAME.index beside NAME.dict.dz or NAME.dict: a bare\n"
+    "                  name is looked for in /usr/share/dictd (package dict-NAME), a name\n"
+    "                  with a '/' is a path\n"
     "  --tsv FILE      UTF-8 lines term<TAB>definition; a later line for the same term wins\n"
     "  --out DIR       where the two files go (default: the current directory)\n"
-    "  --keep-fitting  when the definitions pass 8800000 bytes, keep the terms that fit\n"
+    "  --keep-fitting  when the definitions pass 8800000 bytes, shorten them to their first\n"
+    "                  sense and keep first the terms the program reaches from \"definition\",\n"
+    "                  then others while they fit\n"
     "  --latin1        read TSV input as ISO-8859-1 and convert it to UTF-8\n"
     "  --quiet         no progress indication\n";
 
+// Whether definitions are shortened to their first sense when the input
+// does not fit: measured on GCIDE, it keeps more of what the program reaches.
+const bool kShortenToFit = true;
+
+struct Source {
+    enum Kind { Wordnet, Dictd, Tsv } kind;
+    std::string name; // folder, database or file
+};
+
 struct Options {
-    std::string wordnetDir;
-    bool useWordnet = false;
-    std::vector<std::string> tsvFiles;
+    std::vector<Source> sources;
     std::string outDir = ".";
     bool keepFitting = false;
     bool latin1 = false;
@@ -67,15 +81,17 @@ std::string defaultWordnetDir() {
 }
 
 bool parseArguments(int argc, char** argv, Options& options) {
-    bool wordnetGiven = false;
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--wordnet" && hasValue) {
-            options.wordnetDir = argv[++i];
-            wordnetGiven = true;
+        if (arg == "--wordnet") {
+            // The folder is optional: the next argument unless it is an option.
+            const bool folder = hasValue && std::string(argv[i + 1]).rfind("--", 0) != 0;
+            options.sources.push_back({Source::Wordnet, folder ? argv[++i] : defaultWordnetDir()});
+        } else if (arg == "--dictd" && hasValue) {
+            options.sources.push_back({Source::Dictd, argv[++i]});
         } else if (arg == "--tsv" && hasValue) {
-            options.tsvFiles.push_back(argv[++i]);
+            options.sources.push_back({Source::Tsv, argv[++i]});
         } else if (arg == "--out" && hasValue) {
             options.outDir = argv[++i];
         } else if (arg == "--keep-fitting") {
@@ -92,8 +108,7 @@ bool parseArguments(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    options.useWordnet = wordnetGiven || options.tsvFiles.empty();
-    if (!wordnetGiven) options.wordnetDir = defaultWordnetDir();
+    if (options.sources.empty()) options.sources.push_back({Source::Wordnet, defaultWordnetDir()});
     return true;
 }
 
@@ -121,16 +136,41 @@ void readTsv(const Options& options, TermCollector& collector, const std::string
     if (in.bad()) fail("error reading " + path);
 }
 
-void readWordnet(const Options& options, TermCollector& collector) {
+void readWordnet(const Options& options, TermCollector& collector, const std::string& dir) {
     const std::string hint = " (install the package wordnet-base, or give --wordnet DIR)";
     for (const char* part : {"noun", "verb", "adj", "adv"}) {
         progress(options, std::string("reading WordNet ") + part);
-        const std::string base = options.wordnetDir + "/";
+        const std::string base = dir + "/";
         const std::string data = readWhole(base + "data." + part, hint);
         const std::string index = readWhole(base + "index." + part, hint);
         if (!collector.addWordnetPart(index, data, base + "index." + part)) fail(collector.error);
     }
     if (!collector.finishWordnet()) fail(collector.error);
+}
+
+bool readable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+// A database NAME in /usr/share/dictd, or the path of one (with or without
+// ".index"): its index and its data, compressed or not.
+void readDictd(const Options& options, TermCollector& collector, const std::string& database) {
+    std::string base =
+        database.find('/') == std::string::npos ? "/usr/share/dictd/" + database : database;
+    const std::string suffix = ".index";
+    if (base.size() > suffix.size() &&
+        base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
+        base.erase(base.size() - suffix.size());
+    const std::string name = base.substr(base.rfind('/') + 1);
+    const std::string hint = " (install the package dict-" + name + ")";
+    progress(options, "reading " + base);
+    const std::string index = readWhole(base + ".index", hint);
+    std::string dataPath = base + ".dict.dz";
+    if (!readable(dataPath)) dataPath = base + ".dict";
+    if (!readable(dataPath)) fail("can't open " + base + ".dict.dz or " + base + ".dict" + hint);
+    const std::string data = readWhole(dataPath, hint);
+    if (!collector.addDictd(index, data, base + ".index", dataPath)) fail(collector.error);
 }
 
 // ---- Output -----------------------------------------------------------------
@@ -165,22 +205,16 @@ class TextWriter {
 struct Layout {
     std::vector<std::pair<const std::string*, const std::string*>> written;
     size_t bytes = 0;
-    size_t leftOut = 0;
 };
 
-// Chooses which terms go out and where their definitions start. Without
-// --keep-fitting, definitions beyond the loader's limit stop the program.
-Layout layOut(const Options& options, const TermCollector& collection) {
+// Every term, or the message that the definitions pass the loader's limit.
+Layout layOut(const TermCollector& collection) {
     Layout layout;
     size_t position = 0;
     for (const auto& entry : collection.terms) {
         position++;
         const size_t size = entry.second.size() + 1;
         if (layout.bytes + size > DictReader::kMaxDataBytes) {
-            if (options.keepFitting) {
-                layout.leftOut++;
-                continue;
-            }
             fail("the definitions pass " + std::to_string(DictReader::kMaxDataBytes) +
                  " bytes at term \"" + entry.first + "\", " + std::to_string(position) + " of " +
                  std::to_string(collection.terms.size()) + " (" +
@@ -193,13 +227,14 @@ Layout layOut(const Options& options, const TermCollector& collection) {
     return layout;
 }
 
-void writeFiles(const Options& options, const Layout& layout) {
+void writeFiles(const Options& options,
+                const std::vector<std::pair<const std::string*, const std::string*>>& written) {
     const std::string indexPath = options.outDir + "/index.def";
     const std::string dataPath = options.outDir + "/data.def";
     TextWriter index(indexPath + ".tmp");
     TextWriter data(dataPath + ".tmp");
     uint32_t offset = 0;
-    for (const auto& entry : layout.written) {
+    for (const auto& entry : written) {
         index.write(*entry.first + "\t\n");
         const char bytes[4] = {static_cast<char>(offset), static_cast<char>(offset >> 8),
                                static_cast<char>(offset >> 16), static_cast<char>(offset >> 24)};
@@ -225,16 +260,40 @@ int main(int argc, char** argv) {
     }
     TermCollector collection;
     collection.latin1 = options.latin1;
-    if (options.useWordnet) readWordnet(options, collection);
-    for (const std::string& path : options.tsvFiles)
-        readTsv(options, collection, path);
+    for (const Source& source : options.sources) {
+        switch (source.kind) {
+        case Source::Wordnet:
+            readWordnet(options, collection, source.name);
+            break;
+        case Source::Dictd:
+            readDictd(options, collection, source.name);
+            break;
+        case Source::Tsv:
+            readTsv(options, collection, source.name);
+            break;
+        }
+    }
     endProgress(options);
-    const Layout layout = layOut(options, collection);
-    writeFiles(options, layout);
+    if (!options.keepFitting) {
+        const Layout layout = layOut(collection);
+        writeFiles(options, layout.written);
+        printf("mkdict: wrote %zu terms and %zu bytes of definitions to %s; skipped %zu",
+               layout.written.size(), layout.bytes, options.outDir.c_str(), collection.skipped);
+        if (collection.replaced) printf(", replaced %zu duplicates", collection.replaced);
+        printf("\n");
+        return 0;
+    }
+    progress(options, "choosing the terms that fit");
+    const FittingSelection selection(collection.terms, collection.firstSenses,
+                                     DictReader::kMaxDataBytes, kShortenToFit);
+    endProgress(options);
+    writeFiles(options, selection.written);
     printf("mkdict: wrote %zu terms and %zu bytes of definitions to %s; skipped %zu",
-           layout.written.size(), layout.bytes, options.outDir.c_str(), collection.skipped);
+           selection.written.size(), selection.bytes, options.outDir.c_str(), collection.skipped);
     if (collection.replaced) printf(", replaced %zu duplicates", collection.replaced);
-    if (options.keepFitting) printf(", left out %zu that did not fit", layout.leftOut);
-    printf("\n");
+    printf(", left out %zu that did not fit", selection.leftOut);
+    if (selection.shortened) printf(", shortened %zu to their first sense", selection.shortened);
+    printf("; the program reaches %zu of them from \"definition\" (%zu in all the input)\n",
+           selection.reachableKept, selection.reachableInSources);
     return 0;
 }
