@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Films made with "v": what ffprobe finds in them, a decoded frame's colours,
+# the numbering that never overwrites, Escape during a film; then the bad
+# cases: no ffmpeg on the PATH, and ffmpeg killed while it films.
+set -u
+. "$(dirname "$0")/../e2e/lib.sh"
+command -v ffprobe >/dev/null || fail "ffprobe is not installed (make deps installs ffmpeg)"
+dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
+PID=
+trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
+
+# wait_for_line FILE REGEX [TIMEOUT_S]: prints the first matching line.
+wait_for_line() {
+  local line
+  for _ in $(seq $((${3:-20} * 10))); do
+    line=$(grep -E -m 1 "$2" "$1" 2>/dev/null) && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# probe FILE FIELD: one field of the video stream (frames counted by decoding).
+probe() {
+  ffprobe -v error -select_streams v:0 -count_frames \
+    -show_entries "stream=$2" -of default=noprint_wrappers=1:nokey=1 "$1"
+}
+
+# check_film FILE FRAMES: a complete H.264 film of the full-screen window
+# holding FRAMES frames at 25 a second.
+check_film() {
+  local film=$1 frames=$2 duration
+  [ "$(probe "$film" codec_name)" = h264 ] || fail "$film: codec $(probe "$film" codec_name)"
+  [ "$(probe "$film" width)x$(probe "$film" height)" = 1024x768 ] || fail "$film: not 1024x768"
+  [ "$(probe "$film" pix_fmt)" = yuv420p ] || fail "$film: pixel format $(probe "$film" pix_fmt)"
+  [ "$(probe "$film" r_frame_rate)" = 25/1 ] || fail "$film: rate $(probe "$film" r_frame_rate)"
+  [ "$(probe "$film" nb_read_frames)" = "$frames" ] ||
+    fail "$film: $(probe "$film" nb_read_frames) frames decoded, the program drew $frames"
+  duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$film")
+  awk -v d="$duration" -v n="$frames" 'BEGIN { exit !(d - n / 25 < 0.021 && n / 25 - d < 0.021) }' ||
+    fail "$film: lasts $duration s, not $frames / 25"
+  # +faststart: the index comes before the pictures.
+  [ "$(grep -obUaE 'moov|mdat' "$film" | head -n 1 | cut -d: -f2)" = moov ] ||
+    fail "$film: the index is not at the start"
+}
+
+# ---- Recording, and the numbering --------------------------------------------
+echo keep >"$dir/screen-0000.mp4" # an earlier film is never overwritten
+start_program "$dir"
+# The pointer above the centre shifts the ring up, so that a film upside down
+# shows.
+xdotool mousemove 512 300
+sleep 1.5
+xdotool key v
+wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 5 >/dev/null ||
+  fail "no recording into screen-0001.mp4: $(cat "$dir/out.txt" "$dir/err.txt")"
+sleep 3
+xdotool key v
+line=$(wait_for_line "$dir/out.txt" '^screen-0001\.mp4: [0-9]+ frames$') ||
+  fail "the film did not end: $(cat "$dir/out.txt" "$dir/err.txt")"
+frames=$(echo "$line" | cut -d' ' -f2)
+echo "3 s filmed: $frames frames"
+[ "$frames" -ge 10 ] || fail "only $frames frames in 3 s"
+[ "$(cat "$dir/screen-0000.mp4")" = keep ] || fail "screen-0000.mp4 was overwritten"
+check_film "$dir/screen-0001.mp4" "$frames"
+
+# A frame from the middle, decoded: the cream background and the blue words.
+ffmpeg -v error -i "$dir/screen-0001.mp4" -vf "select=eq(n\,$((frames / 2)))" -frames:v 1 \
+  -f image2 -c:v ppm "$dir/middle.ppm" || fail "no middle frame"
+read -r w h rest <<<"$("$WS_BUILD_DIR/tests/app/imgstat" "$dir/middle.ppm")"
+[ "$w x $h" = "1024 x 768" ] || fail "middle frame is $w x $h"
+cream=$(stat_of "$dir/middle.ppm" cream)
+blue=$(stat_of "$dir/middle.ppm" blue)
+echo "middle frame: $cream cream, $blue blue pixels"
+[ "$cream" -gt 500000 ] || fail "the film's background is not cream ($cream cream pixels)"
+[ "$blue" -gt 500 ] || fail "no ring-coloured text in the film ($blue blue pixels)"
+# The top row first: the words sit where the grab of the same view has them.
+grab "$dir" screen-0000.tif
+box_grab=$(stat_of "$dir/screen-0000.tif" box)
+box_film=$(stat_of "$dir/middle.ppm" box)
+echo "text box: grab $box_grab, film $box_film"
+awk -v a="$box_grab" -v b="$box_film" 'BEGIN {
+  split(a, p, ","); split(b, q, ",")
+  # the centres of the two boxes within 40 pixels: the ring barely moves
+  exit !((p[2] + p[4]) / 2 - (q[2] + q[4]) / 2 < 40 && (q[2] + q[4]) / 2 - (p[2] + p[4]) / 2 < 40)
+}' || fail "the film is upside down against the grab"
+
+# ---- Escape during a film: the film is complete --------------------------------
+xdotool key v
+wait_for_line "$dir/out.txt" '^screen-0002\.mp4: recording$' 5 >/dev/null || fail "no second film"
+sleep 2
+xdotool key Escape
+wait_for_exit "$PID" 20; [ "$STATUS" = 0 ] || fail "Escape while filming: status $STATUS"
+line=$(grep -E '^screen-0002\.mp4: [0-9]+ frames$' "$dir/out.txt") ||
+  fail "the film ended by Escape was not closed: $(cat "$dir/out.txt")"
+check_film "$dir/screen-0002.mp4" "$(echo "$line" | cut -d' ' -f2)"
+[ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
+ls "$dir"/*.log 2>/dev/null && fail "a log of a clean film was left"
+echo "films: passed"
+
+# ---- No ffmpeg on the PATH -----------------------------------------------------
+rm -f "$dir"/screen-* "$dir"/*.txt
+( cd "$dir" && PATH=/nonexistent exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
+PID=$!
+WIN=$(wait_for_window lum) || fail "no window without ffmpeg on the PATH"
+wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN")"
+xdotool mousemove 512 384
+sleep 1
+xdotool key v
+wait_for_line "$dir/err.txt" . 5 >/dev/null || fail "no message without ffmpeg"
+sleep 0.5
+[ "$(cat "$dir/err.txt")" = "can't record: ffmpeg not found" ] || fail "stderr: $(cat "$dir/err.txt")"
+kill -0 "$PID" 2>/dev/null || fail "the program ended when ffmpeg was missing"
+ls "$dir"/screen-*.mp4* 2>/dev/null && fail "a film file was left without ffmpeg"
+grab "$dir" screen-0000.tif # still drawing
+xdotool key Escape
+wait_for_exit "$PID" 5; [ "$STATUS" = 0 ] || fail "Escape without ffmpeg: status $STATUS"
+echo "no ffmpeg: passed"
+
+# ---- ffmpeg killed while it films ------------------------------------------------
+rm -f "$dir"/screen-* "$dir"/*.txt
+start_program "$dir"
+xdotool mousemove 512 384
+sleep 1
+xdotool key v
+wait_for_line "$dir/out.txt" '^screen-0000\.mp4: recording$' 5 >/dev/null || fail "no film"
+sleep 1
+encoder=$(pgrep -P "$PID" -x ffmpeg) || fail "no ffmpeg child of the program"
+kill -9 "$encoder"
+wait_for_line "$dir/err.txt" . 5 >/dev/null || fail "ffmpeg killed: nothing reported"
+sleep 0.5
+grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: ffmpeg ended early \(killed by signal 9\)" \
+  "$dir/err.txt" && [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "stderr: $(cat "$dir/err.txt")"
+kill -0 "$PID" 2>/dev/null || fail "the program ended with its ffmpeg"
+grab "$dir" screen-0000.tif # still drawing
+# and films again, into the next name
+xdotool key v
+wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 5 >/dev/null || fail "no film after"
+sleep 1
+xdotool key v
+line=$(wait_for_line "$dir/out.txt" '^screen-0001\.mp4: [0-9]+ frames$') || fail "no end of film"
+check_film "$dir/screen-0001.mp4" "$(echo "$line" | cut -d' ' -f2)"
+xdotool key Escape
+wait_for_exit "$PID" 5; [ "$STATUS" = 0 ] || fail "Escape after a killed ffmpeg: status $STATUS"
+echo "ffmpeg killed: passed"
+echo "app record e2e: 3 passed, 0 failed"
