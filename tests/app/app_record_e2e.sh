@@ -53,7 +53,9 @@ sleep 1.5
 xdotool key v
 wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 5 >/dev/null ||
   fail "no recording into screen-0001.mp4: $(cat "$dir/out.txt" "$dir/err.txt")"
-sleep 3
+sleep 1.5
+grab "$dir" screen-0000.tif # the frame last drawn, which the film holds too
+sleep 1.5
 xdotool key v
 line=$(wait_for_line "$dir/out.txt" '^screen-0001\.mp4: [0-9]+ frames$') ||
   fail "the film did not end: $(cat "$dir/out.txt" "$dir/err.txt")"
@@ -73,16 +75,28 @@ blue=$(stat_of "$dir/middle.ppm" blue)
 echo "middle frame: $cream cream, $blue blue pixels"
 [ "$cream" -gt 500000 ] || fail "the film's background is not cream ($cream cream pixels)"
 [ "$blue" -gt 500 ] || fail "no ring-coloured text in the film ($blue blue pixels)"
-# The top row first: the words sit where the grab of the same view has them.
-grab "$dir" screen-0000.tif
-box_grab=$(stat_of "$dir/screen-0000.tif" box)
-box_film=$(stat_of "$dir/middle.ppm" box)
-echo "text box: grab $box_grab, film $box_film"
-awk -v a="$box_grab" -v b="$box_film" 'BEGIN {
-  split(a, p, ","); split(b, q, ",")
-  # the centres of the two boxes within 40 pixels: the ring barely moves
-  exit !((p[2] + p[4]) / 2 - (q[2] + q[4]) / 2 < 40 && (q[2] + q[4]) / 2 - (p[2] + p[4]) / 2 < 40)
-}' || fail "the film is upside down against the grab"
+
+# The top row first: the grab made while filming is one of the film's frames,
+# the same way up. Frames are compared by the box around their text, at half
+# size; the pointer above the centre keeps the picture from being symmetric.
+mkdir "$dir/frames"
+ffmpeg -v error -i "$dir/screen-0001.mp4" -vf scale=512:384 -f image2 -c:v ppm \
+  "$dir/frames/%04d.ppm" || fail "the film does not decode"
+box=$(stat_of "$dir/screen-0000.tif" box)
+best=$(for f in "$dir"/frames/*.ppm; do stat_of "$f" box; done | awk -F, -v g="$box" '
+  BEGIN { split(g, b, ","); best = 1e9; flipped = 1e9 }
+  function d(a, c) { return a > c ? a - c : c - a }
+  {
+    up = d($1, b[1] / 2) + d($2, b[2] / 2) + d($3, b[3] / 2) + d($4, b[4] / 2)
+    down = d($1, b[1] / 2) + d($2, (767 - b[4]) / 2) + d($3, b[3] / 2) + d($4, (767 - b[2]) / 2)
+    if (up < best) best = up
+    if (down < flipped) flipped = down
+  }
+  END { print int(best), int(flipped) }')
+rm -rf "$dir/frames"
+echo "grab text box $box; the nearest film frame is off by ${best% *} (upside down: by ${best#* })"
+[ "${best% *}" -le 8 ] || fail "no frame of the film matches the grab made while filming"
+[ "${best#* }" -gt 8 ] || fail "a film upside down would match as well: move the pointer"
 
 # ---- Escape during a film: the film is complete --------------------------------
 xdotool key v
