@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <csignal>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,10 +28,14 @@ std::vector<luRecorder*>& allRecorders() {
     return *recorders;
 }
 
-double nowMs() {
+double clockMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+double nowMs() {
+    return clockMs(CLOCK_MONOTONIC);
 }
 
 // ffmpeg's messages mention a full disk by the system's own words.
@@ -57,7 +62,8 @@ void removeIfEmpty(const char* name) {
 
 luRecorder::luRecorder()
     : mName(), mLog(), mNext(0), mWidth(0), mHeight(0), mChild(-1), mPipe(-1), mFrames(0),
-      mMainMs(0), mWaitMs(0), mClosing(false), mFailed(false), mWriter(nullptr) {
+      mMainMs(0), mWaitMs(0), mCpuMs(0), mEncoderCpuMs(0), mClosing(false), mFailed(false),
+      mWriter(nullptr) {
     allRecorders().push_back(this);
 }
 
@@ -131,7 +137,7 @@ bool luRecorder::start() {
     // yuv420p halves the colour resolution both ways: an odd width or height
     // grows by one.
     if (width % 2 || height % 2) args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2"});
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "18", "-pix_fmt",
                              "yuv420p", "-movflags", "+faststart", "-y", mName, nullptr});
     static_assert(framesPerSecond == 25, "the rate given to ffmpeg");
 
@@ -171,7 +177,7 @@ bool luRecorder::start() {
     mWidth = width;
     mHeight = height;
     mFrames = 0;
-    mMainMs = mWaitMs = 0;
+    mMainMs = mWaitMs = mCpuMs = mEncoderCpuMs = 0;
     mClosing = mFailed = false;
     mQueued.clear();
     mFree.clear();
@@ -189,7 +195,10 @@ void luRecorder::frame() {
         stop(); // a film keeps one size
         return;
     }
-    const double start = nowMs();
+    // The picture is finished first, as the swap would finish it, so that the
+    // time below is the film's own.
+    glFinish();
+    const double start = nowMs(), startCpu = clockMs(CLOCK_THREAD_CPUTIME_ID);
     int index;
     {
         std::unique_lock<std::mutex> lock(mLock);
@@ -221,6 +230,7 @@ void luRecorder::frame() {
     mChanged.notify_all();
     mFrames++;
     mMainMs += nowMs() - start;
+    mCpuMs += clockMs(CLOCK_THREAD_CPUTIME_ID) - startCpu;
 }
 
 void luRecorder::stop() {
@@ -304,8 +314,11 @@ void luRecorder::finish(bool failed) {
     int status = 0;
     bool exited = true;
     if (mChild > 0) {
-        while (waitpid(mChild, &status, 0) < 0 && errno == EINTR) {
+        rusage usage{};
+        while (wait4(mChild, &status, 0, &usage) < 0 && errno == EINTR) {
         }
+        mEncoderCpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
         exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     const pid_t child = mChild;

@@ -46,9 +46,13 @@ class luRecorder {
     const char* fileName() const { return mName; }
     long frameCount() const { return mFrames; }
     // Main-thread milliseconds spent in frame() since the recording began:
-    // all of it, and the part spent waiting for a free buffer.
+    // all of it, the part spent waiting for a free buffer, and the main
+    // thread's processor time.
     double mainMillis() const { return mMainMs; }
     double waitMillis() const { return mWaitMs; }
+    double cpuMillis() const { return mCpuMs; }
+    // Processor time that ffmpeg used for the last film, known once it ended.
+    double encoderCpuMillis() const { return mEncoderCpuMs; }
 
     // Ends every recording still open; run at process exit, so that a film
     // is closed whichever way the program ends.
@@ -67,7 +71,7 @@ class luRecorder {
     pid_t mChild; // ffmpeg, or -1
     int mPipe;    // write end of ffmpeg's standard input
     long mFrames;
-    double mMainMs, mWaitMs;
+    double mMainMs, mWaitMs, mCpuMs, mEncoderCpuMs;
 
     // Shared with the writer thread, under mLock.
     std::mutex mLock;
