@@ -12,9 +12,9 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
-            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35
+            libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35
 
-.PHONY: all deps build test run data font snapshot clean format bench fuzz test-asan soak
+.PHONY: all deps build test run data font snapshot video clean format bench fuzz test-asan soak
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -144,6 +144,15 @@ run: build font data
 snapshot: build data font
 	PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" tools/snapshot.sh $(CURDIR)/$(BUILD)/app/wordsnake \
 	  $(RUNDIR) $(SNAPSHOT) $(SNAPSHOT_SECONDS)
+
+# The program filmed under Xvfb for VIDEO_SECONDS, in a folder of its own
+# ($(BUILD)/video), into $(VIDEO); beside it the looping animation made from
+# the film ($(VIDEO:.mp4=.webp)), which docs/ keeps for the README.
+VIDEO_SECONDS ?= 60
+VIDEO         ?= $(BUILD)/wordsnake.mp4
+
+video: build data font
+	tools/video.sh $(CURDIR)/$(BUILD)/app/wordsnake $(RUNDIR) $(BUILD)/video $(VIDEO) $(VIDEO_SECONDS)
 
 clean:
 	rm -rf $(BUILD)
