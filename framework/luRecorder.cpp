@@ -9,6 +9,7 @@
 #include <csignal>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +39,14 @@ double nowMs() {
     return clockMs(CLOCK_MONOTONIC);
 }
 
-// ffmpeg's messages mention a full disk by the system's own words.
-bool logTellsOfFullDisk(const char* log) {
+// Whether ffmpeg stopped on a full disk: its messages say so in the system's
+// own words, or, when the log itself found no room, the film's file system
+// has next to nothing left.
+bool diskFull(const char* log) {
+    struct statvfs disk {};
+    if (statvfs(".", &disk) == 0 &&
+        static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) < 65536)
+        return true;
     FILE* file = std::fopen(log, "r");
     if (!file) return false;
     char line[512];
@@ -348,7 +355,7 @@ void luRecorder::finish(bool failed) {
     char where[80] = "";
     removeIfEmpty(mLog);
     if (access(mLog, F_OK) == 0) std::snprintf(where, sizeof where, "; see %s", mLog);
-    if (logTellsOfFullDisk(mLog))
+    if (diskFull(mLog))
         std::fprintf(stderr, "recording %s stopped after %ld frames: the disk is full%s\n", mName,
                      mFrames, where);
     else

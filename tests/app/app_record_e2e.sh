@@ -156,4 +156,33 @@ check_film "$dir/screen-0001.mp4" "$(echo "$line" | cut -d' ' -f2)"
 xdotool key Escape
 wait_for_exit "$PID" 5; [ "$STATUS" = 0 ] || fail "Escape after a killed ffmpeg: status $STATUS"
 echo "ffmpeg killed: passed"
-echo "app record e2e: 3 passed, 0 failed"
+
+# ---- A full disk ---------------------------------------------------------------------
+# The program in a folder on a small file system of its own: a tmpfs mounted in
+# a mount namespace of its own, which needs user namespaces.
+if ! unshare -rm true 2>/dev/null; then
+  echo "full disk: not run (no user namespaces here for a small file system)"
+  echo "app record e2e: 3 passed, 0 failed"
+  exit 0
+fi
+rm -f "$dir"/screen-* "$dir"/*.txt
+mkdir "$dir/small"
+room=$(( $(du -sk "$dir" | cut -f1) + 200 ))
+unshare -rm sh -c "mount -t tmpfs -o size=${room}k tmpfs '$dir/small' &&
+  cp '$dir/index.def' '$dir/data.def' '$dir/SCALS___.PFB' '$dir/small/' && cd '$dir/small' &&
+  exec '$WS_BUILD_DIR/app/wordsnake' >'$dir/out.txt' 2>'$dir/err.txt'" &
+PID=$!
+WIN=$(wait_for_window lum) || fail "no window on the small file system: $(cat "$dir/err.txt")"
+wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN")"
+xdotool mousemove 512 384
+sleep 1
+xdotool key v
+wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "a full disk: nothing reported"
+sleep 0.5
+grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: the disk is full(; see .*)?" \
+  "$dir/err.txt" && [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "stderr: $(cat "$dir/err.txt")"
+kill -0 "$PID" 2>/dev/null || fail "the program ended on a full disk"
+xdotool key Escape
+wait_for_exit "$PID" 5; [ "$STATUS" = 0 ] || fail "Escape after a full disk: status $STATUS"
+echo "full disk: passed"
+echo "app record e2e: 4 passed, 0 failed"
