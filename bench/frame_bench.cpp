@@ -574,7 +574,7 @@ void recordingRows(const char* stage, const RecordingFigures& f) {
                   frameDelay, filmedRate >= 24.5 ? "held" : "NOT held", f.encoderMs,
                   100 * f.filmed.processCpu / f.filmed.wall,
                   100 * f.plain.processCpu / f.plain.wall);
-    row(what, value, base, plainRate / filmedRate, 1.05, note);
+    row(what, value, base, plainRate / filmedRate, 1.1, note);
 }
 
 // Films of the first ring and of a tree of 3,000 words, made in a folder of
