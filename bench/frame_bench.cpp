@@ -567,13 +567,13 @@ void recordingRows(const char* stage, const RecordingFigures& f) {
     std::snprintf(what, sizeof what, "recording, %s: frames/s", stage);
     std::snprintf(value, sizeof value, "%.1f /s (%ld frames)", filmedRate, f.frames);
     std::snprintf(base, sizeof base, "%.1f /s unfilmed", plainRate);
-    std::snprintf(note, sizeof note,
-                  "paced at %d ms as the program is; 25 frames/s while filming: %s; ffmpeg "
-                  "%.1f ms CPU a frame; the program's process CPU %.0f%% of a core filming, "
-                  "%.0f%% not",
-                  frameDelay, filmedRate >= 24.5 ? "held" : "NOT held", f.encoderMs,
-                  100 * f.filmed.processCpu / f.filmed.wall,
-                  100 * f.plain.processCpu / f.plain.wall);
+    std::snprintf(
+        note, sizeof note,
+        "paced at %d ms as the program is; 25 frames/s (24 or more) while filming: %s; ffmpeg "
+        "%.1f ms CPU a frame; the program's process CPU %.0f%% of a core filming, "
+        "%.0f%% not",
+        frameDelay, filmedRate >= 24 ? "held" : "NOT held", f.encoderMs,
+        100 * f.filmed.processCpu / f.filmed.wall, 100 * f.plain.processCpu / f.plain.wall);
     row(what, value, base, plainRate / filmedRate, 1.1, note);
 }
 

@@ -144,7 +144,7 @@ bool luRecorder::start() {
     // yuv420p halves the colour resolution both ways: an odd width or height
     // grows by one.
     if (width % 2 || height % 2) args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2"});
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "18", "-pix_fmt",
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt",
                              "yuv420p", "-movflags", "+faststart", "-y", mName, nullptr});
     static_assert(framesPerSecond == 25, "the rate given to ffmpeg");
 
