@@ -20,14 +20,14 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
-            libtiff-tools libjpeg-turbo-progs wordnet-base fonts-urw-base35 zlib1g-dev \
+            libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35 zlib1g-dev \
             lintian desktop-file-utils
 # The package of each dictd database that DICT names; the tests use all four.
 PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
 test test-asan: PACKAGES += dict-gcide dict-devil dict-jargon dict-foldoc
 
-.PHONY: all display deps build test run data font snapshot package clean format bench fuzz fuzz-campaign \
-        test-asan soak
+.PHONY: all display deps build test run data font snapshot video package clean format bench fuzz \
+        fuzz-campaign test-asan soak
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -191,6 +191,15 @@ package: build
 	cd $(BUILD) && cpack -G DEB -B $(abspath $(PACKAGE_DIR))
 	lintian --fail-on error --tag-display-limit 0 $(DEBS)
 	@ls $(DEBS)
+
+# The program filmed under Xvfb for VIDEO_SECONDS, in a folder of its own
+# ($(BUILD)/video), into $(VIDEO); beside it the looping animation made from
+# the film ($(VIDEO:.mp4=.webp)), which docs/ keeps for the README.
+VIDEO_SECONDS ?= 60
+VIDEO         ?= $(BUILD)/wordsnake.mp4
+
+video: build data font
+	tools/video.sh $(CURDIR)/$(BUILD)/app/wordsnake $(RUNDIR) $(BUILD)/video $(VIDEO) $(VIDEO_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,7 @@
 #include "Snake.h"
 #include "TextBatch.h"
 #include "Word.h"
+#include "luRecorder.h"
 #include "lum.h"
 
 #include <FTGL/ftgl.h>
@@ -122,11 +123,26 @@ helloApp::helloApp() : luApp() {
     std::printf("Loading. Please wait...\n");
     std::fflush(stdout);
     mDictionary = new Dictionary();
+    mRecorder = new luRecorder();
 }
 
 void helloApp::keyDown(char key) {
     if (key == 'g') screenGrab();
+    if (key == 'v') {
+        if (mRecorder->recording())
+            mRecorder->stop();
+        else
+            mRecorder->start();
+    }
+    // The film is complete before Escape winds the program down.
+    if (key == 27) mRecorder->stop();
     luApp::keyDown(key);
+}
+
+void helloApp::specialKeyDown(int key) {
+    // A film keeps one window size: switching the screen mode ends it first.
+    if (key == GLUT_KEY_F1) mRecorder->stop();
+    luApp::specialKeyDown(key);
 }
 
 void helloApp::mouseMove(float x, float y) {
@@ -203,6 +219,7 @@ void helloApp::draw() {
     glPopMatrix();
 
     wordPtr = newWordPtr; // words built in this draw are offered divisions from now on
+    mRecorder->frame();   // the finished picture, before the swap shows it
 }
 
 void helloApp::firstDraw() {

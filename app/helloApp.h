@@ -7,6 +7,7 @@
 #include "luApp.h"
 
 class Dictionary;
+class luRecorder;
 class FTFont;
 class Snake;
 class Word;
@@ -22,6 +23,7 @@ class helloApp : public luApp {
     float epoch;
     float hue;
     Dictionary* mDictionary;
+    luRecorder* mRecorder; // the film that `v` starts and ends
 
     // Word registry: words that may be offered a division, in order of construction.
     static Word** allWords;
@@ -47,6 +49,7 @@ class helloApp : public luApp {
     void mouseDrag(float x, float y, int button) override;
     void mouseUp(float x, float y, int button) override;
     void keyDown(char key) override;
+    void specialKeyDown(int key) override;
 
   private:
     void firstDraw();

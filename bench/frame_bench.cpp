@@ -14,7 +14,8 @@
 //
 // Two more passes run as child processes of their own (each with its own
 // window): --memory (resident memory as the tree grows, what holds it) and
-// --pacing (CPU use of the idle step's wait between frames). --frames runs
+// --pacing (CPU use of the idle step's wait between frames) and --recording
+// (the cost of filming the window with `v`, and the frame rate it leaves). --frames runs
 // the frame timing alone; --profile SIZE FRAMES draws only the program's
 // frames at one tree size, for perf or callgrind (--profile-baseline: only
 // the baseline's).
@@ -24,6 +25,7 @@
 #include "bench_util.h"
 #include "helloApp.h"
 #include "luApp.h"
+#include "luRecorder.h"
 #include "lum.h"
 
 #include <FTGL/ftgl.h>
@@ -532,6 +534,80 @@ int pacingPass() {
     return 0;
 }
 
+// ---- Recording ----------------------------------------------------------------
+
+struct RecordingFigures {
+    PacingFigures plain, filmed;
+    double mainMs = 0, waitMs = 0, cpuMs = 0, encoderMs = 0, stopMs = 0; // per frame but stopMs
+    long frames = 0;
+};
+
+// The paced loop for seconds without a film and then with one (the program's
+// own read-back and writer thread, ffmpeg encoding), at the tree as it stands.
+RecordingFigures recordAtThisSize(helloApp* app, double seconds) {
+    RecordingFigures f;
+    f.plain = pace(app, seconds, false);
+    if (!app->mRecorder->start()) std::exit(1);
+    f.filmed = pace(app, seconds, false);
+    f.frames = app->mRecorder->frameCount();
+    f.mainMs = app->mRecorder->mainMillis() / static_cast<double>(f.frames);
+    f.waitMs = app->mRecorder->waitMillis() / static_cast<double>(f.frames);
+    f.cpuMs = app->mRecorder->cpuMillis() / static_cast<double>(f.frames);
+    const double t0 = bench::wallMs();
+    app->mRecorder->stop();
+    f.stopMs = bench::wallMs() - t0;
+    f.encoderMs = app->mRecorder->encoderCpuMillis() / static_cast<double>(f.frames);
+    return f;
+}
+
+void recordingRows(const char* stage, const RecordingFigures& f) {
+    const double plainRate = f.plain.frames * 1000 / f.plain.wall;
+    const double filmedRate = f.filmed.frames * 1000 / f.filmed.wall;
+    const double plainCpu = f.plain.mainCpu / f.plain.frames;
+    char what[96], value[64], base[64], note[300];
+    std::snprintf(what, sizeof what, "recording, %s: main thread", stage);
+    std::snprintf(value, sizeof value, "%.2f ms a frame", f.mainMs);
+    std::snprintf(base, sizeof base, "%.2f ms (frame CPU)", plainCpu);
+    std::snprintf(note, sizeof note,
+                  "read-back and hand-over of each frame (wall), %.2f ms of it waiting for a "
+                  "free buffer, %.2f ms main thread CPU; the film closed %.0f ms after v",
+                  f.waitMs, f.cpuMs, f.stopMs);
+    row(what, value, base, f.mainMs / plainCpu, 0, note);
+    std::snprintf(what, sizeof what, "recording, %s: frames/s", stage);
+    std::snprintf(value, sizeof value, "%.1f /s (%ld frames)", filmedRate, f.frames);
+    std::snprintf(base, sizeof base, "%.1f /s unfilmed", plainRate);
+    std::snprintf(
+        note, sizeof note,
+        "paced at %d ms as the program is; 25 frames/s (24 or more) while filming: %s; ffmpeg "
+        "%.1f ms CPU a frame; the program's process CPU %.0f%% of a core filming, "
+        "%.0f%% not",
+        frameDelay, filmedRate >= 24 ? "held" : "NOT held", f.encoderMs,
+        100 * f.filmed.processCpu / f.filmed.wall, 100 * f.plain.processCpu / f.plain.wall);
+    row(what, value, base, plainRate / filmedRate, 1.1, note);
+}
+
+// Films of the first ring and of a tree of 3,000 words, made in a folder of
+// their own that is removed afterwards.
+int recordingPass() {
+    helloApp* app = openProgram();
+    programFrame(app); // the font is read here, from the working directory
+    char folder[] = "/tmp/frame_bench-XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
+    settle(app);
+    char stage[64];
+    std::snprintf(stage, sizeof stage, "first ring (%d words)", helloApp::wordPtr);
+    recordingRows(stage, recordAtThisSize(app, 5));
+    growTo(3000);
+    settle(app);
+    std::snprintf(stage, sizeof stage, "%d words", helloApp::wordPtr);
+    recordingRows(stage, recordAtThisSize(app, 5));
+    std::remove(app->mRecorder->fileName()); // the second film, and the first
+    std::remove("screen-0000.mp4");
+    if (chdir("/") != 0 || rmdir(folder) != 0)
+        std::fprintf(stderr, "frame_bench: %s left\n", folder);
+    return 0;
+}
+
 // For profilers: the program's frames alone, at a settled tree of size words,
 // for the given number of frames (callgrind: --toggle-collect=*profiledFrames*).
 __attribute__((noinline)) void profiledFrames(helloApp* app, int frames) {
@@ -604,10 +680,12 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--memory") return memoryPass();
     if (mode == "--pacing") return pacingPass();
+    if (mode == "--recording") return recordingPass();
     if (mode == "--frames") return timingPass();
     if ((mode == "--profile" || mode == "--profile-baseline") && argc > 3)
         return profilePass(std::atoi(argv[2]), std::atoi(argv[3]), mode == "--profile-baseline");
     runChild("/proc/self/exe", "--memory");
     runChild("/proc/self/exe", "--pacing");
+    runChild("/proc/self/exe", "--recording");
     return timingPass();
 }

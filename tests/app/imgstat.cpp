@@ -1,9 +1,12 @@
-// Colour census of a screen grab written as this program's TIFF: prints
+// Colour census of a screen grab written as this program's TIFF, or of a
+// binary PPM (a frame decoded from a film): prints
 //   WIDTH HEIGHT cream=N blue=N green=N yellowgreen=N other=N
 //   box=X0,Y0,X1,Y1 (the extent of all non-cream pixels, top row 0)
 // Colours are classed loosely, so that blended text edges count too.
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,7 +27,7 @@ const char* classify(int r, int g, int b) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: imgstat FILE.tif\n");
+        std::fprintf(stderr, "usage: imgstat FILE.tif|FILE.ppm\n");
         return 2;
     }
     FILE* f = std::fopen(argv[1], "rb");
@@ -38,12 +41,28 @@ int main(int argc, char** argv) {
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
         data.insert(data.end(), buf, buf + n);
     std::fclose(f);
-    if (data.size() < 768 || data[0] != 'M' || data[1] != 'M') {
-        std::fprintf(stderr, "imgstat: %s is not a grab TIFF\n", argv[1]);
+    // Where the pixels start: after the 768-byte header of a grab TIFF, or
+    // after the "P6 WIDTH HEIGHT 255" header of a PPM.
+    size_t start = 768;
+    int width = 0, height = 0;
+    if (data.size() > 2 && data[0] == 'P' && data[1] == '6') {
+        int maxValue = 0, headerBytes = 0;
+        const std::string head(data.begin(), data.begin() + std::min<size_t>(data.size(), 64));
+        if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &headerBytes) !=
+                3 ||
+            maxValue != 255) {
+            std::fprintf(stderr, "imgstat: %s is not an 8-bit PPM\n", argv[1]);
+            return 2;
+        }
+        start = static_cast<size_t>(headerBytes) + 1; // one whitespace byte after 255
+    } else if (data.size() >= 768 && data[0] == 'M' && data[1] == 'M') {
+        width = be16(&data[30]);
+        height = be16(&data[42]);
+    } else {
+        std::fprintf(stderr, "imgstat: %s is not a grab TIFF or a PPM\n", argv[1]);
         return 2;
     }
-    const int width = be16(&data[30]), height = be16(&data[42]);
-    if (data.size() != 768 + static_cast<size_t>(width) * height * 3) {
+    if (data.size() != start + static_cast<size_t>(width) * height * 3) {
         std::fprintf(stderr, "imgstat: %s has the wrong size\n", argv[1]);
         return 2;
     }
@@ -51,7 +70,7 @@ int main(int argc, char** argv) {
     int x0 = width, y0 = height, x1 = -1, y1 = -1;
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
-            const unsigned char* p = &data[768 + (static_cast<size_t>(y) * width + x) * 3];
+            const unsigned char* p = &data[start + (static_cast<size_t>(y) * width + x) * 3];
             const char* c = classify(p[0], p[1], p[2]);
             switch (c[0]) {
             case 'c':

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Films the program without a display: runs it under Xvfb in a folder of its
+# own (beside links to the dictionary files and the font), the pointer at
+# VIDEO_POINTER ("560 420", where make snapshot points: at the window's centre
+# the first ring of the full dictionary surrounds the eye and the film shows
+# little but the background), presses "v" and again after SECONDS, ends it
+# with Escape, and keeps the film as OUT.mp4. From the film, ffmpeg
+# then makes a short looping animated WebP, OUT.webp, of about ANIM_SECONDS
+# (10), small enough for the top of the README.
+#   video.sh PROGRAM RUNDIR WORKDIR OUT.mp4 [SECONDS]
+set -eu
+prog=$1 rundir=$2 workdir=$3 out=$4 seconds=${5:-60}
+anim_seconds=${ANIM_SECONDS:-10}
+
+# wait_for_line FILE REGEX TIMEOUT_S
+wait_for_line() {
+  for _ in $(seq $(($3 * 10))); do
+    grep -qE "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+inner() {
+  cd "$workdir"
+  "$prog" >out.txt 2>err.txt &
+  pid=$!
+  trap 'kill -9 $pid 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^lum$' >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  xdotool mousemove ${VIDEO_POINTER:-560 420}
+  sleep 0.5
+  xdotool key v
+  wait_for_line out.txt '^screen-[0-9]+\.mp4: recording$' 10 ||
+    { echo "video: the recording did not start: $(cat err.txt)" >&2; exit 1; }
+  sleep "$seconds"
+  xdotool key v
+  wait_for_line out.txt '^screen-[0-9]+\.mp4: [0-9]+ frames$' 120 ||
+    { echo "video: the film was not closed: $(cat err.txt)" >&2; exit 1; }
+  xdotool key Escape
+  wait "$pid" || true
+  trap - EXIT
+  sed -nE 's/^(screen-[0-9]+\.mp4): [0-9]+ frames$/\1/p' out.txt | tail -n 1
+}
+
+if [ "${VIDEO_INNER:-}" = 1 ]; then
+  inner
+  exit
+fi
+
+command -v ffmpeg >/dev/null || { echo "video: ffmpeg is not installed (make deps)" >&2; exit 1; }
+rundir=$(realpath "$rundir")
+mkdir -p "$workdir"
+workdir=$(realpath "$workdir")
+rm -f "$workdir"/screen-*.mp4 "$workdir"/screen-*.mp4.log
+for f in index.def data.def SCALS___.PFB; do
+  ln -sf "$rundir/$f" "$workdir/$f"
+done
+out=$(realpath -m "$out")
+film=$(VIDEO_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$prog" \
+  "$rundir" "$workdir" "$out" "$seconds" | tail -n 1)
+[ -n "$film" ] && [ -s "$workdir/$film" ] || { echo "video: no film was made" >&2; exit 1; }
+mv "$workdir/$film" "$out"
+frames=$(grep -E "^$film: [0-9]+ frames$" "$workdir/out.txt" | cut -d' ' -f2)
+echo "video: $out ($frames frames, $(du -k "$out" | cut -f1) kB)"
+
+# The animation: the whole film sped up to about anim_seconds, 10 frames a
+# second, the middle three quarters of the window at 512 x 384, lossy WebP
+# that loops for ever.
+duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out")
+speed=$(awk -v d="$duration" -v a="$anim_seconds" 'BEGIN { s = d / a; print (s < 1 ? 1 : s) }')
+anim=${out%.mp4}.webp
+ffmpeg -v error -i "$out" -vf "setpts=PTS/$speed,fps=10,crop=iw*3/4:ih*3/4,scale=512:-2:flags=lanczos" \
+  -c:v libwebp_anim -lossless 0 -quality 60 -compression_level 6 -loop 0 -an -y "$anim"
+echo "video: $anim ($(du -k "$anim" | cut -f1) kB, the film $speed times as fast)"
