@@ -546,9 +546,9 @@ struct RecordingFigures {
 // own read-back and writer thread, ffmpeg encoding), at the tree as it stands.
 RecordingFigures recordAtThisSize(helloApp* app, double seconds) {
     RecordingFigures f;
-    f.plain = pace(app, seconds, false);
+    f.plain = pace(app, seconds);
     if (!app->mRecorder->start()) std::exit(1);
-    f.filmed = pace(app, seconds, false);
+    f.filmed = pace(app, seconds);
     f.frames = app->mRecorder->frameCount();
     f.mainMs = app->mRecorder->mainMillis() / static_cast<double>(f.frames);
     f.waitMs = app->mRecorder->waitMillis() / static_cast<double>(f.frames);

@@ -122,6 +122,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FTFont* font = new FTTextureFont(WS_FONT);
     check(font->Error() == 0 && font->FaceSize(80, 72), "can't open the font");
     helloApp::appFont = font;
+    // One ring drawn before the inputs: the driver compiles its programs and
+    // the text capture makes its context at the first draw, which on a busy
+    // machine takes longer than a unit's time-out.
+    Snake* warmUp = new Snake("warm up", nullptr, 0, 0, 0, nullptr);
+    warmUp->draw();
+    TextBatch::flush();
+    glFinish();
+    takeApart(warmUp);
     return 0;
 }
 
