@@ -13,8 +13,9 @@
 
 namespace {
 
-// One text of the frame: its quads, the model-view matrix (column-major; the
-// words' matrices are affine, so the last row is left out) and the colour.
+// One text of the frame: its quads, the matrix that takes its corners to clip
+// coordinates (the columns for x, y and the translation, four rows each: the
+// text lies at z = 0) and the colour.
 struct Entry {
     TextBatch::Quads* quads;
     FTFont* font;
@@ -22,23 +23,34 @@ struct Entry {
     float colour[4];
 };
 
-// What the vertex array holds for each corner.
+// What the vertex array holds for each corner: clip coordinates.
 struct BatchVertex {
     float s, t;
-    float r, g, b, a;
-    float x, y, z;
+    float x, y, z, w;
 };
 
-// The corners of one glyph texture, in the order the texts were added.
+// Texts of one colour that follow each other in a group, from its first
+// vertex on.
+struct Run {
+    int first;
+    float colour[4];
+};
+
+// The corners of one glyph texture, in the order the texts were added, in
+// runs of one colour.
 struct Group {
     unsigned texture;
     std::vector<BatchVertex> vertices;
+    std::vector<Run> runs;
 };
 
 // The frame's batch; cleared, never shrunk, so that a frame allocates nothing
 // once the tree has stopped growing.
 std::vector<Entry> entries;
 std::vector<Group> groups;
+
+// The projection of the frame's texts, read at the first text added.
+float projection[16];
 
 // ---- Capture of the font's drawing ------------------------------------------
 
@@ -304,37 +316,59 @@ void captureNew() {
 
 // ---- The frame's vertex arrays ------------------------------------------------
 
-std::vector<BatchVertex>& groupFor(unsigned texture) {
+Group& groupFor(unsigned texture) {
     for (Group& g : groups)
-        if (g.texture == texture) return g.vertices;
-    groups.push_back({texture, {}});
-    return groups.back().vertices;
+        if (g.texture == texture) return g;
+    groups.push_back({texture, {}, {}});
+    return groups.back();
+}
+
+// Goes on with the group's last run when it has the colour, else starts one.
+void continueRun(Group& g, const float* colour) {
+    if (!g.runs.empty() && std::equal(colour, colour + 4, g.runs.back().colour)) return;
+    g.runs.push_back({static_cast<int>(g.vertices.size()), {}});
+    std::copy(colour, colour + 4, g.runs.back().colour);
 }
 
 void build() {
-    for (Group& g : groups)
+    for (Group& g : groups) {
         g.vertices.clear();
+        g.runs.clear();
+    }
     unsigned lastTexture = 0;
-    std::vector<BatchVertex>* last = nullptr;
+    Group* last = nullptr;
     for (const Entry& e : entries) {
         const TextBatch::Quads& q = *e.quads;
         const float* m = e.m;
         for (int quad = 0; quad < q.count; quad++) {
-            if (last == nullptr || q.textures[quad] != lastTexture) {
+            const bool otherGroup = last == nullptr || q.textures[quad] != lastTexture;
+            if (otherGroup) {
                 lastTexture = q.textures[quad];
                 last = &groupFor(lastTexture);
             }
+            if (otherGroup || quad == 0) continueRun(*last, e.colour);
             for (int k = 0; k < 4; k++) {
                 const TextBatch::Corner& c = q.corners[quad * 4 + k];
-                last->push_back({c.s, c.t, e.colour[0], e.colour[1], e.colour[2], e.colour[3],
-                                 m[0] * c.x + m[3] * c.y + m[9], m[1] * c.x + m[4] * c.y + m[10],
-                                 m[2] * c.x + m[5] * c.y + m[11]});
+                // The order of OpenGL's own sum of a vertex's terms (the
+                // z term is zero: adding it changes nothing).
+                last->vertices.push_back(
+                    {c.s, c.t, m[0] * c.x + m[4] * c.y + m[8], m[1] * c.x + m[5] * c.y + m[9],
+                     m[2] * c.x + m[6] * c.y + m[10], m[3] * c.x + m[7] * c.y + m[11]});
             }
         }
     }
 }
 
+// The vertices are clip coordinates: both matrices are the identity while
+// they are drawn. The colour of each run is the current colour, as when the
+// font draws: a colour array would reach the fragments through perspective
+// interpolation, a rounding error away from the colour itself, which moves a
+// channel lying half way between two levels (as the rings' blue does) to the
+// other level.
 void draw() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -344,20 +378,26 @@ void draw() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     for (const Group& g : groups) {
         if (g.vertices.empty()) continue;
         const BatchVertex* v = g.vertices.data();
         glBindTexture(GL_TEXTURE_2D, g.texture);
         glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->s);
-        glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->r);
-        glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), &v->x);
-        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(g.vertices.size()));
+        glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->x);
+        for (size_t r = 0; r < g.runs.size(); r++) {
+            const int end =
+                r + 1 < g.runs.size() ? g.runs[r + 1].first : static_cast<int>(g.vertices.size());
+            glColor4fv(g.runs[r].colour);
+            glDrawArrays(GL_QUADS, g.runs[r].first, end - g.runs[r].first);
+        }
     }
     glPopClientAttrib();
     glPopAttrib();
     glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 } // namespace
@@ -376,18 +416,26 @@ void TextBatch::Quads::release() {
 
 void TextBatch::add(Quads& quads, FTFont* font) {
     if (quads.count == 0 || quads.text == nullptr) return;
+    // OpenGL takes a vertex to clip coordinates by the product of the
+    // projection and the model-view, made in single precision (Mesa's order
+    // of operations below); transforming by one and then the other rounds
+    // differently, enough to move edges and depths of the picture. So the
+    // batch makes the same product for each text and draws clip coordinates.
+    if (entries.empty()) glGetFloatv(GL_PROJECTION_MATRIX, projection);
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     Entry e;
     e.quads = &quads;
     e.font = font;
     // Columns x, y and the translation: the text lies at z = 0.
-    for (int r = 0; r < 3; r++) {
-        e.m[r] = m[r];
-        e.m[3 + r] = m[4 + r];
-        e.m[9 + r] = m[12 + r];
+    const int columns[3] = {0, 1, 3};
+    for (int j = 0; j < 3; j++) {
+        const float* b = m + 4 * columns[j];
+        for (int r = 0; r < 4; r++) {
+            const float* a = projection + r; // row r, by columns
+            e.m[4 * j + r] = a[0] * b[0] + a[4] * b[1] + a[8] * b[2] + a[12] * b[3];
+        }
     }
-    e.m[6] = e.m[7] = e.m[8] = 0;
     glGetFloatv(GL_CURRENT_COLOR, e.colour);
     entries.push_back(e);
 }

@@ -43,7 +43,9 @@ class TextBatch {
     };
 
     // Adds quads' text, drawn by font, to the frame's batch under the current
-    // model-view matrix and colour. quads must live until the next flush.
+    // model-view matrix and colour, and the projection current at the first
+    // add since the last flush (the frame's, the same for all its texts).
+    // quads must live until the next flush.
     static void add(Quads& quads, FTFont* font);
     // Draws everything added since the last flush and empties the batch. The
     // application flushes at the end of each frame's tree; whatever draws

@@ -1,9 +1,12 @@
 #include "TextBatch.h"
 #include "words_support.h"
 
+#include "lum.h"
+
 #include <FTGL/ftgl.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -146,10 +149,12 @@ TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
     ASSERT_FALSE(reference.empty());
     expectSame(drawBoth(true), reference, "two texts");
 
-    GLfloat matrixBefore[16], matrixAfter[16], colourAfter[4];
+    GLfloat matrixBefore[16], matrixAfter[16], colourAfter[4], projectionBefore[16],
+        projectionAfter[16];
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glGetFloatv(GL_MODELVIEW_MATRIX, matrixBefore);
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionBefore);
     const Polygons drawn = feedbackOf([&] {
         glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
         TextBatch::add(first, font);
@@ -159,13 +164,77 @@ TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
     });
     EXPECT_EQ(drawn.size(), feedbackOf([&] { font->Render(first.text); }).size());
     glGetFloatv(GL_MODELVIEW_MATRIX, matrixAfter);
-    for (int i = 0; i < 16; i++)
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionAfter);
+    for (int i = 0; i < 16; i++) {
         EXPECT_EQ(matrixBefore[i], matrixAfter[i]);
+        EXPECT_EQ(projectionBefore[i], projectionAfter[i]);
+    }
     EXPECT_FLOAT_EQ(colourAfter[0], 0.1f);
     EXPECT_FLOAT_EQ(colourAfter[3], 0.4f);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// The batch's picture is the font's own, pixel for pixel but for rounding,
+// in the application's perspective view with its depth test: texts turned,
+// tilted and scaled, overlapping, in the rings' colour (whose blue falls half
+// way between two levels, so that any error in the colour a fragment gets
+// shows) and in a fading one.
+TEST(TextBatch, DrawsTheSamePixelsAsTheFont) {
+    FTFont* font = testFont();
+    const int width = 1024, height = 768;
+    const char* texts[] = {"meaning", "of a word", "AVATAR,WAVE;To", "na\xc3\xafve"};
+    TextBatch::Quads quads[4];
+    const auto picture = [&](bool batched) {
+        std::vector<unsigned char> pixels(width * height * 3);
+        lumOpenOrvaFrame();
+        glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glTranslatef(width * 0.5f, height * 0.5f, 0);
+        for (int i = 0; i < 4; i++) {
+            glPushMatrix();
+            glRotatef(40.0f * i - 50, 0, 0, 1);
+            glTranslatef(-150, 60.0f * i - 40, 30.0f * i);
+            glRotatef(25.0f * i - 30, 1, 0, 0);
+            glRotatef(20.0f * i + 10, 0, 1, 0);
+            glScalef(0.9f + 0.3f * i, 0.9f + 0.3f * i, 1);
+            lumColorHsb(0.6f, 0.7f, 0.7f, i == 3 ? 0.55f : 1.0f);
+            quads[i].text = texts[i];
+            batched ? TextBatch::add(quads[i], font) : (void)font->Render(texts[i]);
+            glPopMatrix();
+        }
+        if (batched) TextBatch::flush();
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        lumCloseOrvaFrame();
+        return pixels;
+    };
+    const std::vector<unsigned char> reference = picture(false), drawn = picture(true);
+    int covered = 0, differing = 0, most = 0;
+    for (size_t i = 0; i < reference.size(); i += 3) {
+        bool background = true;
+        int difference = 0;
+        for (int c = 0; c < 3; c++) {
+            background = background && reference[i + c] == drawn[i + c] &&
+                         std::abs(reference[i + c] - (c == 0   ? 255
+                                                      : c == 1 ? 227
+                                                               : 176)) <= 1;
+            difference = std::max(difference, std::abs(reference[i + c] - drawn[i + c]));
+        }
+        covered += !background;
+        differing += difference > 0;
+        most = std::max(most, difference);
+    }
+    ASSERT_GT(covered, 5000);
+    EXPECT_LE(differing, covered / 1000) << "of " << covered << " pixels of text";
+    EXPECT_LE(most, 3);
 }
 
 } // namespace
