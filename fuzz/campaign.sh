@@ -53,7 +53,7 @@ campaign() {
   wait $pid
   local status=$? seconds=$((SECONDS - start))
   local runs first
-  runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   first=$(grep -m1 'INITED' "$log" | grep -o 'cov: [0-9]*' | cut -d' ' -f2)
   local findings
   findings=$(find "$fuzz_dir" -maxdepth 1 -name "$t-*" -newer "$fuzz_dir/.campaign-$t" | wc -l)
