@@ -509,7 +509,9 @@ PacingFigures pace(helloApp* app, double seconds) {
     return f;
 }
 
-void pacingRow(const char* what, const PacingFigures& f) {
+// With cpuAim, the aim is the first ring's: at most 10% of a core at 25
+// frames/s; otherwise only the frame rate is aimed at.
+void pacingRow(const char* what, const PacingFigures& f, bool cpuAim) {
     const double core = 100 * f.processCpu / f.wall, rate = f.frames * 1000 / f.wall;
     char value[96], note[240];
     std::snprintf(value, sizeof value, "%.1f%% of a core, %.2f frames/s", core, rate);
@@ -519,18 +521,21 @@ void pacingRow(const char* what, const PacingFigures& f) {
                   f.wall / 1000, bench::percentile(f.intervals, 0.5),
                   bench::percentile(f.intervals, 0.99), 100 * f.mainCpu / f.wall,
                   100 * f.idleCpu / f.idleWall);
-    bench::aimRow(what, value, "", "<= 10% at 25.0 +- 0.3/s",
-                  core <= 10 && std::fabs(rate - 25) <= 0.3, note);
+    const bool rateMet = std::fabs(rate - 25) <= 0.3;
+    if (cpuAim)
+        bench::aimRow(what, value, "", "<= 10% at 25.0 +- 0.3/s", core <= 10 && rateMet, note);
+    else
+        bench::aimRow(what, value, "", "25.0 +- 0.3/s", rateMet, note);
 }
 
 int pacingPass() {
     helloApp* app = openProgram();
     programFrame(app);
     programFrame(app);
-    pacingRow("pacing, first ring", pace(app, 10));
+    pacingRow("pacing, first ring", pace(app, 10), true);
     growTo(1000);
     settle(app);
-    pacingRow("pacing, 1,000 words", pace(app, 10));
+    pacingRow("pacing, 1,000 words", pace(app, 10), false);
     return 0;
 }
 
