@@ -117,7 +117,7 @@ $(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | dep
 	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
 
 READER_SRC   := tools/TermCollector.cpp tools/DictdDatabase.cpp tools/DictdProse.cpp
-$(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp $(READER_SRC) $(READER_SRC:.cpp=.h) $(DICT_SRC) | deps
+$(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp fuzz/term_checks.h $(READER_SRC) $(READER_SRC:.cpp=.h) $(DICT_SRC) | deps
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict -Itools $< $(READER_SRC) $(DICT_SRC) -lz -o $@
 

@@ -11,6 +11,7 @@
 // without NUL or LF; first senses no longer than their definitions.
 #include "DictReader.h"
 #include "TermCollector.h"
+#include "term_checks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +22,7 @@
 namespace {
 
 void check(bool ok, const char* what) {
-    if (ok) return;
-    fprintf(stderr, "dictd_fuzz: %s\n", what);
-    abort();
+    termchecks::check(ok, "dictd_fuzz", what);
 }
 
 // content as gzip with an extra field, as dictzip writes it.
@@ -52,20 +51,7 @@ std::string gzipped(const std::string& content) {
 }
 
 void checkTerms(const TermCollector& collector) {
-    for (const auto& entry : collector.terms) {
-        const std::string& term = entry.first;
-        const std::string& definition = entry.second;
-        check(!term.empty() && term.size() <= DictReader::kMaxTerm, "term size out of range");
-        check(term.find_first_of(std::string("\0\n ", 3)) == std::string::npos,
-              "NUL, LF or space in a term");
-        for (const char c : term)
-            check(c < 'A' || c > 'Z', "capital letter in a term");
-        check(firstInvalidUtf8(term) == std::string::npos, "term is not UTF-8");
-        check(!definition.empty(), "empty definition");
-        check(definition.find_first_of(std::string("\0\n", 2)) == std::string::npos,
-              "NUL or LF in a definition");
-        check(firstInvalidUtf8(definition) == std::string::npos, "definition is not UTF-8");
-    }
+    termchecks::checkTerms(collector, "dictd_fuzz", std::string("\0\n ", 3), false);
     for (const auto& entry : collector.firstSenses) {
         const auto term = collector.terms.find(entry.first);
         check(term != collector.terms.end(), "a first sense without its term");

@@ -8,6 +8,7 @@
 // without NUL or LF.
 #include "DictReader.h"
 #include "TermCollector.h"
+#include "term_checks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,26 +18,11 @@
 namespace {
 
 void check(bool ok, const char* what) {
-    if (ok) return;
-    fprintf(stderr, "wordnet_fuzz: %s\n", what);
-    abort();
+    termchecks::check(ok, "wordnet_fuzz", what);
 }
 
 void checkTerms(const TermCollector& collector) {
-    for (const auto& entry : collector.terms) {
-        const std::string& term = entry.first;
-        const std::string& definition = entry.second;
-        check(!term.empty() && term.size() <= DictReader::kMaxTerm, "term size out of range");
-        check(term.find_first_of(std::string("\0\n \t_", 5)) == std::string::npos,
-              "NUL, LF, space, TAB or '_' in a term");
-        for (const char c : term)
-            check(c < 'A' || c > 'Z', "capital letter in a term");
-        check(firstInvalidUtf8(term) == std::string::npos, "term is not UTF-8");
-        check(!definition.empty(), "empty definition");
-        check(definition.find_first_of(std::string("\0\n", 2)) == std::string::npos,
-              "NUL or LF in a definition");
-        check(firstInvalidUtf8(definition) == std::string::npos, "definition is not UTF-8");
-    }
+    termchecks::checkTerms(collector, "wordnet_fuzz", std::string("\0\n \t_", 5), false);
 }
 
 } // namespace
