@@ -1,5 +1,5 @@
-// Helpers for dictionary tests: a scratch working directory and the raw
-// bytes of "index.def" records.
+// Helpers for dictionary tests: a scratch working directory, a run of the
+// dictionary builder, and the raw bytes of "index.def" records.
 #ifndef DICT_FILES_H
 #define DICT_FILES_H
 
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Creates a fresh directory, makes it the working directory, and on
@@ -41,6 +42,22 @@ inline std::string readFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+#ifdef WS_BUILD_DIR
+// What a run of the dictionary builder gave: its exit status and output.
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+// Runs mkdict in the working directory with the given arguments.
+inline ToolRun mkdict(const std::string& arguments) {
+    const std::string command =
+        WS_BUILD_DIR "/tools/mkdict --quiet " + arguments + " >run.out 2>run.err";
+    const int status = system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile("run.out"), readFile("run.err")};
+}
+#endif
 
 // One index record: the term line as it stands on disk, then the offset.
 inline std::string record(const std::string& termLine, uint32_t offset) {

@@ -15,19 +15,6 @@ namespace {
 
 using namespace std::string_literals;
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-// Runs mkdict in the working directory with the given arguments.
-ToolRun mkdict(const std::string& arguments) {
-    const std::string command =
-        WS_BUILD_DIR "/tools/mkdict --quiet " + arguments + " >run.out 2>run.err";
-    const int status = system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile("run.out"), readFile("run.err")};
-}
-
 class MkdictTest : public ::testing::Test {
   protected:
     ScratchDir dir;

@@ -11,18 +11,6 @@
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun mkdict(const std::string& arguments) {
-    const std::string command =
-        WS_BUILD_DIR "/tools/mkdict --quiet " + arguments + " >run.out 2>run.err";
-    const int status = system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile("run.out"), readFile("run.err")};
-}
-
 class MkdictDictdTest : public ::testing::Test {
   protected:
     ScratchDir dir;
