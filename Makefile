@@ -158,13 +158,15 @@ fuzz-campaign: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 # SOAK_SECONDS in all and at least SOAK_AFTER after the registry is full;
 # resident memory and frames over time go to $(ASAN_BUILD)/soak.txt. See
 # tests/robust/soak.sh for the other settings.
+# SOAK_REGROW=MINUTES soaks the installation mode instead (see soak.sh).
 SOAK_SECONDS ?= 300
 SOAK_AFTER   ?= 120
+SOAK_REGROW  ?=
 
 soak: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target wordsnake make_soak_dict
 	WS_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) WS_FONT=$(FONT_SRC) SOAK_SECONDS=$(SOAK_SECONDS) \
-	  SOAK_AFTER=$(SOAK_AFTER) tests/xrun.sh tests/robust/soak.sh
+	  SOAK_AFTER=$(SOAK_AFTER) SOAK_REGROW=$(SOAK_REGROW) tests/xrun.sh tests/robust/soak.sh
 
 run: display build font data
 	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake

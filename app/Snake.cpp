@@ -65,6 +65,16 @@ Snake::Snake(const char* definition, Snake* parent, float around, float rotX, fl
     mRadius = 4 * mFinalRadius;
 }
 
+Snake::~Snake() {
+    for (int i = 0; i < mWords->size(); i++) {
+        Word* word = static_cast<Word*>(mWords->elementAt(i));
+        delete word->mChild;
+        delete[] word->mText;
+        delete word;
+    }
+    delete mWords;
+}
+
 // Cuts the definition at single spaces into word texts (at most maxWords) and
 // weighs each: one minus the share of the definition taken by the words so far.
 void Snake::cutWords(const char* definition, std::vector<char*>& texts,

@@ -3,7 +3,9 @@
 #include "DataFolder.h"
 #include "Dictionary.h"
 #include "Snake.h"
+#include "StartWord.h"
 #include "TextBatch.h"
+#include "TreeCycle.h"
 #include "Word.h"
 #include "luRecorder.h"
 #include "lum.h"
@@ -66,6 +68,61 @@ float now() {
     return static_cast<float>(lumCurrentTimeMillis());
 }
 
+double tickMs() {
+    return lumTimeStep >= 1 ? lumTimeStep : 1;
+}
+
+// The clock in milliseconds, whatever its time step: the tree's life is
+// timed in real minutes.
+double clockMs() {
+    return lumCurrentTimeMillis() * tickMs();
+}
+
+char* newText(const std::string& text) {
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+// The texts that never divide: the start word in lower case (A to Z, as
+// lookups fold it), as "definition" is for the default start; a start word
+// of one's own also as it was given.
+std::vector<char*> neverDividingTexts(const std::string& startWord) {
+    std::string lower = startWord;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    std::vector<char*> texts{newText(lower)};
+    if (startWord != lower && startWord != StartWord::kDefault) texts.push_back(newText(startWord));
+    return texts;
+}
+
+// Covers the picture with the background colour at alpha: the fade of a
+// tree that winds down.
+void drawVeil(float alpha) {
+    if (!(alpha > 0)) return;
+    static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 0.89f, 0.69f, alpha);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 // Opens the text font on the first draw, inside the GL context, from the
 // folder of the data files; a font that cannot be opened or sized ends the
 // program quietly with status 1.
@@ -94,11 +151,11 @@ timespec toTimespec(int64_t ns) {
 // millisecond at a time until the clock shows it. The next draw then starts
 // within a fraction of a millisecond of its time.
 void sleepUntil(float due) {
-    const double tickMs = lumTimeStep >= 1 ? lumTimeStep : 1;
+    const double tick = tickMs();
     const int64_t start = monotonicNs();
-    const double ms = (due - now()) * tickMs;
+    const double ms = (due - now()) * tick;
     if (!(ms > 0)) return;
-    const timespec earliest = toTimespec(start + static_cast<int64_t>((ms - tickMs) * 1e6));
+    const timespec earliest = toTimespec(start + static_cast<int64_t>((ms - tick) * 1e6));
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &earliest, nullptr) == EINTR) {
     }
     const timespec nap = toTimespec(100000);
@@ -114,6 +171,11 @@ float turnFor(float pos, float extent) {
 } // namespace
 
 helloApp::helloApp() : luApp() {
+    // The settings of the environment are checked before anything loads.
+    mStartWord = StartWord::fromEnvironment();
+    mCycle = new TreeCycle(TreeCycle::regrowMinutesFromEnvironment());
+    mNeverDividing = neverDividingTexts(mStartWord);
+    mRegrowths = 0;
     startSnake = nullptr;
     posY = 0.3f;
     posX = posY;
@@ -177,10 +239,13 @@ void helloApp::idle() {
     else
         divideChance = 0.0005f - wordPtr * 0.0001f * 0.0005f;
 
-    if (wordPtr >= registrySize - 1) return; // registry full: no offers, no pacing
-
-    for (int i = 0; i < wordPtr; i++)
-        allWords[i]->maybeDivide();
+    // A full registry offers no divisions, but the frames keep their pace.
+    const bool full = wordPtr >= registrySize - 1;
+    if (!full) {
+        for (int i = 0; i < wordPtr; i++)
+            allWords[i]->maybeDivide();
+    }
+    if (once) mCycle->step(clockMs(), full, wordPtr);
 
     // Frames start at least frameDelay milliseconds apart: the step sleeps
     // until the next draw is due.
@@ -194,7 +259,10 @@ void helloApp::idle() {
 void helloApp::draw() {
     drawTime = now();
     newWordPtr = wordPtr;
-    if (!once) firstDraw();
+    if (!once)
+        firstDraw();
+    else if (mCycle->regrowDue())
+        regrowTree();
 
     glClearColor(1.0f, 0.89f, 0.69f, 1.0f); // cream
     glClear(GL_COLOR_BUFFER_BIT);
@@ -217,6 +285,8 @@ void helloApp::draw() {
     startSnake->draw();
     TextBatch::flush();
     glPopMatrix();
+    drawVeil(mCycle->fade());
+    mCycle->frameDrawn();
 
     wordPtr = newWordPtr; // words built in this draw are offered divisions from now on
     mRecorder->frame();   // the finished picture, before the swap shows it
@@ -224,11 +294,31 @@ void helloApp::draw() {
 
 void helloApp::firstDraw() {
     appFont = openFont();
-    char* startTerm = new char[11];
-    std::strcpy(startTerm, "definition");
-    defined(startTerm); // the start term itself never divides
-    startSnake = new Snake(mDictionary->lookup("Definition"), nullptr, 0, 0, 0, mDictionary);
-    wordPtr = newWordPtr;
+    growFirstRing();
+    mCycle->begin(clockMs());
     glutSetCursor(GLUT_CURSOR_NONE);
     once = true;
+}
+
+// The first ring, from the start word's definition; the start word itself
+// never divides.
+void helloApp::growFirstRing() {
+    for (char* text : mNeverDividing)
+        defined(text);
+    startSnake = new Snake(mDictionary->lookup(mStartWord.c_str()), nullptr, 0, 0, 0, mDictionary);
+    wordPtr = newWordPtr;
+}
+
+// Frees the tree that has wound down, with everything it held, empties the
+// registries and grows a new first ring.
+void helloApp::regrowTree() {
+    delete startSnake;
+    startSnake = nullptr;
+    wordPtr = 0;
+    newWordPtr = 0;
+    definedPtr = 0;
+    growFirstRing();
+    mCycle->begin(clockMs());
+    std::printf("regrowth %d: a new tree from \"%s\"\n", ++mRegrowths, mStartWord.c_str());
+    std::fflush(stdout);
 }

@@ -6,10 +6,14 @@
 
 #include "luApp.h"
 
+#include <string>
+#include <vector>
+
 class Dictionary;
 class luRecorder;
 class FTFont;
 class Snake;
+class TreeCycle;
 class Word;
 
 class helloApp : public luApp {
@@ -52,7 +56,14 @@ class helloApp : public luApp {
     void specialKeyDown(int key) override;
 
   private:
+    std::string mStartWord;            // the word the tree grows from
+    std::vector<char*> mNeverDividing; // the texts registered as divided with each tree
+    TreeCycle* mCycle;                 // growing, full, winding down
+    int mRegrowths;                    // trees grown after the first
+
     void firstDraw();
+    void growFirstRing();
+    void regrowTree();
 };
 
 // State of the application module: zoom, pacing and the view of the last draw.

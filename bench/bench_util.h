@@ -5,6 +5,8 @@
 #ifndef BENCH_UTIL_H
 #define BENCH_UTIL_H
 
+#include "test_dict.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <malloc.h>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -96,6 +99,22 @@ inline std::string fixed(double value, const char* unit, int decimals = 1) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);
     return text;
+}
+
+// A scratch folder (under /tmp) holding the font of folder here and a
+// dictionary whose tree fills the word registry within seconds: every ring
+// has 4000 words, "x0" to "x3999", each of which a lookup finds as "x".
+// Returns its path; the working directory stays here.
+inline std::string fullTreeFolder(const std::string& here) {
+    char pattern[] = "/tmp/ws-full-XXXXXX";
+    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::exit(1);
+    std::string words = "x0";
+    for (int i = 1; i < 4000; i++)
+        words += " x" + std::to_string(i);
+    writeDictionaryFiles({{"definition", words}, {"x", words}});
+    if (symlink((here + "/SCALS___.PFB").c_str(), "SCALS___.PFB") != 0 || chdir(here.c_str()) != 0)
+        std::exit(1);
+    return pattern;
 }
 
 } // namespace bench

@@ -539,6 +539,22 @@ int pacingPass() {
     return 0;
 }
 
+// The full tree of a dictionary that fills the registry within seconds,
+// paced as the program paces it once no word is offered a division.
+int fullPacingPass() {
+    char cwd[4096];
+    const std::string here = getcwd(cwd, sizeof cwd);
+    const std::string folder = bench::fullTreeFolder(here);
+    if (chdir(folder.c_str()) != 0) return 1;
+    helloApp* app = openProgram();
+    programFrame(app);
+    growTo(helloApp::registrySize - 1);
+    settle(app);
+    pacingRow("pacing, full registry (in this process)", pace(app, 10), false);
+    std::system(("rm -rf '" + folder + "'").c_str());
+    return 0;
+}
+
 // ---- Recording ----------------------------------------------------------------
 
 struct RecordingFigures {
@@ -685,12 +701,14 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--memory") return memoryPass();
     if (mode == "--pacing") return pacingPass();
+    if (mode == "--full-pacing") return fullPacingPass();
     if (mode == "--recording") return recordingPass();
     if (mode == "--frames") return timingPass();
     if ((mode == "--profile" || mode == "--profile-baseline") && argc > 3)
         return profilePass(std::atoi(argv[2]), std::atoi(argv[3]), mode == "--profile-baseline");
     runChild("/proc/self/exe", "--memory");
     runChild("/proc/self/exe", "--pacing");
+    runChild("/proc/self/exe", "--full-pacing");
     runChild("/proc/self/exe", "--recording");
     return timingPass();
 }

@@ -52,17 +52,17 @@ struct Child {
 
 // Starts a program in folder with the swap hook; with exitAfterFirst it ends
 // itself after its first frame. countFd, if not -1, receives the swap count,
-// timesFd the time of every swap.
+// timesFd the time of every swap; outFd, if not -1, the program's standard
+// output (else it is thrown away).
 Child launch(const std::vector<std::string>& command, const std::string& folder,
-             bool exitAfterFirst, int countFd, int timesFd = -1) {
+             bool exitAfterFirst, int countFd, int timesFd = -1, int outFd = -1) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) std::exit(1);
     Child child;
     child.pid = fork();
     if (child.pid == 0) {
         close(pipeFds[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
+        dup2(outFd >= 0 ? outFd : open("/dev/null", O_WRONLY), STDOUT_FILENO);
         if (chdir(folder.c_str()) != 0) _exit(126);
         setenv("LD_PRELOAD", WS_SWAPHOOK, 1);
         setenv("WS_FIRST_FRAME_FD", std::to_string(pipeFds[1]).c_str(), 1);
@@ -198,37 +198,98 @@ std::vector<double> swapIntervals(int timesFd, double from, double to) {
     return intervals;
 }
 
+// The figures of a running program over a stretch of seconds.
+struct Paced {
+    double wall = 0, core = 0, mainCore = 0, rate = 0, p50 = 0, p99 = 0;
+    size_t intervals = 0;
+};
+
+// Samples the child for seconds: its CPU use from /proc, its frame rate, and
+// the intervals between its swaps, which follow the starts of its draws.
+Paced measure(pid_t pid, int countFd, int timesFd, int seconds) {
+    const CpuSample a = sample(pid, countFd);
+    usleep(static_cast<useconds_t>(seconds) * 1000000);
+    const CpuSample b = sample(pid, countFd);
+    const std::vector<double> intervals = swapIntervals(timesFd, a.wall, b.wall);
+    Paced p;
+    p.wall = b.wall - a.wall;
+    p.core = 100 * (b.process - a.process) / p.wall;
+    p.mainCore = 100 * (b.mainThread - a.mainThread) / p.wall;
+    p.rate = static_cast<double>(b.swaps - a.swaps) * 1000 / p.wall;
+    p.p50 = bench::percentile(intervals, 0.5);
+    p.p99 = bench::percentile(intervals, 0.99);
+    p.intervals = intervals.size();
+    return p;
+}
+
+void stop(const Child& child, int countFd, int timesFd) {
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    close(countFd);
+    close(timesFd);
+}
+
 // The real program on its first ring, paced by its idle step, for 10 s after
-// a second of settling: its CPU use from /proc, its frame rate, and the
-// intervals between its swaps, which follow the starts of its draws.
+// a second of settling.
 void pacingRow(const std::string& here) {
     const int countFd = scratchFile(), timesFd = scratchFile();
     const Child child = launch({WS_WORDSNAKE}, here, false, countFd, timesFd);
     if (firstFrameMs(child) < 0) std::exit(1);
     usleep(1000000);
-    const CpuSample a = sample(child.pid, countFd);
-    usleep(10000000);
-    const CpuSample b = sample(child.pid, countFd);
-    kill(child.pid, SIGKILL);
-    waitpid(child.pid, nullptr, 0);
-    const std::vector<double> intervals = swapIntervals(timesFd, a.wall, b.wall);
-    close(countFd);
-    close(timesFd);
-    const double wall = b.wall - a.wall;
-    const double core = 100 * (b.process - a.process) / wall;
-    const double rate = static_cast<double>(b.swaps - a.swaps) * 1000 / wall;
-    const double p50 = bench::percentile(intervals, 0.5), p99 = bench::percentile(intervals, 0.99);
+    const Paced p = measure(child.pid, countFd, timesFd, 10);
+    stop(child, countFd, timesFd);
     char value[64], note[200];
-    std::snprintf(value, sizeof value, "%.1f%% of a core, %.2f frames/s", core, rate);
+    std::snprintf(value, sizeof value, "%.1f%% of a core, %.2f frames/s", p.core, p.rate);
     std::snprintf(note, sizeof note,
                   "the program itself on its first ring over %.0f s; main thread %.1f%% of a core",
-                  wall / 1000, 100 * (b.mainThread - a.mainThread) / wall);
+                  p.wall / 1000, p.mainCore);
     bench::aimRow("CPU of the running program", value, "", "<= 10% at 25.0 +- 0.3/s",
-                  core <= 10 && std::fabs(rate - 25) <= 0.3, note);
-    std::snprintf(value, sizeof value, "p50 %.1f ms, p99 %.1f ms", p50, p99);
+                  p.core <= 10 && std::fabs(p.rate - 25) <= 0.3, note);
+    std::snprintf(value, sizeof value, "p50 %.1f ms, p99 %.1f ms", p.p50, p.p99);
     std::snprintf(note, sizeof note, "%zu intervals between buffer swaps of the same run",
-                  intervals.size());
-    bench::aimRow("  start to start of its draws", value, "", "p99 <= 42 ms", p99 <= 42, note);
+                  p.intervals);
+    bench::aimRow("  start to start of its draws", value, "", "p99 <= 42 ms", p.p99 <= 42, note);
+}
+
+// Waits (up to two minutes) for a line starting with prefix in the file.
+bool waitForLine(int fd, const std::string& prefix) {
+    for (int i = 0; i < 1200; i++) {
+        char text[65536];
+        const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+        if (n > 0 && ("\n" + std::string(text, static_cast<size_t>(n))).find("\n" + prefix) !=
+                         std::string::npos)
+            return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// The real program once its registry is full (a dictionary that fills it
+// within seconds), for 10 s: the pace holds, beside the same tree paced in
+// the frame benchmark's own process.
+void fullRegistryRow(const std::string& here) {
+    const std::string folder = bench::fullTreeFolder(here);
+    const int countFd = scratchFile(), timesFd = scratchFile(), outFd = scratchFile();
+    const Child child = launch({WS_WORDSNAKE}, folder, false, countFd, timesFd, outFd);
+    const bool full = firstFrameMs(child) >= 0 && waitForLine(outFd, "word registry full");
+    if (full) usleep(2000000); // the last rings settle
+    const Paced p = full ? measure(child.pid, countFd, timesFd, 10) : Paced{};
+    stop(child, countFd, timesFd);
+    close(outFd);
+    std::system(("rm -rf '" + folder + "'").c_str());
+    if (!full) {
+        std::fprintf(stderr, "startup_bench: the registry did not fill\n");
+        std::exit(1);
+    }
+    char value[64], note[240];
+    std::snprintf(value, sizeof value, "%.1f%% of a core, %.2f frames/s", p.core, p.rate);
+    std::snprintf(note, sizeof note,
+                  "the program itself with 9,999 words registered, over %.0f s: main thread "
+                  "%.1f%% of a core, swap to swap p50 %.1f ms, p99 %.1f ms; the same tree paced "
+                  "in-process: the row 'pacing, full registry (in this process)'",
+                  p.wall / 1000, p.mainCore, p.p50, p.p99);
+    bench::aimRow("pacing, full registry (the program)", value, "", "25.0 +- 0.3/s",
+                  std::fabs(p.rate - 25) <= 0.3, note);
 }
 
 } // namespace
@@ -245,6 +306,7 @@ int main() {
     const std::string baselineFolder = prepareBaselineFolder(here);
     startupRows(here, baselineFolder);
     pacingRow(here);
+    fullRegistryRow(here);
     std::system(("rm -rf '" + baselineFolder + "'").c_str());
     return 0;
 }

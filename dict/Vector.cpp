@@ -4,6 +4,10 @@ Vector::Vector() {
     construct(10, 0);
 }
 
+Vector::~Vector() {
+    delete[] elementData;
+}
+
 void Vector::construct(int zinitialCapacity, int zcapacityIncrement) {
     elementData = new void*[zinitialCapacity]();
     elementDataLength = zinitialCapacity;

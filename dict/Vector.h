@@ -5,7 +5,7 @@
 
 #include "Object.h"
 
-class Vector : public Object {
+class Vector final : public Object {
   public:
     void** elementData;
     int elementDataLength;
@@ -13,6 +13,10 @@ class Vector : public Object {
     int capacityIncrement; // 0 or less: double when growing
 
     Vector();
+    // Frees the array of pointers, never the elements.
+    ~Vector();
+    Vector(const Vector&) = delete;
+    Vector& operator=(const Vector&) = delete;
     void ensureCapacity(int minCapacity);
     int size() const { return elementCount; }
     // The element at index, or null for an index outside 0..size()-1.

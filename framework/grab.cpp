@@ -201,4 +201,11 @@ void luApp::screenGrab() {
     std::snprintf(name, sizeof name, "screen-%04d.%s", apGrabCount, extension);
     lumScreenGrab(name);
     apGrabCount++;
+    // The name is new (the numbering starts after the files already there):
+    // a file under it is this grab's, written whole (a failed write removes
+    // what it wrote).
+    if (access(name, F_OK) == 0) {
+        std::printf("%s: saved\n", name);
+        std::fflush(stdout);
+    }
 }

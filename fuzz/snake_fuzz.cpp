@@ -90,21 +90,10 @@ void checkRing(const Snake* snake, const std::string& definition) {
           "radius out of step");
 }
 
-// Rings keep their words for ever in the program; here each ring is taken
-// apart after its input, and the registries emptied, so that the run stays
-// small and every input starts alike.
+// Each ring is freed after its input, and the registries emptied, so that
+// the run stays small and every input starts alike.
 void takeApart(Snake* snake) {
-    for (int i = 0; i < snake->mWords->size(); i++) {
-        Word* word = wordAt(snake, i);
-        delete[] word->mText;
-        word->Word::~Word();
-        ::operator delete(word);
-    }
-    delete[] snake->mWords->elementData;
-    snake->mWords->Vector::~Vector();
-    ::operator delete(snake->mWords);
-    snake->Snake::~Snake();
-    ::operator delete(snake);
+    delete snake;
     helloApp::newWordPtr = 0;
     helloApp::wordPtr = 0;
 }

@@ -10,22 +10,6 @@ dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
 PID=
 trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 
-# wait_for_line FILE REGEX [TIMEOUT_S]: prints the first matching line.
-wait_for_line() {
-  local line
-  for _ in $(seq $((${3:-20} * 10))); do
-    line=$(grep -E -m 1 "$2" "$1" 2>/dev/null) && { echo "$line"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-# probe FILE FIELD: one field of the video stream (frames counted by decoding).
-probe() {
-  ffprobe -v error -select_streams v:0 -count_frames \
-    -show_entries "stream=$2" -of default=noprint_wrappers=1:nokey=1 "$1"
-}
-
 # check_film FILE FRAMES [SIZE]: a complete H.264 film of SIZE (the full
 # screen, 1024x768) holding FRAMES frames at 25 a second.
 check_film() {

@@ -10,13 +10,17 @@
 #include "test_dict.h"
 
 #include <GL/freeglut.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <vector>
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -203,24 +207,6 @@ TEST_F(App, ChanceFigureFallsWithTheRegistry) {
     helloApp::wordPtr = saved;
 }
 
-TEST_F(App, FullRegistryOffersNothingAndDoesNotWait) {
-    const int saved = helloApp::wordPtr;
-    const int savedNew = helloApp::newWordPtr;
-    // Slots the idle step must not visit: a visit would crash.
-    for (int i = 0; i < 9999; i++)
-        helloApp::allWords[i] = nullptr;
-    helloApp::wordPtr = 9999;
-    helloApp::newWordPtr = 9999;
-    frameDelay = 5000;
-    drawTime = static_cast<float>(lumCurrentTimeMillis());
-    const int start = lumCurrentTimeMillis();
-    app->idle();
-    EXPECT_LT(lumCurrentTimeMillis() - start, 2500); // no 5-second wait
-    EXPECT_NEAR(helloApp::divideChance, 0.0005f * (1 - 9999 / 10000.0f), 1e-9);
-    helloApp::wordPtr = saved;
-    helloApp::newWordPtr = savedNew;
-}
-
 TEST_F(App, IdleWaitsUntilTheFrameDelayHasPassedSinceTheDraw) {
     static Word settled;
     settled.mChild = reinterpret_cast<Snake*>(&settled);
@@ -236,14 +222,16 @@ TEST_F(App, IdleWaitsUntilTheFrameDelayHasPassedSinceTheDraw) {
 }
 
 // The wait sleeps to a point on the framework clock, whatever the clock's
-// time step, a draw time ahead of the clock (the wait is on the distance), or
-// a signal that interrupts the sleep.
+// time step, a draw time ahead of the clock (the wait is on the distance), a
+// signal that interrupts the sleep, or a full registry (which offers no word
+// a division: its slots are empty here, and a visit would crash).
 TEST_F(App, IdleWaitsOnTheFrameworkClock) {
     static Word settled;
     settled.mChild = reinterpret_cast<Snake*>(&settled);
     const int saved = helloApp::wordPtr;
-    helloApp::allWords[0] = &settled;
-    helloApp::wordPtr = 1;
+    const int savedNew = helloApp::newWordPtr;
+    const int full = helloApp::registrySize - 1;
+    std::vector<Word*> savedWords(helloApp::allWords, helloApp::allWords + full);
     struct sigaction quiet {};
     quiet.sa_handler = [](int) {};
     struct sigaction previous {};
@@ -252,8 +240,17 @@ TEST_F(App, IdleWaitsOnTheFrameworkClock) {
         int timeStep;
         float drawAhead; // ticks by which the draw time is ahead of the clock
         bool interrupted;
-    } cases[] = {{1, 0, false}, {3, 0, false}, {1, 20, false}, {1, 0, true}, {2, 0, true}};
+        bool registryFull;
+    } cases[] = {{1, 0, false, false}, {3, 0, false, false}, {1, 20, false, false},
+                 {1, 0, true, false},  {2, 0, true, false},  {1, 0, false, true}};
     for (const auto& c : cases) {
+        if (c.registryFull) {
+            std::fill(helloApp::allWords, helloApp::allWords + full, nullptr);
+            helloApp::wordPtr = helloApp::newWordPtr = full;
+        } else {
+            helloApp::allWords[0] = &settled;
+            helloApp::wordPtr = 1;
+        }
         lumTimeStep = c.timeStep;
         frameDelay = 40;
         drawTime = static_cast<float>(lumCurrentTimeMillis()) + c.drawAhead;
@@ -262,12 +259,18 @@ TEST_F(App, IdleWaitsOnTheFrameworkClock) {
         if (c.interrupted) setitimer(ITIMER_REAL, &alarm, nullptr);
         app->idle();
         const float after = static_cast<float>(lumCurrentTimeMillis());
-        EXPECT_GE(idleTime - drawTime, 40) << "time step " << c.timeStep;
+        EXPECT_GE(idleTime - drawTime, 40)
+            << "time step " << c.timeStep << ", full " << c.registryFull;
         EXPECT_GE(after, idleTime) << "time step " << c.timeStep;
+        if (c.registryFull) {
+            EXPECT_NEAR(helloApp::divideChance, 0.0005f * (1 - full / 10000.0f), 1e-9);
+        }
     }
     lumTimeStep = 1;
     sigaction(SIGALRM, &previous, nullptr);
+    std::copy(savedWords.begin(), savedWords.end(), helloApp::allWords);
     helloApp::wordPtr = saved;
+    helloApp::newWordPtr = savedNew;
 }
 
 TEST_F(App, KeyGGrabsAndCapitalGDoesNot) {
@@ -275,10 +278,128 @@ TEST_F(App, KeyGGrabsAndCapitalGDoesNot) {
     app->draw();
     app->keyDown('G');
     EXPECT_NE(access("screen-0000.tif", F_OK), 0);
+    CaptureStdout();
     app->keyDown('g');
+    EXPECT_EQ(GetCapturedStdout(), "screen-0000.tif: saved\n");
     lumCloseOrvaFrame();
     EXPECT_EQ(access("screen-0000.tif", F_OK), 0);
     EXPECT_EQ(access("screen-0001.tif", F_OK), -1);
+}
+
+// A grab that the disk cannot hold (a file size limit stands in for a full
+// disk) is reported as not written, and nothing says it was saved.
+[[noreturn]] void grabOnAFullDisk() {
+    dup2(2, 1); // what the grab says, where the death test reads it
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    helloApp* app = theApp();
+    lumOpenOrvaFrame();
+    app->draw();
+    app->keyDown('g');
+    lumCloseOrvaFrame();
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+TEST(AppDeathTest, AGrabThatFailsIsNotSaidToBeSaved) {
+    workDir();
+    EXPECT_EXIT(grabOnAFullDisk(), testing::ExitedWithCode(0),
+                testing::AllOf(testing::HasSubstr("can't write screen-"),
+                               testing::Not(testing::HasSubstr("saved"))));
+}
+
+// The first ring of a start word from the environment, in a process of its
+// own: its words, then whether the word itself counts as divided.
+[[noreturn]] void firstRingFrom(const char* startWord) {
+    setenv("WORDSNAKE_START", startWord, 1);
+    static helloApp* app = new helloApp(); // kept, as the program keeps it
+    app->resize(0, 0, 1024, 768);
+    drawFrame(app);
+    for (int i = 0; i < app->startSnake->mWords->size(); i++)
+        std::fprintf(stderr, "%s ",
+                     static_cast<Word*>(app->startSnake->mWords->elementAt(i))->mText);
+    std::fprintf(stderr, "| %s never divides: %d", startWord, helloApp::alreadyDefined(startWord));
+    std::exit(0);
+}
+
+TEST(AppDeathTest, TheFirstRingIsTheStartWordsDefinition) {
+    workDir();
+    const struct {
+        const char* word;
+        const char* ring;
+    } cases[] = {{"word", "^a unit of language \\| word never divides: 1$"},
+                 {"Words", "^a unit of language \\| Words never divides: 1$"},
+                 {"zebra", "^Empty \\| zebra never divides: 1$"}};
+    for (const auto& c : cases)
+        EXPECT_EXIT(firstRingFrom(c.word), testing::ExitedWithCode(0), c.ring) << c.word;
+}
+
+[[noreturn]] void constructWithStartWord(const char* startWord) {
+    setenv("WORDSNAKE_START", startWord, 1);
+    static helloApp* app = new helloApp();
+    (void)app;
+    std::exit(0);
+}
+
+TEST(AppDeathTest, ABadStartWordEndsTheProgramBeforeAnythingLoads) {
+    workDir();
+    for (const char* bad : {"", "two words", "new\nline"}) {
+        EXPECT_EXIT(constructWithStartWord(bad), testing::ExitedWithCode(1),
+                    "^WORDSNAKE_START must be one word")
+            << bad;
+    }
+}
+
+// Pixels of the last frame drawn that are not the cream background.
+long notCream() {
+    std::vector<unsigned char> px(1024 * 768 * 3);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    long count = 0;
+    for (size_t i = 0; i < px.size(); i += 3)
+        count += px[i] != 255 || px[i + 1] != 227 || px[i + 2] != 176;
+    return count;
+}
+
+// In installation mode a full tree fades into the background and is freed,
+// and a new first ring grows with empty registries. Runs in a process of its
+// own; what it saw goes to standard error.
+[[noreturn]] void regrowOnce() {
+    setenv("WORDSNAKE_REGROW", "0.001", 1); // 60 ms
+    dup2(2, 1);                             // what the program says, where the death test reads it
+    static helloApp* app = new helloApp();  // kept, as the program keeps it
+    app->resize(0, 0, 1024, 768);
+    app->posX = 512;
+    app->posY = 384;
+    frameDelay = 1;
+    drawFrame(app);
+    const Snake* first = app->startSnake;
+    // A full registry, whose slots the idle step must not visit.
+    std::fill(helloApp::allWords, helloApp::allWords + helloApp::registrySize - 1, nullptr);
+    helloApp::wordPtr = helloApp::registrySize - 1;
+    long before = -1, last = -1;
+    for (int frame = 0; frame < 2000 && app->startSnake == first; frame++) {
+        app->idle();
+        lumOpenOrvaFrame();
+        app->draw();
+        if (before < 0) before = notCream();
+        if (app->startSnake == first) last = notCream();
+        lumCloseOrvaFrame();
+        usleep(5000);
+    }
+    std::printf("regrown %d, shown before %d, faded %d, words %d %d, defined %d\n",
+                app->startSnake != first, before > 1000, last == 0, helloApp::wordPtr,
+                app->startSnake->mWords->size(), helloApp::definedPtr);
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+TEST(AppDeathTest, AFullTreeFadesAndANewOneGrowsInItsPlace) {
+    workDir();
+    EXPECT_EXIT(regrowOnce(), testing::ExitedWithCode(0),
+                "word registry full: 9999 words after 0:00\n"
+                "regrowth 1: a new tree from \"Definition\"\n"
+                "regrown 1, shown before 1, faded 1, words 8 8, defined 1\n$");
 }
 
 void firstDrawWithoutFont() {

@@ -87,3 +87,19 @@ grab() {
 stat_of() {
   "$WS_BUILD_DIR/tests/app/imgstat" "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"
 }
+
+# wait_for_line FILE REGEX [TIMEOUT_S]: prints the first matching line.
+wait_for_line() {
+  local line
+  for _ in $(seq $((${3:-20} * 10))); do
+    line=$(grep -E -m 1 "$2" "$1" 2>/dev/null) && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# probe FILE FIELD: one field of the video stream (frames counted by decoding).
+probe() {
+  ffprobe -v error -select_streams v:0 -count_frames \
+    -show_entries "stream=$2" -of default=noprint_wrappers=1:nokey=1 "$1"
+}

@@ -352,7 +352,8 @@ TEST_F(ExternalGrabTest, PrintsAndRunsScrsaveOnTheShownPicture) {
     lumScreenGrabFormat = LUM_GRAB_SCRSAVE;
     testing::internal::CaptureStdout();
     testApp->screenGrab();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "scrsave screen-0000.rgb 0 0 1024 768\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "scrsave screen-0000.rgb 0 0 1024 768\nscreen-0000.rgb: saved\n");
     EXPECT_EQ(identify("screen-0000.rgb"), "SGI 1024 768");
     const Image whole = decodeWithImageMagick("screen-0000.rgb");
     ASSERT_EQ(whole.rgb.size(), 1024u * 768 * 3);
@@ -368,7 +369,8 @@ TEST_F(ExternalGrabTest, PrintsAndRunsScrsaveOnTheShownPicture) {
     lumSetIntegerv(LUM_SCREEN_GRAB_RECT, rect);
     testing::internal::CaptureStdout();
     testApp->screenGrab();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "scrsave screen-0001.rgb 100 50 200 120\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "scrsave screen-0001.rgb 100 50 200 120\nscreen-0001.rgb: saved\n");
     const Image part = decodeWithImageMagick("screen-0001.rgb");
     EXPECT_EQ(part.width, 200);
     EXPECT_EQ(part.height, 120);

@@ -17,6 +17,12 @@
 # the sanitizer's quarantine of freed memory); or when Escape does not end
 # the program with # status 0 and a clean leak check.
 #
+# With SOAK_REGROW (minutes) the program runs in installation mode
+# (WORDSNAKE_REGROW): each full tree winds down and a new one grows. The run
+# then lasts until it has seen SOAK_REGROWTHS regrowths (and SOAK_SECONDS),
+# and resident memory is judged from the first regrowth on: the peaks of the
+# trees that follow may not grow.
+#
 # Environment: WS_BUILD_DIR (the sanitizer build), WS_FONT, and the SOAK_*
 # figures below. The samples go to $SOAK_REPORT (a table) as well.
 set -u
@@ -30,6 +36,8 @@ SOAK_SAMPLE=${SOAK_SAMPLE:-5}
 SOAK_GROWTH_KB=${SOAK_GROWTH_KB:-8192}
 SOAK_FILL_LIMIT=${SOAK_FILL_LIMIT:-240}
 SOAK_REPORT=${SOAK_REPORT:-$WS_BUILD_DIR/soak.txt}
+SOAK_REGROW=${SOAK_REGROW:-}
+SOAK_REGROWTHS=${SOAK_REGROWTHS:-3}
 registry_full=9999
 
 # The same sanitizer options as the tests, with a smaller quarantine of freed
@@ -48,6 +56,7 @@ cp "$WS_FONT" "$dir/SCALS___.PFB"
 read -r parent_offset spin_offset < <("$WS_BUILD_DIR/tests/robust/make_soak_dict" --offsets)
 [ -n "$spin_offset" ] || fail "no field offsets"
 
+if [ -n "$SOAK_REGROW" ]; then export WORDSNAKE_REGROW=$SOAK_REGROW; fi
 start_program "$dir"
 # Addresses in the running program: its load address plus a symbol's value.
 base=$(awk -v exe="$(readlink -f "$prog")" '$6 == exe { split($1, r, "-"); print r[1]; exit }' \
@@ -89,8 +98,12 @@ count_frames() {
 }
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
 
+# Trees grown after the first, as the program tells them.
+regrowths() { grep -c '^regrowth [0-9]*: a new tree' "$dir/out.txt"; }
+
 start=$(date +%s)
 full_at=""
+regrown_at=""
 next_sample=0
 grabs=0
 printf '%8s %10s %6s %8s\n' seconds VmRSS_kB words frames >"$SOAK_REPORT"
@@ -113,7 +126,10 @@ while :; do
   if [ -z "$full_at" ] && [ "$now" -ge "$SOAK_FILL_LIMIT" ]; then
     fail "the registry holds $(words) words after $now s, not $registry_full"
   fi
-  if [ -n "$full_at" ] && [ "$now" -ge "$SOAK_SECONDS" ] && [ "$now" -ge $(( full_at + SOAK_AFTER )) ]; then
+  if [ -n "$SOAK_REGROW" ]; then
+    [ -z "$regrown_at" ] && [ "$(regrowths)" -ge 1 ] && regrown_at=$now
+    [ "$(regrowths)" -ge "$SOAK_REGROWTHS" ] && [ "$now" -ge "$SOAK_SECONDS" ] && break
+  elif [ -n "$full_at" ] && [ "$now" -ge "$SOAK_SECONDS" ] && [ "$now" -ge $(( full_at + SOAK_AFTER )) ]; then
     break
   fi
   # The user: the pointer somewhere, now and then a zoom or a grab.
@@ -130,9 +146,11 @@ done
 
 # Resident memory from SOAK_SETTLE seconds after the registry filled on: the
 # peaks of the first and the last half of those samples.
+settle_from=$(( full_at + SOAK_SETTLE ))
+[ -n "$SOAK_REGROW" ] && settle_from=$regrown_at
 settled=()
 for i in "${!times[@]}"; do
-  [ "${times[$i]}" -ge $(( full_at + SOAK_SETTLE )) ] && settled+=("${rsses[$i]}")
+  [ "${times[$i]}" -ge "$settle_from" ] && settled+=("${rsses[$i]}")
 done
 [ "${#settled[@]}" -ge 4 ] || fail "only ${#settled[@]} samples after the memory settled"
 half=$(( ${#settled[@]} / 2 ))
@@ -145,7 +163,8 @@ wait_for_exit "$PID" 60; status=$STATUS
 [ "$status" = 0 ] || fail "exit status $status after Escape"
 summary="soak: $(( $(date +%s) - start )) s, $frames frames, registry full ($registry_full"
 summary+=" words) after $full_at s, $grabs grabs; VmRSS peak ${first_peak} kB, then ${last_peak} kB"
-summary+=" (from $(( full_at + SOAK_SETTLE )) s on)"
+summary+=" (from $settle_from s on)"
+[ -n "$SOAK_REGROW" ] && summary+="; $(regrowths) regrowths, the first after $regrown_at s"
 echo "$summary" | tee -a "$SOAK_REPORT"
 [ $(( last_peak - first_peak )) -le "$SOAK_GROWTH_KB" ] ||
   fail "resident memory grew by $(( last_peak - first_peak )) kB after the registry was full"

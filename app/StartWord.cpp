@@ -1,0 +1,32 @@
+#include "StartWord.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* const StartWord::kVariable = "WORDSNAKE_START";
+const char* const StartWord::kDefault = "Definition";
+
+bool StartWord::acceptable(const char* word) {
+    const size_t length = std::strlen(word);
+    if (length == 0 || length > kMaxBytes) return false;
+    for (size_t i = 0; i < length; i++) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c <= ' ' || c == 0x7f) return false;
+    }
+    return true;
+}
+
+std::string StartWord::fromEnvironment() {
+    const char* value = std::getenv(kVariable);
+    if (value == nullptr) return kDefault;
+    if (!acceptable(value)) {
+        // The value itself is not echoed: it may hold control characters.
+        std::fprintf(stderr,
+                     "%s must be one word of at most %zu bytes, without spaces or control "
+                     "characters, or be unset to start from \"%s\"\n",
+                     kVariable, kMaxBytes, kDefault);
+        std::exit(1);
+    }
+    return value;
+}

@@ -1,0 +1,74 @@
+#include "TreeCycle.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* const TreeCycle::kVariable = "WORDSNAKE_REGROW";
+
+TreeCycle::TreeCycle(double regrowMinutes)
+    : mRegrowMs(regrowMinutes > 0 ? regrowMinutes * 60000.0 : 0) {}
+
+bool TreeCycle::parseMinutes(const char* text, double& minutes) {
+    // Digits with at most one point, so that strtod's other forms (signs,
+    // exponents, hexadecimal, "inf", "nan") never get through.
+    int points = 0;
+    int digits = 0;
+    for (const char* c = text; *c != '\0'; c++) {
+        if (*c == '.')
+            points++;
+        else if (*c >= '0' && *c <= '9')
+            digits++;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1 || std::strlen(text) > 32) return false;
+    const double value = std::strtod(text, nullptr);
+    if (!(value > 0) || value > kMaxMinutes) return false;
+    minutes = value;
+    return true;
+}
+
+double TreeCycle::regrowMinutesFromEnvironment() {
+    const char* value = std::getenv(kVariable);
+    if (value == nullptr || *value == '\0') return 0;
+    double minutes = 0;
+    if (!parseMinutes(value, minutes)) {
+        std::fprintf(stderr,
+                     "%s must be a number of minutes above 0 (such as 30 or 0.5), or be "
+                     "unset to keep the full tree\n",
+                     kVariable);
+        std::exit(1);
+    }
+    return minutes;
+}
+
+void TreeCycle::begin(double nowMs) {
+    mState = State::Growing;
+    mGrowingSince = nowMs;
+    mNow = nowMs;
+    mFadeShown = 0;
+}
+
+void TreeCycle::step(double nowMs, bool registryFull, int words) {
+    mNow = nowMs;
+    if (mState == State::Growing && registryFull) {
+        mState = State::Full;
+        mFullSince = nowMs;
+        const long seconds = std::lround(std::fmax(0.0, nowMs - mGrowingSince) / 1000.0);
+        std::printf("word registry full: %d words after %ld:%02ld\n", words, seconds / 60,
+                    seconds % 60);
+        std::fflush(stdout);
+    }
+    if (mState == State::Full && mRegrowMs > 0 && nowMs - mFullSince >= mRegrowMs) {
+        mState = State::WindingDown;
+        mWindingSince = nowMs;
+    }
+}
+
+float TreeCycle::fade() const {
+    if (mState != State::WindingDown) return 0;
+    const double done = (mNow - mWindingSince) / kWindDownMs;
+    return static_cast<float>(std::fmin(1.0, std::fmax(0.0, done)));
+}

@@ -1,0 +1,52 @@
+// The word the tree grows from, as the environment gives it.
+#include "StartWord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(StartWord, OneWordWithoutSpacesOrControlsOfAtMost97Bytes) {
+    const struct {
+        std::string word;
+        bool acceptable;
+    } cases[] = {{"cat", true},
+                 {"Definition", true},
+                 {"caf\xc3\xa9", true},
+                 {"self-evident", true},
+                 {std::string(97, 'a'), true},
+                 {std::string(98, 'a'), false},
+                 {"", false},
+                 {"two words", false},
+                 {" cat", false},
+                 {"tab\tbed", false},
+                 {"line\n", false},
+                 {"bell\x07", false},
+                 {"del\x7f", false},
+                 {"esc\x1b[31m", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StartWord::acceptable(c.word.c_str()), c.acceptable) << '"' << c.word << '"';
+}
+
+TEST(StartWord, DefinitionUnlessTheVariableNamesAnother) {
+    unsetenv(StartWord::kVariable);
+    EXPECT_EQ(StartWord::fromEnvironment(), "Definition");
+    setenv(StartWord::kVariable, "cynic", 1);
+    EXPECT_EQ(StartWord::fromEnvironment(), "cynic");
+    unsetenv(StartWord::kVariable);
+}
+
+TEST(StartWordDeathTest, ABadStartWordEndsTheProgram) {
+    const std::string bads[] = {"", "two words", "x\ty", std::string(98, 'w')};
+    for (const std::string& bad : bads) {
+        setenv(StartWord::kVariable, bad.c_str(), 1);
+        EXPECT_EXIT(StartWord::fromEnvironment(), testing::ExitedWithCode(1),
+                    "^WORDSNAKE_START must be one word of at most 97 bytes")
+            << bad;
+    }
+    unsetenv(StartWord::kVariable);
+}
+
+} // namespace

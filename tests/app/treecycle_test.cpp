@@ -1,0 +1,125 @@
+// The tree's life over a long run: the regrow time as the environment gives
+// it, the line that tells of a full registry, and the wind-down.
+#include "TreeCycle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+TEST(TreeCycle, ReadsMinutesAsPlainDecimalNumbersAboveZero) {
+    const struct {
+        const char* text;
+        bool accepted;
+        double minutes;
+    } cases[] = {{"30", true, 30},
+                 {"0.05", true, 0.05},
+                 {".5", true, 0.5},
+                 {"2.", true, 2},
+                 {"1000000", true, 1e6},
+                 {"0", false, 0},
+                 {"0.000", false, 0},
+                 {"", false, 0},
+                 {".", false, 0},
+                 {"-1", false, 0},
+                 {"+1", false, 0},
+                 {"1e3", false, 0},
+                 {"0x10", false, 0},
+                 {"inf", false, 0},
+                 {"nan", false, 0},
+                 {"1.2.3", false, 0},
+                 {" 5", false, 0},
+                 {"5 ", false, 0},
+                 {"5min", false, 0},
+                 {"1000001", false, 0},
+                 {"000000000000000000000000000000001", false, 0}};
+    for (const auto& c : cases) {
+        double minutes = -1;
+        EXPECT_EQ(TreeCycle::parseMinutes(c.text, minutes), c.accepted) << '"' << c.text << '"';
+        if (c.accepted) {
+            EXPECT_DOUBLE_EQ(minutes, c.minutes) << c.text;
+        }
+    }
+}
+
+TEST(TreeCycle, AnUnsetOrEmptyVariableNeverRegrows) {
+    unsetenv(TreeCycle::kVariable);
+    EXPECT_EQ(TreeCycle::regrowMinutesFromEnvironment(), 0);
+    setenv(TreeCycle::kVariable, "", 1);
+    EXPECT_EQ(TreeCycle::regrowMinutesFromEnvironment(), 0);
+    setenv(TreeCycle::kVariable, "2.5", 1);
+    EXPECT_EQ(TreeCycle::regrowMinutesFromEnvironment(), 2.5);
+    unsetenv(TreeCycle::kVariable);
+}
+
+TEST(TreeCycleDeathTest, ABadRegrowTimeEndsTheProgram) {
+    for (const char* bad : {"0", "soon", "-3", "1e9"}) {
+        setenv(TreeCycle::kVariable, bad, 1);
+        EXPECT_EXIT(TreeCycle::regrowMinutesFromEnvironment(), testing::ExitedWithCode(1),
+                    "^WORDSNAKE_REGROW must be a number of minutes above 0")
+            << bad;
+    }
+    unsetenv(TreeCycle::kVariable);
+}
+
+// By default a full tree stays: the line comes once, and nothing winds down.
+TEST(TreeCycle, WithoutARegrowTimeTheFullTreeStays) {
+    TreeCycle cycle(0);
+    cycle.begin(5000);
+    CaptureStdout();
+    cycle.step(6000, false, 100);
+    EXPECT_EQ(cycle.state(), TreeCycle::State::Growing);
+    cycle.step(5000 + 77000, true, 9999);
+    cycle.step(5000 + 78000, true, 9999);
+    cycle.step(1e12, true, 9999);
+    EXPECT_EQ(GetCapturedStdout(), "word registry full: 9999 words after 1:17\n");
+    EXPECT_EQ(cycle.state(), TreeCycle::State::Full);
+    EXPECT_EQ(cycle.fade(), 0);
+    EXPECT_FALSE(cycle.regrowDue());
+}
+
+// Full for the regrow time, the tree fades over the wind-down; then a new
+// tree grows, whose own filling is told again, timed from its beginning.
+TEST(TreeCycle, AFullTreeWindsDownAfterTheRegrowTimeAndANewOneBegins) {
+    TreeCycle cycle(0.5); // 30 s
+    cycle.begin(1000);
+    CaptureStdout();
+    cycle.step(1000 + 3661000, true, 9999);
+    EXPECT_EQ(GetCapturedStdout(), "word registry full: 9999 words after 61:01\n");
+    const double full = 1000 + 3661000;
+    // The tree goes only once a frame has shown it faded completely.
+    const struct {
+        double after; // ms since the registry filled
+        TreeCycle::State state;
+        float fade;
+        bool dueBeforeTheFrame, dueAfterIt;
+    } steps[] = {
+        {29999, TreeCycle::State::Full, 0, false, false},
+        {30000, TreeCycle::State::WindingDown, 0, false, false},
+        {30000 + TreeCycle::kWindDownMs / 2, TreeCycle::State::WindingDown, 0.5f, false, false},
+        {30000 + TreeCycle::kWindDownMs, TreeCycle::State::WindingDown, 1, false, true},
+        {90000, TreeCycle::State::WindingDown, 1, true, true}};
+    for (const auto& s : steps) {
+        cycle.step(full + s.after, true, 9999);
+        EXPECT_EQ(cycle.state(), s.state) << s.after;
+        EXPECT_FLOAT_EQ(cycle.fade(), s.fade) << s.after;
+        EXPECT_EQ(cycle.regrowDue(), s.dueBeforeTheFrame) << s.after;
+        cycle.frameDrawn();
+        EXPECT_EQ(cycle.regrowDue(), s.dueAfterIt) << s.after;
+    }
+    cycle.begin(full + 90000);
+    EXPECT_EQ(cycle.state(), TreeCycle::State::Growing);
+    EXPECT_EQ(cycle.fade(), 0);
+    EXPECT_FALSE(cycle.regrowDue());
+    CaptureStdout();
+    cycle.step(full + 90000 + 4400, false, 20);
+    cycle.step(full + 90000 + 4600, true, 9999);
+    EXPECT_EQ(GetCapturedStdout(), "word registry full: 9999 words after 0:05\n");
+}
+
+} // namespace
