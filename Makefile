@@ -26,8 +26,8 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
 PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
 test test-asan: PACKAGES += dict-gcide dict-devil dict-jargon dict-foldoc
 
-.PHONY: all display deps build test run data font snapshot video package clean format bench fuzz \
-        fuzz-campaign test-asan soak
+.PHONY: all display deps build build-run test run data font snapshot video package clean format \
+        bench fuzz fuzz-campaign test-asan soak
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -37,7 +37,7 @@ all: build
 # `make run` needs a display that answers; it looks before it installs or
 # builds anything, as everything else hangs off deps.
 display:
-	@tools/check_display.sh
+	@tools/check_display.sh $(SNAPSHOT)
 
 deps: | $(if $(filter run,$(MAKECMDGOALS)),display)
 	@missing=$$(for p in $(PACKAGES); do \
@@ -55,6 +55,14 @@ $(BUILD)/CMakeCache.txt: | deps
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Only what runs the program: the program, the dictionary builder and the
+# grab command, without the tests and benchmarks, so that the first window
+# of a fresh clone comes soon.
+RUN_TARGETS := wordsnake mkdict scrsave
+
+build-run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -76,7 +84,7 @@ font: deps
 	@mkdir -p $(RUNDIR)
 	@cmp -s $(FONT_SRC) $(RUNDIR)/SCALS___.PFB || cp $(FONT_SRC) $(RUNDIR)/SCALS___.PFB
 
-data: build
+data: build-run
 	@mkdir -p $(RUNDIR)
 	@if [ ! -s $(RUNDIR)/index.def ] || [ ! -s $(RUNDIR)/data.def ] || \
 	    [ $(BUILD)/tools/mkdict -nt $(RUNDIR)/index.def ]; then \
@@ -168,7 +176,7 @@ soak: deps $(ASAN_BUILD)/CMakeCache.txt
 	WS_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) WS_FONT=$(FONT_SRC) SOAK_SECONDS=$(SOAK_SECONDS) \
 	  SOAK_AFTER=$(SOAK_AFTER) SOAK_REGROW=$(SOAK_REGROW) tests/xrun.sh tests/robust/soak.sh
 
-run: display build font data
+run: display build-run font data
 	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake
 
 # The program under Xvfb for about a minute, then a grab as a PNG. It runs in
@@ -176,7 +184,7 @@ run: display build font data
 # that the grabs of `make run` keep their numbering.
 SNAPDIR ?= $(BUILD)/snapshot-run
 
-snapshot: build data font
+snapshot: build-run data font
 	@rm -rf $(SNAPDIR) && mkdir -p $(SNAPDIR)
 	@for f in index.def data.def SCALS___.PFB; do ln -s $(abspath $(RUNDIR))/$$f $(SNAPDIR)/$$f; done
 	PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" tools/snapshot.sh $(CURDIR)/$(BUILD)/app/wordsnake \
@@ -200,7 +208,7 @@ package: build
 VIDEO_SECONDS ?= 60
 VIDEO         ?= $(BUILD)/wordsnake.mp4
 
-video: build data font
+video: build-run data font
 	tools/video.sh $(CURDIR)/$(BUILD)/app/wordsnake $(RUNDIR) $(BUILD)/video $(VIDEO) $(VIDEO_SECONDS)
 
 clean:

@@ -4,8 +4,12 @@
 # installed, so it needs no X tools: it asks xdpyinfo when that is there, and
 # otherwise looks for the server's socket (a local display) or connects to its
 # port (a display over TCP, as ssh's forwarding gives).
-advice="Run 'make snapshot' to get a picture of the program made without a display,
-or 'xvfb-run make run' to run it on a virtual display (from the package xvfb)."
+#   check_display.sh [SNAPSHOT]   (SNAPSHOT: where `make snapshot` puts its picture)
+snapshot=${1:-build/snapshot.png}
+advice="Run 'make snapshot' instead: it needs no display; it runs the program for a
+minute on a virtual display and saves a picture of it as $snapshot.
+'xvfb-run make run' (xvfb-run is in the package xvfb) would run the window on a
+virtual display where nobody sees it, until Ctrl-C ends it."
 
 fail() {
     echo "No X display ($1)." >&2

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,7 +37,8 @@ const char* const kUsage =
     "                  name is looked for in /usr/share/dictd (package dict-NAME), a name\n"
     "                  with a '/' is a path\n"
     "  --tsv FILE      UTF-8 lines term<TAB>definition; a later line for the same term wins\n"
-    "  --out DIR       where the two files go (default: the current directory)\n"
+    "  --out DIR       where the two files go, made when missing (default: the current\n"
+    "                  directory)\n"
     "  --keep-fitting  when the definitions pass 8800000 bytes, shorten them to their first\n"
     "                  sense and keep first the terms the program reaches from \"definition\",\n"
     "                  then others while they fit\n"
@@ -227,8 +229,17 @@ Layout layOut(const TermCollector& collection) {
     return layout;
 }
 
+// The output folder, with its parents, as mkdir -p makes them: only once
+// the input has been read, so that input that fails leaves no folder behind.
+void makeOutputFolder(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) fail("can't make the folder " + dir + ": " + error.message());
+}
+
 void writeFiles(const Options& options,
                 const std::vector<std::pair<const std::string*, const std::string*>>& written) {
+    makeOutputFolder(options.outDir);
     const std::string indexPath = options.outDir + "/index.def";
     const std::string dataPath = options.outDir + "/data.def";
     TextWriter index(indexPath + ".tmp");

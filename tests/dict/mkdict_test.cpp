@@ -130,6 +130,32 @@ TEST_F(MkdictTest, BadInputIsReportedAndWritesNothing) {
     EXPECT_EQ(mkdict("--bogus").status, 2);
 }
 
+TEST_F(MkdictTest, OutMakesItsMissingFolderWithItsParents) {
+    writeFile("in.tsv", "cat\tfeline\n");
+    mkdir("there", 0755);
+    for (const char* out : {"new", "a/b/c", "deep/er/", "there/inside", "./x/../y"}) {
+        const ToolRun run = mkdict("--tsv in.tsv --out "s + out);
+        ASSERT_EQ(run.status, 0) << out << ": " << run.err;
+        EXPECT_EQ(readFile(out + "/data.def"s), "feline\0"s) << out;
+        EXPECT_EQ(readFile(out + "/index.def"s), record("cat\t\r\n", 0)) << out;
+    }
+}
+
+TEST_F(MkdictTest, OutThatCannotBeMadeIsReportedAndBadInputMakesNoFolder) {
+    writeFile("in.tsv", "cat\tfeline\n");
+    writeFile("file", "a file where a folder would go");
+    ToolRun run = mkdict("--tsv in.tsv --out file/sub");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("mkdict: can't make the folder file/sub: "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(readFile("file"), "a file where a folder would go");
+
+    writeFile("bad.tsv", "no tab here\n");
+    run = mkdict("--tsv bad.tsv --out missing/folder");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(access("missing", F_OK), -1) << "bad input made the output folder";
+}
+
 TEST_F(MkdictTest, SkipsTermsThatCannotBeStored) {
     const std::string tooLong(DictReader::kMaxTerm + 1, 'l');
     writeFile("in.tsv", "ok\tfine\n" + tooLong + "\tlong\n\tno term\nnul\0x\tz\n"s);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make run` without an X display that answers stops before it installs or
 # builds anything, says why and names the two ways to see the program without
-# a display. The display check is also driven on its own, with xdpyinfo and
+# a display: first `make snapshot` with the picture it makes, then xvfb-run,
+# always with its package and with the warning that nobody sees its window. The display check is also driven on its own, with xdpyinfo and
 # without it (a fresh machine has no X tools yet), against a live server.
 #   make_run_display_test.sh SOURCE_DIR   (runs with DISPLAY set: tests/xrun.sh)
 set -u
@@ -48,6 +49,18 @@ for c in "${cases[@]}"; do
   grep -q "$want" "$tmp/out" || fail "make run with $setting: no '$want' in: $(cat "$tmp/out")"
   grep -q "'make snapshot'" "$tmp/out" && grep -q "'xvfb-run make run'" "$tmp/out" ||
     fail "make run with $setting names neither make snapshot nor xvfb-run make run: $(cat "$tmp/out")"
+  advice=$(tr '\n' ' ' <"$tmp/out")
+  [ "$(sed -n 2p "$tmp/out" | cut -c 1-19)" = "Run 'make snapshot'" ] ||
+    fail "make run with $setting does not lead with make snapshot: $(cat "$tmp/out")"
+  [[ $advice == *"$tmp/build/snapshot.png"* ]] ||
+    fail "make run with $setting does not name the picture of make snapshot: $advice"
+  # Every sentence that names xvfb-run names its package and says that its
+  # window is not seen.
+  while read -r sentence; do
+    [[ $sentence == *xvfb-run* ]] || continue
+    [[ $sentence == *"package xvfb"* && $sentence == *"nobody sees"* ]] ||
+      fail "make run with $setting: xvfb-run without its package or warning: $sentence"
+  done < <(printf '%s\n' "$advice" | sed 's/\. /.\n/g')
   [ ! -e "$tmp/called" ] || fail "make run with $setting installed or configured: $(cat "$tmp/called")"
   [ ! -e "$tmp/build" ] || fail "make run with $setting made $tmp/build"
   echo "make run with $setting: stopped after ${took} ms with: $(head -n 1 "$tmp/out")"

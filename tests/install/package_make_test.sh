@@ -17,7 +17,7 @@ data=$(ls "$out"/wordsnake-data_*_all.deb 2>/dev/null)
 [ -f "$program" ] && [ -f "$data" ] || fail "no packages: $(ls "$out")"
 
 # Control fields: the program depends on its data, the font and its
-# libraries; both are games.
+# libraries, recommends ffmpeg and suggests the dictionaries; both are games.
 field() { dpkg-deb -f "$1" "$2"; }
 for deb in "$program" "$data"; do
   echo "$(field "$deb" Package) $(field "$deb" Version) $(field "$deb" Architecture):" \
@@ -32,6 +32,12 @@ done
 field "$program" Depends | grep -qF "wordsnake-data (= $(field "$program" Version))" ||
   fail "the program does not depend on its own version of the data"
 [ "$(field "$data" Depends)" = fonts-urw-base35 ] || fail "data Depends: $(field "$data" Depends)"
+# Films need ffmpeg; the command's --dict shows the dictd databases.
+[ "$(field "$program" Recommends)" = ffmpeg ] || fail "Recommends: $(field "$program" Recommends)"
+suggests=$(field "$program" Suggests | tr -d ' ' | tr ',' '\n')
+for want in dict-gcide dict-devil dict-jargon dict-foldoc wordnet-base; do
+  echo "$suggests" | grep -qxF "$want" || fail "Suggests lacks $want: $(field "$program" Suggests)"
+done
 
 # Contents: every part in its package, the font only as a link.
 for deb in "$program" "$data"; do

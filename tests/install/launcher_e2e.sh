@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The `wordsnake` command of the packages of package_make_test.sh, unpacked
+# into a scratch root with a temporary HOME, XDG_CACHE_HOME and pictures
+# folder: its version, its help and manual page, its options, and the
+# dictionaries of --dict, built once into the cache with the packaged mkdict,
+# used from then on, built again when what they came from changes, and never
+# left half-written by a build that fails or is stopped.
+#   launcher_e2e.sh PACKAGE_DIR   (runs with DISPLAY set: tests/xrun.sh)
+set -u
+. "$(dirname "$0")/../e2e/lib.sh"
+program=$(ls "$1"/wordsnake_*.deb 2>/dev/null)
+data=$(ls "$1"/wordsnake-data_*_all.deb 2>/dev/null)
+[ -f "$program" ] && [ -f "$data" ] || fail "no packages in $1"
+tmp=$(mktemp -d)
+PID=
+trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$tmp"' EXIT
+
+root=$tmp/root
+for deb in "$program" "$data"; do
+  dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x $deb failed"
+done
+mkdir -p "$root/usr/share/fonts/X11/Type1"
+ln -s "$WS_FONT" "$root/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"
+launcher=$root/usr/games/wordsnake
+packaged=$root/usr/share/games/wordsnake
+mkdir "$tmp/home"
+cache=$tmp/cache/wordsnake
+export HOME=$tmp/home XDG_CACHE_HOME=$tmp/cache XDG_PICTURES_DIR=$tmp/pictures
+unset WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW
+
+# The version is the package's.
+version=$(dpkg-deb -f "$program" Version)
+[ "$("$launcher" --version)" = "wordsnake $version" ] ||
+  fail "--version: $("$launcher" --version 2>&1)"
+
+# The help and the manual page name every key, option and variable, and
+# the manual page where the command lies.
+"$launcher" --help >"$tmp/help" || fail "--help failed"
+man=$(zcat "$root/usr/share/man/man6/wordsnake.6.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
+[[ $man == *"wordsnake $version"* ]] || fail "the manual page does not give the version"
+[[ $man == *"/usr/games/wordsnake"* && $man == *"not on the"* ]] ||
+  fail "the manual page does not say where the command is"
+# The key v with its continuation lines: the film and what makes it.
+key_v=$(sed -n '/^  v  /,/^  [^ ]/p' "$tmp/help" | tr -s ' \n' '  ')
+[[ $key_v == *screen-NNNN.mp4* && $key_v == *ffmpeg* ]] ||
+  fail "--help does not name the key v with its film and ffmpeg: $key_v"
+for word in g v F1 Escape --dict --start --regrow --folder --help --version \
+  WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW XDG_PICTURES_DIR XDG_CACHE_HOME; do
+  grep -qE -- "(^|[^[:alnum:]_-])$word([^[:alnum:]_-]|$)" "$tmp/help" || fail "--help does not name $word"
+  grep -qE -- "(^|[^[:alnum:]_-])$word([^[:alnum:]_-]|$)" <<<"$man" ||
+    fail "the manual page does not name $word"
+done
+
+# Mistakes in the command line end it with status 2 and touch nothing: a
+# dictionary name is never a path or a pattern.
+cases=(
+  "--dict ../devil|'../devil' is not the name of a dictionary"
+  "--dict /usr/share/dictd/devil|is not the name of a dictionary"
+  "--dict dev/il|is not the name of a dictionary"
+  "--dict Devil|is not the name of a dictionary"
+  "--dict *|'*' is not the name of a dictionary"
+  "--dict -devil|is not the name of a dictionary"
+  "--dict .lock|is not the name of a dictionary"
+  "--dict @|--dict needs the name of a dictionary"
+  "--dict|option '--dict' needs a value"
+  "--regrow 0|--regrow needs a positive number of minutes, not '0'"
+  "--regrow 0.00|not '0.00'"
+  "--regrow -3|not '-3'"
+  "--regrow 1.5.2|not '1.5.2'"
+  "--regrow five|not 'five'"
+  "--regrow=|not ''"
+  "--start|option '--start' needs a value"
+  "--folder=x|unknown option '--folder=x'"
+  "--bogus|unknown option '--bogus'"
+)
+mkdir "$tmp/here" && touch "$tmp/here/devil"
+for c in "${cases[@]}"; do
+  arguments=${c%%|*} want=${c#*|}
+  # shellcheck disable=SC2086 # the arguments of the case, unexpanded
+  set -f && set -- $arguments && set +f
+  [ "${2:-}" = @ ] && set -- "$1" " "
+  (cd "$tmp/here" && "$launcher" "$@" >"$tmp/out" 2>"$tmp/err")
+  status=$?
+  [ "$status" = 2 ] || fail "[$arguments] ended with $status: $(cat "$tmp/err")"
+  grep -qF -- "$want" "$tmp/err" || fail "[$arguments]: $(head -n 1 "$tmp/err")"
+  [ ! -e "$tmp/cache" ] && [ ! -e "$tmp/pictures" ] || fail "[$arguments] made a folder"
+done
+
+# A database that is not installed is named with its package; nothing is
+# built and nothing is left in the cache.
+for names in nosuchdb "wordnet nosuchdb"; do
+  "$launcher" --dict "$names" >"$tmp/out" 2>"$tmp/err" && fail "--dict '$names' succeeded"
+  grep -qF "wordsnake: the dictionary nosuchdb is not installed: no /usr/share/dictd/nosuchdb.index (install the package dict-nosuchdb)" \
+    "$tmp/err" || fail "--dict '$names': $(cat "$tmp/err")"
+  [ ! -e "$tmp/cache" ] || fail "--dict '$names' left $(find "$tmp/cache")"
+done
+
+# start_and_end ARGUMENTS...: runs the command from elsewhere with a PATH
+# that holds nothing of this build, waits for the window, notes the
+# program's environment in $tmp/environ, and ends it with Escape.
+start_and_end() {
+  (cd / && exec env PATH=/usr/bin:/bin "$launcher" "$@" >"$tmp/out" 2>"$tmp/err") &
+  PID=$!
+  WIN=$(wait_for_window lum 120) || fail "[$*]: no window: $(cat "$tmp/out" "$tmp/err")"
+  wait_for_size "$WIN" 1024x768 || fail "[$*]: the window is $(window_size "$WIN"), not full screen"
+  tr '\0' '\n' <"/proc/$PID/environ" >"$tmp/environ"
+  press Escape
+  wait_for_exit "$PID" 10
+  [ "$STATUS" = 0 ] || fail "[$*]: exit status $STATUS after Escape: $(cat "$tmp/err")"
+  PID=
+}
+data_dir() { sed -n 's/^WORDSNAKE_DATA_DIR=//p' "$tmp/environ"; }
+built() { grep -c '^wordsnake: building the dictionary' "$tmp/out"; }
+stamp() { stat -c '%i %Y' "$cache/devil/index.def" "$cache/devil/data.def"; }
+
+# --dict wordnet alone is the packaged dictionary; the options reach the
+# program as they were given.
+start_and_end --dict wordnet --start "cynic's" --regrow 2.5
+[ "$(data_dir)" = "$packaged" ] || fail "--dict wordnet reads $(data_dir)"
+grep -qx "WORDSNAKE_START=cynic's" "$tmp/environ" && grep -qx 'WORDSNAKE_REGROW=2.5' "$tmp/environ" ||
+  fail "--start and --regrow did not reach the program: $(grep WORDSNAKE "$tmp/environ")"
+[ ! -e "$cache" ] || fail "--dict wordnet wrote into the cache"
+
+# The first start builds the Devil's Dictionary into the cache, beside the
+# font of the package; what a build cut short by a kill left there goes.
+mkdir -p "$cache/devil.new.AbC123" && echo half >"$cache/devil.new.AbC123/index.def"
+start_and_end --dict devil
+[ "$(built)" = 1 ] || fail "the first start did not build: $(cat "$tmp/out")"
+grep -q "^wordsnake: building the dictionary devil into $cache/devil, once$" "$tmp/out" &&
+  grep -qE "^mkdict: wrote [0-9]+ terms" "$tmp/out" || fail "the build said: $(cat "$tmp/out")"
+[ "$(data_dir)" = "$cache/devil" ] || fail "--dict devil reads $(data_dir)"
+grep -a -q -F $'cynic\t\r' "$cache/devil/index.def" || fail "the cached dictionary lacks cynic"
+[ "$(readlink -f "$cache/devil/SCALS___.PFB")" = "$(readlink -f "$WS_FONT")" ] ||
+  fail "the cached font is $(readlink "$cache/devil/SCALS___.PFB")"
+[ ! -e "$cache/devil.new.AbC123" ] || fail "the leftover of a killed build stays"
+
+# The second start uses it without building; so does another spelling.
+before=$(stamp)
+start_and_end "--dict= devil "
+[ "$(built)" = 0 ] || fail "the second start built again: $(cat "$tmp/out")"
+[ "$(stamp)" = "$before" ] || fail "the second start rewrote the dictionary"
+[ "$(data_dir)" = "$cache/devil" ] || fail "the second start reads $(data_dir)"
+
+# What it was built from changed, even to an older time, as an upgrade
+# brings it: built again, in one step.
+touch -d '2001-01-01' "$root/usr/libexec/wordsnake/mkdict"
+start_and_end --dict devil
+[ "$(built)" = 1 ] || fail "a changed mkdict did not build again: $(cat "$tmp/out")"
+[ "$(stamp)" != "$before" ] || fail "the dictionary was not rebuilt"
+[ "$(find "$cache" -mindepth 1 -maxdepth 1 | sort | sed "s|$cache/||" | tr '\n' ' ')" = \
+  "devil devil.lock " ] || fail "the cache holds: $(ls -A "$cache")"
+
+# A build that fails (its builder killed) or is stopped (the command ends on
+# a signal, its builder with it) leaves no dictionary and no half-written
+# files, and the command ends with a failure.
+stopped_build() { # NAME-OF-WHAT-IS-KILLED SIGNAL
+  # As from a terminal: a background job of a script ignores SIGINT otherwise.
+  (exec env --default-signal=INT "$launcher" --dict gcide >"$tmp/out" 2>"$tmp/err") &
+  PID=$!
+  local builder=
+  for _ in $(seq 200); do
+    builder=$(pgrep -P "$PID" -x mkdict) && [ -n "$(find "$cache" -name 'gcide.new.*')" ] && break
+    sleep 0.05
+  done
+  [ -n "$builder" ] || fail "no build of gcide started: $(cat "$tmp/out" "$tmp/err")"
+  sleep 1
+  if [ "$1" = builder ]; then kill -"$2" "$builder"; else kill -"$2" "$PID"; fi
+  wait_for_exit "$PID" 10
+  PID=
+  for _ in $(seq 100); do kill -0 "$builder" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$builder" 2>/dev/null && fail "the builder runs on after the $1 got $2"
+  [ -z "$(find "$cache" -name 'gcide*' ! -name gcide.lock)" ] ||
+    fail "the $1 killed by $2 left: $(find "$cache" -name 'gcide*')"
+}
+rm -rf "$tmp/pictures"
+stopped_build builder KILL
+[ "$STATUS" = 1 ] || fail "a failed build ended with $STATUS"
+grep -q "wordsnake: the dictionary gcide could not be built" "$tmp/err" || fail "failed build: $(cat "$tmp/err")"
+for signal in TERM INT; do
+  stopped_build command "$signal"
+  [ "$STATUS" != 0 ] || fail "a command stopped by $signal ended with status 0"
+done
+[ ! -e "$tmp/pictures" ] || fail "a failed build went on to the program"
+echo "launcher e2e: passed"
