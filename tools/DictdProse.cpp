@@ -1,5 +1,6 @@
 #include "DictdProse.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -127,6 +128,32 @@ std::string folded(const std::string& text) {
     return out;
 }
 
+// The lines of the entry with its headword lines as one: a headword line of
+// Webster's that goes on to a second unindented line with its own
+// pronunciation ("Archaeobacteria \\Ar*ch[ae]\"o*bac*te\"ri*a\\, n."). A
+// block of unindented names above a blank line, the headword among them
+// (FOLDOC's "less than" and "<"), goes but for the headword.
+std::vector<std::string> withoutHeadwords(std::vector<std::string> lines,
+                                          const std::string& headword) {
+    while (lines.size() > 1 && indentOf(lines[1]) == 0 && !isBlank(lines[1]) &&
+           lines[0].find('\\') != std::string::npos && lines[1].find('\\') != std::string::npos) {
+        lines[0] += " " + lines[1];
+        lines.erase(lines.begin() + 1);
+    }
+    size_t names = 0;
+    bool named = false;
+    while (names < lines.size() && names < 40 && !isBlank(lines[names]) &&
+           indentOf(lines[names]) == 0 && lines[names].find('\\') == std::string::npos) {
+        named = named || folded(lines[names]) == folded(headword);
+        names++;
+    }
+    if (names > 1 && named && names < lines.size() && isBlank(lines[names])) {
+        lines.erase(lines.begin(), lines.begin() + names);
+        lines.insert(lines.begin(), headword);
+    }
+    return lines;
+}
+
 bool startsWithNoCase(const std::string& text, size_t at, const std::string& prefix) {
     if (prefix.empty() || text.size() - at < prefix.size()) return false;
     return folded(text.substr(at, prefix.size())) == folded(prefix);
@@ -237,13 +264,14 @@ std::string withoutGroups(const std::string& text, char open, char close) {
     return out + pending;
 }
 
-// Removes <...> tags of up to 80 bytes on one line; a lone '<' stays.
+// Removes <...> tags of up to 80 bytes on one line that start with a letter
+// and hold no quotes; a lone '<' stays, and so does a quoted "<" ... ">".
 std::string withoutTags(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); i++) {
-        if (text[i] == '<') {
-            const size_t close = text.find_first_of("<>", i + 1);
+        if (text[i] == '<' && i + 1 < text.size() && isLetter(text[i + 1])) {
+            const size_t close = text.find_first_of("<>\"", i + 1);
             if (close != std::string::npos && text[close] == '>' && close - i <= 80) {
                 i = close;
                 continue;
@@ -312,18 +340,240 @@ bool isDate(const std::string& word) {
     return true;
 }
 
-bool isPartOfSpeech(const std::string& word) {
-    static const char* const parts[] = {
-        "n.",      "a.",      "v.",    "t.",       "i.",   "adv.",  "prep.", "conj.", "interj.",
-        "pron.",   "pl.",     "p.",    "pr.",      "imp.", "adj.",  "vb.",   "&",     "sing.",
-        "superl.", "compar.", "vt.",   "vi.",      "n.,",  "a.,",   "v.,",   "t.,",   "i.,",
-        "adv.,",   "pl.,",    "adj.,", "interj.,", "p.,",  "imp.,", "pr.,",  "vb.,",  "vt",
-        "vi",      "n",       "adj",   "adv",      "v",    "pl",    "vt.,",  "vi.,",  "prep.,"};
-    for (const char* part : parts) {
-        if (word == part) return true;
+// ---- Pronunciations and labels ------------------------------------------------
+
+// What the builder puts where a sense begins, so that its pronunciation and
+// labels can be told from the prose; no entry keeps the byte.
+const char kSenseStart = '\x01';
+const char* const kSenseMark = "\x01";
+
+// An accent code that only pronunciations use: a letter with a breve ("o^"),
+// a macron, a dot or a bar ("=a", ".a", "-e"), or a named sound ("ng").
+bool isSoundCode(const std::string& code) {
+    if (code.size() == 2 && isLetter(code[0]) && code[1] == '^') return true;
+    if (code.size() == 2 && strchr("=.-", code[0]) && isLetter(code[1])) return true;
+    for (const char* sound : {"asl", "aum", "add", "udd", "imac", "ng", "th", "=oo", "oo^"}) {
+        if (code == sound) return true;
     }
     return false;
 }
+
+// A stress mark of Webster's ('"' or '`') between the letters (or accent
+// codes) of one word.
+bool hasStress(const std::string& text) {
+    const bool syllables = text.find('*') != std::string::npos;
+    for (size_t i = 1; i < text.size(); i++) {
+        if (text[i] != '"' && text[i] != '`') continue;
+        const unsigned char before = text[i - 1];
+        const char after = i + 1 < text.size() ? text[i + 1] : ' ';
+        if (!isLetter(before) && before != ']' && before < 0x80) continue;
+        if (isLetter(after) || after == '[' || after == '*' || after == '\'' ||
+            static_cast<unsigned char>(after) >= 0xC0)
+            return true;
+        // The stress of the last syllable: "Ad*pressed\"", "pre*my[^a]r\"".
+        if (syllables && strchr(" ,;)", after)) return true;
+    }
+    return false;
+}
+
+// A pronunciation that Webster's left out or sends elsewhere: "(#; 277)",
+// "(? or ?)".
+bool isPlaceholder(const std::string& text) {
+    const bool marked = text.find_first_of("#0123456789") != std::string::npos ||
+                        text.find(" or ") != std::string::npos;
+    return marked && text.find_first_not_of("#?0123456789;, or") == std::string::npos;
+}
+
+bool hasSoundCode(const std::string& text) {
+    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+        const size_t close = text.find(']', open);
+        if (close == std::string::npos) return false;
+        if (isSoundCode(text.substr(open + 1, close - open - 1))) return true;
+    }
+    return false;
+}
+
+// Removes the pronunciations in parentheses, which may run over lines:
+// "(k[o^]n\"st[.a]*b'l or k[u^]n\"st[.a]*b'l)". One tells itself by the
+// stress marks or the accent codes of sounds before any braces in it.
+std::string withoutPronunciations(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '(') {
+            const size_t close = text.find_first_of("()", i + 1);
+            if (close != std::string::npos && text[close] == ')' && close - i <= 200) {
+                // Cross-references may follow the sounds ("see {Asthma}").
+                const std::string inside = text.substr(i + 1, close - i - 1);
+                const std::string sounds = inside.substr(0, inside.find('{'));
+                if (hasStress(sounds) || hasSoundCode(sounds) || isPlaceholder(inside)) {
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Takes the syllable and stress marks out of the words in braces that carry
+// them, as the words run in at the end of an entry do: "{Ab*bre\"vi*a*tor}"
+// gives "{Abbreviator}". Accent codes in the word stay.
+std::string withoutStressInBraces(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); i++) {
+        out += text[i];
+        if (text[i] != '{') continue;
+        const size_t close = text.find_first_of("{}", i + 1);
+        if (close == std::string::npos || text[close] != '}') continue;
+        const std::string inside = text.substr(i + 1, close - i - 1);
+        if (!hasStress(inside)) continue;
+        size_t depth = 0;
+        for (const char c : inside) {
+            depth += c == '[';
+            if (c == ']' && depth > 0) depth--;
+            if (depth > 0 || !strchr("*\"`", c)) out += c;
+        }
+        out += '}';
+        i = close;
+    }
+    return out;
+}
+
+// A mark of stress or syllables in a pronunciation: "sh*s", "dev·nuhl",
+// "wib'l", "fr@-boz'".
+bool hasSyllableMark(const std::string& text) {
+    for (const char* mark : {"*", "'", "\"", "·", "´", "ˈ", "ˌ", "@"}) {
+        if (text.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A pronunciation between slashes within the text, over one word or up to
+// six ("(/sis´ee/ or", "/H·P ukkkhhhh/"), told by its marks of stress or
+// syllables: the index of the word after it, at when there is none; rest
+// gets the punctuation around it.
+size_t afterSlashedPronunciation(const std::vector<std::string>& list, size_t at,
+                                 std::string& rest) {
+    const std::string& first = list[at];
+    const size_t open = first.find_first_not_of('(');
+    if (open == std::string::npos || first[open] != '/') return at;
+    std::string inside;
+    for (size_t i = at; i < list.size() && i < at + 6 && list[i] != kSenseMark; i++) {
+        const std::string& word = list[i];
+        const size_t from = i == at ? open + 1 : 0;
+        const size_t end = word.find_last_not_of(",;:.)");
+        const bool last = end != std::string::npos && end >= from && word[end] == '/';
+        inside += " " + word.substr(from, last ? end - from : std::string::npos);
+        if (!last) continue;
+        if (inside.find('/') != std::string::npos || !hasSyllableMark(inside)) return at;
+        rest = first.substr(0, open) + word.substr(end + 1);
+        return i + 1;
+    }
+    return at;
+}
+
+// A word without the punctuation around it.
+std::string bare(const std::string& word) {
+    const size_t start = word.find_first_not_of(",;:");
+    const size_t end = word.find_last_not_of(",;:");
+    return start == std::string::npos ? "" : word.substr(start, end - start + 1);
+}
+
+// The language of the plural after it: "E. pl.", "L. pl.", "Gr. pl.".
+bool isLanguageOfPlural(const std::vector<std::string>& list, size_t at) {
+    const std::string word = bare(list[at]);
+    return word.size() >= 2 && word.size() <= 3 && isupper(static_cast<unsigned char>(word[0])) &&
+           word.back() == '.' && at + 1 < list.size() && bare(list[at + 1]).rfind("pl", 0) == 0;
+}
+
+// A label of inflection: "imp.", "p. p.", "pl.", "sing.".
+bool isInflection(const std::string& word) {
+    const std::string text = bare(word);
+    for (const char* label : {"pl.", "p.", "pr.", "imp.", "vb.", "&", "sing.", "pres.", "obs.",
+                              "p.p.", "pl", "superl.", "compar."}) {
+        if (text == label) return true;
+    }
+    return false;
+}
+
+// A label of part of speech or inflection: "n.", "v. t.", "adj.", "pl.",
+// or labels joined by a comma or semicolon ("n.;pl.", "n.,v.").
+bool isLabel(const std::string& word) {
+    const std::string text = bare(word);
+    const size_t semicolon = text.find_first_of(";,");
+    if (semicolon != std::string::npos)
+        return isLabel(text.substr(0, semicolon)) && isLabel(text.substr(semicolon + 1));
+    for (const char* label :
+         {"n.",      "a.",    "v.",    "t.",     "i.",     "adv.", "prep.", "conj.",
+          "interj.", "pron.", "adj.",  "vt.",    "vi.",    "v.t.", "v.i.",  "n.pl.",
+          "prop.",   "pref.", "suff.", "prefix", "suffix", "fem.", "masc.", "impers.",
+          "pred.",   "vt",    "vi",    "n",      "adj",    "adv",  "v"}) {
+        if (text == label) return true;
+    }
+    return isInflection(word);
+}
+
+// Where the pronunciation between slashes that starts at list[at] ends (one
+// word or up to six: "/siks dub*l oh wun/"); at when there is none.
+size_t afterSlashed(const std::vector<std::string>& list, size_t at) {
+    if (list[at].front() != '/') return at;
+    for (size_t i = at; i < list.size() && i < at + 6 && list[i] != kSenseMark; i++) {
+        const std::string word = bare(list[i]);
+        const std::string text = word.back() == '.' ? word.substr(0, word.size() - 1) : word;
+        if (!text.empty() && text.back() == '/' && (i > at || text.size() >= 2)) return i + 1;
+    }
+    return at;
+}
+
+// The plural forms after "pl.", up to the word that ends them with a full
+// stop ("pl. E. {Acacias}, L. {Acaci[ae]}."); at when no such word follows.
+size_t afterPlurals(const std::vector<std::string>& list, size_t at) {
+    for (size_t i = at; i < list.size() && i < at + 8 && list[i] != kSenseMark; i++) {
+        const std::string& word = list[i];
+        if (word == ".") return i + 1;
+        if (word.back() == '.' && word.size() > 3) return i + 1;
+    }
+    return at;
+}
+
+// Where the prose of a sense starts whose first word is list[at], past the
+// pronunciations and labels before it. The labels of an inflected form stay
+// when the sense is what they say: "imp. & p. p. of Abridge".
+size_t proseStart(const std::vector<std::string>& list, size_t at) {
+    size_t pronounced = at, labelled = at;
+    bool inflected = false;
+    for (size_t i = at; i < list.size();) {
+        const std::string& word = list[i];
+        if (bare(word).empty() || word == "." || word == "or") {
+            i++;
+            continue;
+        }
+        const size_t slashed = afterSlashed(list, i);
+        if (slashed > i) {
+            i = pronounced = labelled = slashed;
+            continue;
+        }
+        if (!isLabel(word) && !isLanguageOfPlural(list, i)) break;
+        inflected = inflected || isInflection(word);
+        // "n.; pl. Geese." names the plural; "n. pl." says the word is one.
+        const std::string& before = i > at ? list[i - 1] : list[i];
+        const bool forms = i == labelled || before.back() == ';' || before.back() == ',' ||
+                           isLanguageOfPlural(list, i - 1);
+        i++;
+        const std::string label = bare(word);
+        const bool plural =
+            label == "pl" || (label.size() >= 3 && label.compare(label.size() - 3, 3, "pl.") == 0);
+        if (plural && (forms || label != word)) i = afterPlurals(list, i);
+        labelled = i;
+    }
+    if (inflected && labelled < list.size() && list[labelled] == "of") return pronounced;
+    return labelled;
+}
+
+// ---- Prose ----------------------------------------------------------------------
 
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> list;
@@ -353,32 +603,24 @@ std::string withoutEmphasis(std::string word) {
     return word;
 }
 
+// What is kept of one word of the text: URLs go (the punctuation after them
+// stays), marks of emphasis go.
+std::string keptOfWord(const std::string& w) {
+    return isUrl(w) ? closingOfUrl(w) : withoutEmphasis(w);
+}
+
 // Words joined with single spaces, without URLs, dates, marks of emphasis,
-// a part of speech or a slashed pronunciation at the start, spaces before
+// the pronunciations and labels that start a sense, spaces before
 // punctuation and empty parentheses.
 std::string tidy(const std::string& text) {
-    std::vector<std::string> list = words(text);
-    size_t first = 0;
-    for (bool more = true; more && first < list.size();) {
-        const std::string& w = list[first];
-        more = isPartOfSpeech(w) || w == "," || w == ";" || w == ":" || w == "." ||
-               (w.size() >= 2 && w.front() == '/' && w.back() == '/');
-        if (!more && w.front() == '/') {
-            // A slashed pronunciation over several words.
-            size_t close = first + 1;
-            while (close < list.size() && close < first + 6 && list[close].back() != '/')
-                close++;
-            if (close < list.size() && close < first + 6) {
-                first = close + 1;
-                more = true;
-                continue;
-            }
-        }
-        if (more) first++;
-    }
+    const std::vector<std::string> list = words(text);
     std::string out;
-    for (size_t i = first; i < list.size(); i++) {
+    for (size_t i = proseStart(list, 0); i < list.size(); i++) {
         const std::string& w = list[i];
+        if (w == kSenseMark) {
+            i = proseStart(list, i + 1) - 1;
+            continue;
+        }
         if (isDate(w)) continue;
         if (isAttribution(w)) {
             // The author's name runs to a word ending in a full stop that
@@ -389,7 +631,10 @@ std::string tidy(const std::string& text) {
             i = last;
             continue;
         }
-        std::string word = isUrl(w) ? closingOfUrl(w) : withoutEmphasis(w);
+        std::string rest;
+        const size_t slashed = afterSlashedPronunciation(list, i, rest);
+        const std::string word = slashed > i ? rest : keptOfWord(w);
+        if (slashed > i) i = slashed - 1;
         if (word.empty() || word == "()") continue;
         const bool attach = !out.empty() && (strchr(",;:.)!?", word[0]) != nullptr) &&
                             (word.size() == 1 || !isalnum(static_cast<unsigned char>(word[1])));
@@ -412,9 +657,16 @@ std::string tidy(const std::string& text) {
     return out;
 }
 
+// Whether the brace at text[at] is a character quoted in the prose ("{").
+bool isQuoted(const std::string& text, size_t at) {
+    if (at == 0 || at + 1 >= text.size()) return false;
+    const char before = text[at - 1], after = text[at + 1];
+    return (before == '"' || before == '\'') && after == before;
+}
+
 // The joined lines without markup, as prose.
 std::string markupFree(const std::string& joined) {
-    std::string text = replaceAccents(joined);
+    std::string text = replaceAccents(withoutStressInBraces(withoutPronunciations(joined)));
     // Sense letters within a line: "({a})".
     for (size_t at = 0; (at = text.find("({", at)) != std::string::npos;) {
         if (at + 4 < text.size() && isLetter(text[at + 2]) && text.compare(at + 3, 2, "})") == 0)
@@ -426,8 +678,9 @@ std::string markupFree(const std::string& joined) {
     text = withoutTags(withoutGroups(text, '\\', '\\'));
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        if (c != '{' && c != '}') out += c;
+    for (size_t i = 0; i < text.size(); i++) {
+        const char c = text[i];
+        if ((c != '{' && c != '}') || isQuoted(text, i)) out += c;
     }
     return tidy(out);
 }
@@ -446,7 +699,10 @@ std::string DictdProse::accent(const std::string& code) {
 
 std::string DictdProse::prose(const std::string& entry, const std::string& headword,
                               std::string* firstSense) {
-    std::vector<std::string> lines = withoutQuotations(splitLines(entry));
+    std::string text = entry;
+    std::replace(text.begin(), text.end(), kSenseStart, ' ');
+    std::vector<std::string> lines =
+        withoutQuotations(withoutHeadwords(splitLines(text), headword));
     if (lines.empty()) {
         if (firstSense) firstSense->clear();
         return "";
@@ -455,13 +711,14 @@ std::string DictdProse::prose(const std::string& entry, const std::string& headw
     std::string joined;
     size_t secondSense = std::string::npos;
     for (std::string& line : lines) {
-        bool found = true;
+        bool found = true, sense = false;
         for (int guard = 0; found && guard < 3; guard++) {
             const int number = takeSenseMark(line, found);
             if (found && number >= 2 && secondSense == std::string::npos)
                 secondSense = joined.size();
+            sense = sense || found;
         }
-        joined += ' ';
+        joined += sense ? std::string(" ") + kSenseMark + " " : " ";
         joined += line;
     }
     const std::string whole = markupFree(joined);
