@@ -174,13 +174,13 @@ std::string afterHead(const std::string& line, const std::string& headword) {
         return line;
     }
     // A pronunciation in parentheses may follow: one word, or words with
-    // accent codes or stress marks.
+    // accent codes or stress marks; not a label such as "(Zool.)".
     const size_t text = line.find_first_not_of(" \t,", at);
     if (text != std::string::npos && line[text] == '(') {
         const size_t close = line.find(')', text);
         if (close != std::string::npos) {
             const std::string inside = line.substr(text, close - text);
-            if (inside.find(' ') == std::string::npos ||
+            if (inside.find_first_of(" .") == std::string::npos ||
                 inside.find_first_of("[\"*`") != std::string::npos)
                 at = close + 1;
         }
@@ -262,6 +262,26 @@ std::string withoutGroups(const std::string& text, char open, char close) {
             out += c;
     }
     return out + pending;
+}
+
+// Removes Webster's pronunciations between backslashes ("\\Con\"sta*ble\\"):
+// up to 80 bytes without the characters of code, so that the escapes of a
+// program ("printf(\"Hello\\n\");") stay.
+std::string withoutPronunciationsInBackslashes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\\') {
+            const size_t close = text.find('\\', i + 1);
+            if (close != std::string::npos && close - i <= 80 &&
+                text.find_first_of("(){};=", i) > close) {
+                i = close;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 // Removes <...> tags of up to 80 bytes on one line that start with a letter
@@ -543,7 +563,7 @@ size_t afterPlurals(const std::vector<std::string>& list, size_t at) {
 // pronunciations and labels before it. The labels of an inflected form stay
 // when the sense is what they say: "imp. & p. p. of Abridge".
 size_t proseStart(const std::vector<std::string>& list, size_t at) {
-    size_t pronounced = at, labelled = at;
+    size_t pronounced = at, labelled = at, labels = 0;
     bool inflected = false;
     for (size_t i = at; i < list.size();) {
         const std::string& word = list[i];
@@ -560,13 +580,14 @@ size_t proseStart(const std::vector<std::string>& list, size_t at) {
         inflected = inflected || isInflection(word);
         // "n.; pl. Geese." names the plural; "n. pl." says the word is one.
         const std::string& before = i > at ? list[i - 1] : list[i];
-        const bool forms = i == labelled || before.back() == ';' || before.back() == ',' ||
+        const bool forms = !labels || before.back() == ';' || before.back() == ',' ||
                            isLanguageOfPlural(list, i - 1);
+        labels++;
         i++;
         const std::string label = bare(word);
-        const bool plural =
-            label == "pl" || (label.size() >= 3 && label.compare(label.size() - 3, 3, "pl.") == 0);
-        if (plural && (forms || label != word)) i = afterPlurals(list, i);
+        const bool joined = label.size() > 4 && label.compare(label.size() - 4, 4, ";pl.") == 0;
+        if ((label == "pl" || label == "pl.") && forms) i = afterPlurals(list, i);
+        if (joined) i = afterPlurals(list, i);
         labelled = i;
     }
     if (inflected && labelled < list.size() && list[labelled] == "of") return pronounced;
@@ -645,8 +666,12 @@ std::string tidy(const std::string& text) {
     const size_t start = out.find_first_not_of(",;:. ");
     if (start == std::string::npos) return "";
     out.erase(0, start);
-    // Parentheses emptied by removed markup.
-    for (size_t at; (at = out.find("()")) != std::string::npos;) {
+    // Parentheses emptied by removed markup (a function's "main()" stays).
+    for (size_t at = 0; (at = out.find("()", at)) != std::string::npos;) {
+        if (at > 0 && out[at - 1] != ' ') {
+            at += 2;
+            continue;
+        }
         size_t from = at, to = at + 2;
         if (from > 0 && out[from - 1] == ' ')
             from--;
@@ -675,7 +700,7 @@ std::string markupFree(const std::string& joined) {
             at += 2;
     }
     text = withoutGroups(text, '[', ']');
-    text = withoutTags(withoutGroups(text, '\\', '\\'));
+    text = withoutTags(withoutPronunciationsInBackslashes(text));
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); i++) {

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <strings.h>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -26,6 +29,11 @@ const char* const kDatabases[] = {"gcide", "jargon", "devil", "foldoc"};
 const double kMostLeftovers = 0.002;
 // The share of an entry's words, markup aside, that its prose keeps.
 const double kLeastKept = 0.9;
+// The share of the sampled entries that may miss that, or show a word out
+// of its order: entries whose markup the test's simpler reading takes for
+// prose, and square brackets and backslashes that are a program's
+// ("680[01234]0", "APL\\360").
+const double kMostExceptions = 0.005;
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -175,9 +183,9 @@ bool isLabel(std::string word) {
     while (!word.empty() && strchr(",;:", word.back()))
         word.pop_back();
     static const std::set<std::string> labels = {
-        "n.",    "a.",    "v.",    "adj.", "adv.",  "prep.", "conj.",  "interj.",
-        "pron.", "t.",    "i.",    "vt.",  "vi.",   "v.t.",  "v.i.",   "n.pl.",
-        "suff.", "pref.", "prop.", "p.p.", "p.pr.", "inf.",  "prefix", "suffix"};
+        "n.",    "a.",   "v.",     "adj.",   "adv.", "prep.", "conj.", "interj.", "pron.", "t.",
+        "i.",    "vt.",  "vi.",    "v.t.",   "v.i.", "n.pl.", "suff.", "pref.",   "prop.", "p.p.",
+        "p.pr.", "inf.", "prefix", "suffix", "adj",  "adv",   "vt",    "vi"};
     return labels.count(word) > 0 || kInflections.count(word) > 0;
 }
 
@@ -270,6 +278,243 @@ TEST(DictdCleaning, FewDefinitionsShowMarkupOfAnyKind) {
             }
         }
         printf("%-8s %-24s %8zu\n", name, "definitions", db.definitions.size());
+    }
+}
+
+// ---- Prose kept ------------------------------------------------------------------
+
+// The text with the accent codes the builder knows turned into their letters
+// ("d[=e]p[^o]t" gives "dēpôt"), and Webster's syllable and stress marks
+// and the braces of cross-references dropped, as the cleaning does: what
+// the prose's words are looked for in.
+std::string comparable(const std::string& raw) {
+    std::string out;
+    for (size_t i = 0; i < raw.size(); i++) {
+        const size_t close = raw[i] == '[' ? raw.find(']', i) : std::string::npos;
+        const std::string letter = close != std::string::npos && close - i <= 8
+                                       ? DictdProse::accent(raw.substr(i + 1, close - i - 1))
+                                       : "";
+        if (!letter.empty()) {
+            out += letter;
+            i = close;
+        } else if (!strchr("*\"`{}", raw[i])) {
+            out += raw[i];
+        }
+    }
+    return out;
+}
+
+// A word without the punctuation and markup around it.
+std::string core(const std::string& word) {
+    const char* edges = "{}()[]<>\"'.,;:!?_*`/\\";
+    const size_t start = word.find_first_not_of(edges);
+    if (start == std::string::npos) return "";
+    return word.substr(start, word.find_last_not_of(edges) - start + 1);
+}
+
+// The runs of letters and digits in a text ("path ...!bigsite" holds
+// "path" and "bigsite").
+std::vector<std::string> runs(const std::string& text) {
+    std::vector<std::string> list;
+    std::string run;
+    int skip = 0;
+    for (const char c : text) {
+        // Punctuation, arrows and box drawing (U+2000 to U+2FFF) part runs.
+        if (static_cast<unsigned char>(c) == 0xE2) skip = 3;
+        const bool letter = isalnum(static_cast<unsigned char>(c)) ||
+                            (static_cast<unsigned char>(c) >= 0x80 && skip == 0);
+        if (skip > 0) skip--;
+        if (letter) {
+            run += c;
+        } else if (!run.empty()) {
+            list.push_back(run);
+            run.clear();
+        }
+    }
+    if (!run.empty()) list.push_back(run);
+    return list;
+}
+
+// The first word of the prose that is not in the raw text in its order, or
+// an empty text when all are: the prose's runs of letters and digits are
+// the raw text's, some left out.
+std::string wordOutOfOrder(const std::string& prose, const std::string& raw) {
+    const std::vector<std::string> text = runs(comparable(raw));
+    size_t at = 0;
+    for (const std::string& word : runs(comparable(prose))) {
+        while (at < text.size() && text[at] != word)
+            at++;
+        if (at == text.size()) return word;
+        at++;
+    }
+    return "";
+}
+
+// A plain word of two or more letters (hyphens and apostrophes inside).
+bool isPlainWord(const std::string& word) {
+    if (word.size() < 2) return false;
+    for (size_t i = 0; i < word.size(); i++) {
+        const char c = word[i];
+        const bool inside = i > 0 && i + 1 < word.size() && (c == '-' || c == '\'');
+        if (!isAsciiLetter(c) && !inside) return false;
+    }
+    return true;
+}
+
+// The plain words of an entry that are not its markup: the headword line's
+// first word, pronunciations and labels aside, nothing in square brackets,
+// backslashes or tags, no indented quotation signed "--Author" and no
+// author's name after "--".
+std::vector<std::string> proseWordsOf(const std::string& entry, const std::string& headword) {
+    std::vector<std::string> kept;
+    std::istringstream lines(entry);
+    std::vector<std::string> paragraph;
+    std::string text;
+    auto endParagraph = [&]() {
+        bool quotation = !paragraph.empty() && paragraph[0].rfind("        ", 0) == 0;
+        bool signed_ = false;
+        for (const std::string& line : paragraph)
+            signed_ = signed_ || line.find("--") != std::string::npos;
+        if (!(quotation && signed_)) {
+            for (const std::string& line : paragraph)
+                text += line + " ";
+        }
+        paragraph.clear();
+    };
+    // FOLDOC's names of the entry, the headword among them, above a blank
+    // line.
+    bool names = true, named = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            if (names && named && paragraph.size() > 1) paragraph.clear();
+            names = false;
+            endParagraph();
+        } else {
+            names = names && line[0] != ' ' && line.find('\\') == std::string::npos;
+            named = named || strcasecmp(line.c_str(), headword.c_str()) == 0;
+            paragraph.push_back(line);
+        }
+    }
+    endParagraph();
+    // Webster's headword line up to its last pronunciation.
+    const size_t head = text.find("  ");
+    const size_t lastBackslash = text.rfind('\\', head);
+    if (lastBackslash != std::string::npos) text.erase(0, lastBackslash + 1);
+    const std::vector<std::string> list = words(text);
+    int square = 0, angle = 0;
+    bool backslash = false;
+    size_t first = 0;
+    if (lastBackslash == std::string::npos) {
+        // The headword, which the cleaning drops.
+        const std::vector<std::string> name = words(headword);
+        while (first < name.size() && first < list.size() &&
+               strcasecmp(core(list[first]).c_str(), core(name[first]).c_str()) == 0)
+            first++;
+        first = std::max<size_t>(first, 1);
+    }
+    for (size_t i = first; i < list.size(); i++) {
+        const std::string& word = list[i];
+        const bool hidden = square > 0 || angle > 0 || backslash;
+        for (const char c : word) {
+            square += c == '[' ? 1 : c == ']' ? -1 : 0;
+            angle += c == '<' ? 1 : c == '>' ? -1 : 0;
+            if (c == '\\') backslash = !backslash;
+        }
+        square = std::max(square, 0);
+        angle = std::max(angle, 0);
+        if (hidden || word.find_first_of("[]<>\\/") != std::string::npos) continue;
+        if (word.rfind("--", 0) == 0) {
+            // An author's name: "--Dr. H. More.", "--Sir W. Scott".
+            for (size_t start = i; i + 1 < list.size(); i++) {
+                const bool ends = list[i].back() == '.' && list[i].size() > (i == start ? 6 : 4);
+                if (ends || !isupper(static_cast<unsigned char>(list[i + 1][0]))) break;
+            }
+            continue;
+        }
+        if (word == "pl." || word == "pl.,") {
+            // The plural forms: "pl. E. {Acacias}, L. {Acaci[ae]}."
+            for (size_t start = i; i + 1 < list.size() && i < start + 6; i++) {
+                if (i > start && list[i].back() == '.' && list[i].size() > 3) break;
+            }
+            continue;
+        }
+        if (isLabel(word)) continue;
+        const std::string plain = core(word);
+        if (isPlainWord(plain)) kept.push_back(plain);
+    }
+    return kept;
+}
+
+std::vector<std::string> missingWords(const std::vector<std::string>& entryWords,
+                                      const std::string& prose) {
+    std::multiset<std::string> left;
+    for (const std::string& word : words(prose))
+        left.insert(core(word));
+    std::vector<std::string> missing;
+    for (const std::string& word : entryWords) {
+        const auto found = left.find(word);
+        if (found == left.end())
+            missing.push_back(word);
+        else
+            left.erase(found);
+    }
+    return missing;
+}
+
+// The share of the entry's words that the prose keeps.
+double keptShare(const std::vector<std::string>& entryWords, const std::string& prose) {
+    std::multiset<std::string> left;
+    for (const std::string& word : words(prose))
+        left.insert(core(word));
+    size_t kept = 0;
+    for (const std::string& word : entryWords) {
+        const auto found = left.find(word);
+        if (found == left.end()) continue;
+        left.erase(found);
+        kept++;
+    }
+    return entryWords.empty() ? 1 : double(kept) / double(entryWords.size());
+}
+
+TEST(DictdCleaning, ProseKeepsTheWordsOfTheEntryInOrder) {
+    const size_t kSample = 2000;
+    for (const char* name : kDatabases) {
+        const Database& db = database(name);
+        ASSERT_FALSE(db.entries.empty()) << name;
+        const size_t step = std::max<size_t>(1, db.entries.size() / kSample);
+        size_t sampled = 0, outOfOrder = 0, short_ = 0, words = 0, keptWords = 0;
+        std::string examples;
+        for (size_t i = 0; i < db.entries.size(); i += step) {
+            const Entry& entry = db.entries[i];
+            if (firstInvalidUtf8(entry.text) != std::string::npos) continue;
+            const std::string prose = DictdProse::prose(entry.text, entry.headword);
+            sampled++;
+            const std::string lost = wordOutOfOrder(prose, entry.text);
+            if (!lost.empty()) {
+                outOfOrder++;
+                examples += "\n  not in order: " + entry.headword + ": \"" + lost + "\"";
+            }
+            const std::vector<std::string> entryWords = proseWordsOf(entry.text, entry.headword);
+            const double share = keptShare(entryWords, prose);
+            words += entryWords.size();
+            keptWords += size_t(share * entryWords.size() + 0.5);
+            if (share < kLeastKept) {
+                short_++;
+                examples += "\n  missing:";
+                for (const std::string& word : missingWords(entryWords, prose))
+                    examples += " " + word;
+                examples += "\n  kept " + std::to_string(int(100 * share)) +
+                            "%: " + entry.headword + ": " + prose.substr(0, 120);
+            }
+        }
+        EXPECT_LE(outOfOrder, kMostExceptions * sampled) << name;
+        EXPECT_LE(short_, kMostExceptions * sampled) << name;
+        EXPECT_GE(keptWords, 0.98 * words) << name;
+        printf("%-8s %5zu entries sampled, %zu with words out of order, %zu keeping less than "
+               "%d%%; %.1f%% of %zu words kept%s\n",
+               name, sampled, outOfOrder, short_, int(100 * kLeastKept),
+               100.0 * keptWords / std::max<size_t>(words, 1), words,
+               examples.substr(0, 4000).c_str());
     }
 }
 
