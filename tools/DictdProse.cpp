@@ -391,7 +391,7 @@ bool hasStress(const std::string& text) {
             static_cast<unsigned char>(after) >= 0xC0)
             return true;
         // The stress of the last syllable: "Ad*pressed\"", "pre*my[^a]r\"".
-        if (syllables && strchr(" ,;)", after)) return true;
+        if (syllables && after != '\0' && strchr(" ,;)", after)) return true;
     }
     return false;
 }
@@ -399,9 +399,10 @@ bool hasStress(const std::string& text) {
 // A pronunciation that Webster's left out or sends elsewhere: "(#; 277)",
 // "(? or ?)".
 bool isPlaceholder(const std::string& text) {
+    const bool left = text.find_first_of("#?") != std::string::npos;
     const bool marked = text.find_first_of("#0123456789") != std::string::npos ||
                         text.find(" or ") != std::string::npos;
-    return marked && text.find_first_not_of("#?0123456789;, or") == std::string::npos;
+    return left && marked && text.find_first_not_of("#?0123456789;, or") == std::string::npos;
 }
 
 bool hasSoundCode(const std::string& text) {
@@ -513,7 +514,7 @@ bool isLanguageOfPlural(const std::vector<std::string>& list, size_t at) {
 bool isInflection(const std::string& word) {
     const std::string text = bare(word);
     for (const char* label : {"pl.", "p.", "pr.", "imp.", "vb.", "&", "sing.", "pres.", "obs.",
-                              "p.p.", "pl", "superl.", "compar."}) {
+                              "p.p.", "pp.", "pl", "superl.", "compar.", "comp."}) {
         if (text == label) return true;
     }
     return false;
@@ -527,10 +528,11 @@ bool isLabel(const std::string& word) {
     if (semicolon != std::string::npos)
         return isLabel(text.substr(0, semicolon)) && isLabel(text.substr(semicolon + 1));
     for (const char* label :
-         {"n.",      "a.",    "v.",    "t.",     "i.",     "adv.", "prep.", "conj.",
-          "interj.", "pron.", "adj.",  "vt.",    "vi.",    "v.t.", "v.i.",  "n.pl.",
-          "prop.",   "pref.", "suff.", "prefix", "suffix", "fem.", "masc.", "impers.",
-          "pred.",   "vt",    "vi",    "n",      "adj",    "adv",  "v"}) {
+         {"n.",      "a.",      "v.",    "t.",     "i.",     "adv.",  "prep.",  "conj.",
+          "interj.", "pron.",   "adj.",  "vt.",    "vi.",    "v.t.",  "v.i.",   "n.pl.",
+          "prop.",   "pref.",   "suff.", "prefix", "suffix", "fem.",  "masc.",  "impers.",
+          "pred.",   "prenom.", "f.",    "pro.",   "prov.",  "excl.", "quant.", "abbrev.",
+          "infix.",  "vt",      "vi",    "n",      "adj",    "adv",   "v"}) {
         if (text == label) return true;
     }
     return isInflection(word);
@@ -542,6 +544,7 @@ size_t afterSlashed(const std::vector<std::string>& list, size_t at) {
     if (list[at].front() != '/') return at;
     for (size_t i = at; i < list.size() && i < at + 6 && list[i] != kSenseMark; i++) {
         const std::string word = bare(list[i]);
+        if (word.empty()) continue;
         const std::string text = word.back() == '.' ? word.substr(0, word.size() - 1) : word;
         if (!text.empty() && text.back() == '/' && (i > at || text.size() >= 2)) return i + 1;
     }

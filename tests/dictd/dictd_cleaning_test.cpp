@@ -176,16 +176,19 @@ std::string leadingPronunciation(const std::string& text) {
 }
 
 const std::set<std::string> kInflections = {"pl.", "p.",    "pr.",     "imp.",    "vb.",
-                                            "&",   "sing.", "superl.", "compar.", "obs."};
+                                            "&",   "sing.", "superl.", "compar.", "comp.",
+                                            "pp.", "obs.",  "pres."};
 
 // Labels of part of speech and inflection as the databases write them.
 bool isLabel(std::string word) {
     while (!word.empty() && strchr(",;:", word.back()))
         word.pop_back();
     static const std::set<std::string> labels = {
-        "n.",    "a.",   "v.",     "adj.",   "adv.", "prep.", "conj.", "interj.", "pron.", "t.",
-        "i.",    "vt.",  "vi.",    "v.t.",   "v.i.", "n.pl.", "suff.", "pref.",   "prop.", "p.p.",
-        "p.pr.", "inf.", "prefix", "suffix", "adj",  "adv",   "vt",    "vi"};
+        "n.",    "a.",    "v.",     "adj.",    "adv.",  "prep.",  "conj.",   "interj.",
+        "pron.", "t.",    "i.",     "vt.",     "vi.",   "v.t.",   "v.i.",    "n.pl.",
+        "suff.", "pref.", "prop.",  "p.p.",    "p.pr.", "inf.",   "prefix",  "suffix",
+        "adj",   "adv",   "vt",     "vi",      "pp.",   "comp.",  "prenom.", "pro.",
+        "prov.", "excl.", "quant.", "abbrev.", "fem.",  "impers."};
     return labels.count(word) > 0 || kInflections.count(word) > 0;
 }
 
