@@ -397,12 +397,11 @@ bool hasStress(const std::string& text) {
 }
 
 // A pronunciation that Webster's left out or sends elsewhere: "(#; 277)",
-// "(? or ?)".
+// "(? or ?)", "(?; see {Dis-})", "(#)"; a lone "(?)" may be a doubt.
 bool isPlaceholder(const std::string& text) {
-    const bool left = text.find_first_of("#?") != std::string::npos;
-    const bool marked = text.find_first_of("#0123456789") != std::string::npos ||
-                        text.find(" or ") != std::string::npos;
-    return left && marked && text.find_first_not_of("#?0123456789;, or") == std::string::npos;
+    if (text.empty() || (text[0] != '#' && text[0] != '?')) return false;
+    if (text.size() == 1) return text[0] == '#';
+    return text[1] == ';' || text.compare(1, 4, " or ") == 0;
 }
 
 bool hasSoundCode(const std::string& text) {

@@ -113,6 +113,116 @@ TEST(DictdProse, EntriesBecomeOneLineOfProse) {
     }
 }
 
+TEST(DictdProse, PronunciationsStressMarksAndLabelsGo) {
+    const ProseCase cases[] = {
+        {"webster: a pronunciation in parentheses over two lines", "Constable",
+         "Constable \\Con\"sta*ble\\ (k[o^]n\"st[.a]*b'l or\n"
+         "   k[u^]n\"st[.a]*b'l), n. [OE. conestable.]\n"
+         "   1. A high officer.\n",
+         "A high officer.", ""},
+        {"webster: a pronunciation with a stray tag character", "Ambrosial",
+         "Ambrosial \\Am*bro\"sial\\ ([a^]m*br[=o]\"zhal or\n"
+         "   [a^]m*br[=o]\"zh>icr/*al), a. [L. ambrosius.]\n"
+         "   Divinely excellent.\n",
+         "Divinely excellent.", ""},
+        {"webster: a pronunciation left out, with cross-references", "Absolve",
+         "Absolve \\Ab*solve\"\\ (#; see {Solve}, 277), v. t.\n   To set free.\n", "To set free.",
+         ""},
+        {"webster: the headword line over two lines", "Archaebacteria",
+         "Archaebacteria \\Ar*ch[ae]\"bac*te\"ri*a\\, Archaeobacteria\n"
+         "\\Ar*ch[ae]\"o*bac*te\"ri*a\\, n. (Microbiol.)\n"
+         "   A group of microorganisms.\n",
+         "(Microbiol.) A group of microorganisms.", ""},
+        {"webster: plural forms with their pronunciations", "Goose",
+         "Goose \\Goose\\, n.; pl. {Geese} (g[=e]s). [AS. g[=o]s.]\n"
+         "   1. (Zool.) Any large web-footed bird.\n",
+         "(Zool.) Any large web-footed bird.", ""},
+        {"webster: plurals of two languages", "Abacus",
+         "Abacus \\Ab\"a*cus\\, n.; E. pl. {Abacuses}; L. pl. {Abaci}.\n"
+         "   A table strewn with sand.\n",
+         "A table strewn with sand.", ""},
+        {"webster: a word that is a plural names none", "Papers",
+         "Papers \\Pa\"pers\\, n. pl.\n   Documents of identity.\n", "Documents of identity.", ""},
+        {"webster: a proper noun", "Pakistani",
+         "Pakistani \\Pa`ki*sta\"ni\\, prop. n.\n   A native of Pakistan.\n",
+         "A native of Pakistan.", ""},
+        {"webster: the stress marks of a word run in at the end", "Abbreviator",
+         "Abbreviator \\Ab*bre\"vi*a`tor\\, n.\n"
+         "   One who abridges. -- {Ab*bre\"vi*a*to*ry}, a.\n",
+         "One who abridges. -- Abbreviatory, a.", ""},
+        {"jargon: pronunciation and part of speech before the prose", "/dev/null",
+         "/dev/null\n /dev\xC2\xB7nuhl/, n.\n\n"
+         "    [from the Unix null device] A notional black hole.\n",
+         "A notional black hole.", ""},
+        {"jargon: an empty pronunciation", "1TBS",
+         "1TBS\n //, n.\n\n    The \"One True Brace Style\"; see {indent style}.\n",
+         "The \"One True Brace Style\"; see indent style.", ""},
+        {"jargon: two pronunciations", "abend",
+         "abend\n /a\xC2\xB4"
+         "bend/, /@\xC2\xB7"
+         "bend\xC2\xB4/, n.\n\n    Abnormal termination.\n",
+         "Abnormal termination.", ""},
+        {"jargon: a pronunciation and a label at the start of each sense", "kludge",
+         "kludge\n\n\n    1. /kluhj/ n. Incorrect spelling of {kluge}.\n\n"
+         "    2. [TMRC] A {crock} that works.\n\n    3. v. To use a kludge.\n",
+         "Incorrect spelling of kluge. A crock that works. To use a kludge.",
+         "Incorrect spelling of kluge."},
+        {"jargon: pronunciations within the prose", "frobnitz",
+         "frobnitz\n\n    Also used are {frobnule} and {frobule} (/frob\xC2\xB4yool/). Then\n"
+         "    frobozz /fr@-boz'/ (plural: frobbotzim /fr@-bot'zm/) was used.\n",
+         "Also used are frobnule and frobule. Then frobozz (plural: frobbotzim) was used.", ""},
+        {"devil: labels written without spaces", "inferiae",
+         "INFERIAE,n.  [Latin]  Among the Greeks, sacrifices.\n", "Among the Greeks, sacrifices.",
+         ""},
+        {"devil: a plural noun names no plural", "portuguese",
+         "PORTUGUESE, n.pl.  A species of geese.  They are mostly\nwithout feathers.\n",
+         "A species of geese. They are mostly without feathers.", ""},
+        {"foldoc: the other names of the entry above it", "1tbs",
+         "indent style\n1TBS\nAllman style\n\n   <programming> Rules for formatting {code}.\n",
+         "Rules for formatting code.", ""},
+    };
+    for (const ProseCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(DictdProse::prose(c.entry, c.headword), c.prose);
+        const std::string first = c.firstSense.empty() ? c.prose : c.firstSense;
+        EXPECT_EQ(DictdProse::firstSense(c.entry, c.headword), first);
+    }
+}
+
+TEST(DictdProse, TheProseAndTheDatabasesOwnContentStay) {
+    const ProseCase cases[] = {
+        {"webster: a subject label after the headword line", "Sea maw",
+         "Sea maw \\Sea\" maw`\\ (Zool.)\n   The sea mew.\n", "(Zool.) The sea mew.", ""},
+        {"webster: the labels of an inflected form are its definition", "Eet",
+         "Eet \\Eet\\, obs.\n   imp. of {Eat}. --Chaucer.\n", "obs. imp. of Eat.", ""},
+        {"webster: a label within a sentence", "Figure",
+         "Figure \\Fig\"ure\\, n.\n   A drawing; as in fig. a. The end of it,\n"
+         "   n. times over.\n",
+         "A drawing; as in fig. a. The end of it, n. times over.", ""},
+        {"webster: parentheses without sounds", "Locust tree",
+         "Locust tree \\Lo\"cust tree`\\, n. (Bot.)\n"
+         "   A tree of the genus {Robinia} ({Robinia Pseudacacia}); (see 2).\n",
+         "(Bot.) A tree of the genus Robinia (Robinia Pseudacacia); (see 2).", ""},
+        {"foldoc: the characters an entry is about", "<",
+         "less than\n<\n\n   <character> \"<\" {ASCII} character 60.  Rare: bra (\">\" =\n"
+         "   ket).\n",
+         "\"<\" ASCII character 60. Rare: bra (\">\" = ket).", ""},
+        {"foldoc: quoted braces", "{",
+         "{\n\n   <character> \"{\".  {ASCII} character 123.  Rare: brace (\"}\" = unbrace).\n",
+         "\"{\". ASCII character 123. Rare: brace (\"}\" = unbrace).", ""},
+        {"foldoc: a program's escapes and calls", "hello",
+         "hello\n\n   <programming> In C, main() calls printf(\"Hello\\n\"); lex(1) too.\n",
+         "In C, main() calls printf(\"Hello\\n\"); lex(1) too.", ""},
+        {"jargon: slashes that are no pronunciation", "slash",
+         "slash\n\n    See /usr/lib/ and /dev/null, or a/b/.\n",
+         "See /usr/lib/ and /dev/null, or a/b/.", ""},
+    };
+    for (const ProseCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(DictdProse::prose(c.entry, c.headword), c.prose);
+    }
+}
+
 TEST(DictdProse, AccentCodes) {
     const std::pair<std::string, std::string> cases[] = {
         {"'e", "é"},   {"`a", "à"},    {"\"u", "ü"}, {"^o", "ô"},          {"~n", "ñ"},
