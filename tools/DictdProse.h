@@ -2,14 +2,21 @@
 // dictd server: GCIDE's Webster, the Devil's Dictionary, the Jargon File,
 // FOLDOC) into one line of prose that reads well on a ring.
 //
-// The headword line goes (with its pronunciation and part of speech), lines
-// are joined with single spaces, and the markup goes or becomes text:
-// pronunciations between backslashes or slashes, anything in square brackets
-// (etymologies, "[1913 Webster]" and other source tags), braces of
-// cross-references (the word stays), <category> tags, URLs, dates of
-// revision, sense numbers, _emphasis_ marks, and indented quotations that
-// end with "--Author". Accent codes such as ['e] and [=e] become the UTF-8
-// letter where the code is clear, else the plain letter.
+// The headword line goes (with FOLDOC's other names of the entry), lines are
+// joined with single spaces, and the markup goes or becomes text: anything
+// in square brackets (etymologies, "[1913 Webster]" and other source tags),
+// braces of cross-references (the word stays, quoted braces stay),
+// <category> tags, URLs, dates of revision, sense numbers, _emphasis_ marks,
+// and indented quotations that end with "--Author". Accent codes such as
+// ['e] and [=e] become the UTF-8 letter where the code is clear, else the
+// plain letter.
+//
+// Pronunciations go with their marks: between backslashes, in parentheses
+// with stress marks or the accent codes of sounds (over lines too), between
+// slashes with syllable marks; words in braces lose their stress marks. The
+// labels of part of speech and inflection that start the entry or a
+// numbered sense go, with the plural forms they name, unless they are what
+// the sense says ("imp. & p. p. of Abridge").
 #ifndef DICTDPROSE_H
 #define DICTDPROSE_H
 
