@@ -448,6 +448,7 @@ std::vector<std::string> proseWordsOf(const std::string& entry, const std::strin
     return kept;
 }
 
+// The entry's words that the prose does not keep.
 std::vector<std::string> missingWords(const std::vector<std::string>& entryWords,
                                       const std::string& prose) {
     std::multiset<std::string> left;
@@ -462,21 +463,6 @@ std::vector<std::string> missingWords(const std::vector<std::string>& entryWords
             left.erase(found);
     }
     return missing;
-}
-
-// The share of the entry's words that the prose keeps.
-double keptShare(const std::vector<std::string>& entryWords, const std::string& prose) {
-    std::multiset<std::string> left;
-    for (const std::string& word : words(prose))
-        left.insert(core(word));
-    size_t kept = 0;
-    for (const std::string& word : entryWords) {
-        const auto found = left.find(word);
-        if (found == left.end()) continue;
-        left.erase(found);
-        kept++;
-    }
-    return entryWords.empty() ? 1 : double(kept) / double(entryWords.size());
 }
 
 TEST(DictdCleaning, ProseKeepsTheWordsOfTheEntryInOrder) {
@@ -498,16 +484,15 @@ TEST(DictdCleaning, ProseKeepsTheWordsOfTheEntryInOrder) {
                 examples += "\n  not in order: " + entry.headword + ": \"" + lost + "\"";
             }
             const std::vector<std::string> entryWords = proseWordsOf(entry.text, entry.headword);
-            const double share = keptShare(entryWords, prose);
+            const std::vector<std::string> missing = missingWords(entryWords, prose);
             words += entryWords.size();
-            keptWords += size_t(share * entryWords.size() + 0.5);
-            if (share < kLeastKept) {
+            keptWords += entryWords.size() - missing.size();
+            if (missing.size() > (1 - kLeastKept) * entryWords.size()) {
                 short_++;
                 examples += "\n  missing:";
-                for (const std::string& word : missingWords(entryWords, prose))
+                for (const std::string& word : missing)
                     examples += " " + word;
-                examples += "\n  kept " + std::to_string(int(100 * share)) +
-                            "%: " + entry.headword + ": " + prose.substr(0, 120);
+                examples += "\n    of " + entry.headword + ": " + prose.substr(0, 120);
             }
         }
         EXPECT_LE(outOfOrder, kMostExceptions * sampled) << name;
