@@ -7,8 +7,11 @@
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 tsv=$(mktemp)
-words=$(seq 0 3999 | sed 's/^/x/' | tr '\n' ' ')
-# Every xN is looked up as "x" by truncation, so each ring has 4000 words.
+# Every ring has 4000 words: x0 to x99, then "x" again and again. Each is
+# looked up as "x" (by truncation), and a text divides only once, so the
+# tree grows through a hundred distinct words; single letters keep a frame
+# of the full tree light enough to film at the program's pace.
+words="$(seq 0 99 | sed 's/^/x/' | tr '\n' ' ')$(printf ' x%.0s' $(seq 101 4000))"
 printf 'definition\t%s\nx\t%s\n' "$words" "$words" >"$tsv"
 dir=$(make_workdir "$tsv")
 trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir" "$tsv"' EXIT
