@@ -103,14 +103,15 @@ inline std::string fixed(double value, const char* unit, int decimals = 1) {
 
 // A scratch folder (under /tmp) holding the font of folder here and a
 // dictionary whose tree fills the word registry within seconds: every ring
-// has 4000 words, "x0" to "x3999", each of which a lookup finds as "x".
-// Returns its path; the working directory stays here.
+// has 4000 words, "x0" to "x99" and then "x" again and again, each of which
+// a lookup finds as "x" (the full registry's end-to-end test grows the same
+// tree). Returns its path; the working directory stays here.
 inline std::string fullTreeFolder(const std::string& here) {
     char pattern[] = "/tmp/ws-full-XXXXXX";
     if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::exit(1);
     std::string words = "x0";
     for (int i = 1; i < 4000; i++)
-        words += " x" + std::to_string(i);
+        words += i < 100 ? " x" + std::to_string(i) : std::string(" x");
     writeDictionaryFiles({{"definition", words}, {"x", words}});
     if (symlink((here + "/SCALS___.PFB").c_str(), "SCALS___.PFB") != 0 || chdir(here.c_str()) != 0)
         std::exit(1);
