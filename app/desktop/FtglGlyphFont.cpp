@@ -1,7 +1,5 @@
 #include "FtglGlyphFont.h"
 
-#include "DataFolder.h"
-
 #include <FTGL/ftgl.h>
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -145,15 +143,6 @@ void captureShape(FTFont* font, const char* character, GlyphFont::Shape& shape) 
 }
 
 } // namespace
-
-GlyphFont* GlyphFont::open() {
-    auto* font = new FTTextureFont(DataFolder::path("SCALS___.PFB").c_str());
-    if (font->Error() || !font->FaceSize(80, 72)) {
-        delete font;
-        return nullptr;
-    }
-    return new FtglGlyphFont(font, true);
-}
 
 FtglGlyphFont::FtglGlyphFont(FTFont* font, bool owned) : mFont(font), mOwned(owned) {}
 
