@@ -25,9 +25,15 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
 # The package of each dictd database that DICT names; the tests use all four.
 PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
 test test-asan: PACKAGES += dict-gcide dict-devil dict-jargon dict-foldoc
+# The web page: emscripten builds it, Debian's chromium shows it in the tests
+# and benchmarks, python3 serves it; node and npm only when the machine has
+# none (a node from elsewhere will do).
+WEB_PACKAGES := emscripten chromium python3 $(if $(shell command -v node),,nodejs) \
+                $(if $(shell command -v npm),,npm)
+test bench web web-serve web-deps: PACKAGES += $(WEB_PACKAGES)
 
 .PHONY: all display deps build build-run test run data font snapshot video package clean format \
-        bench fuzz fuzz-campaign test-asan soak
+        bench fuzz fuzz-campaign test-asan soak web web-serve web-deps
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -64,7 +70,7 @@ RUN_TARGETS := wordsnake mkdict scrsave
 build-run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole test suite built with clang's AddressSanitizer (leaks included)
@@ -211,6 +217,46 @@ VIDEO         ?= $(BUILD)/wordsnake.mp4
 
 video: build-run data font
 	tools/video.sh $(CURDIR)/$(BUILD)/app/wordsnake $(RUNDIR) $(BUILD)/video $(VIDEO) $(VIDEO_SECONDS)
+
+# The web page, a static folder: index.html, its script, the program as
+# WebAssembly, and one folder of data files for each dictionary of DICT, each
+# a name as `make run DICT=` takes it, several joined by "+" (make web
+# DICT="wordnet gcide wordnet+devil" builds three; ?dict=NAME picks one,
+# wordnet by default). The program is built from the same sources as the
+# desktop's, with emscripten, in a CMake build of its own; the glyph file of
+# each dictionary is baked from the desktop's font under Xvfb.
+WEB_DIR   ?= $(BUILD)/web
+WEB_CMAKE := $(BUILD)/web-cmake
+WEB_PORT  ?= 8000
+# emcc needs Debian's node modules (acorn) even with another node.
+EMENV     := NODE_PATH=/usr/share/nodejs
+
+web-deps: deps
+	@[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+
+web: build web-deps
+	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
+	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
+	@mkdir -p $(WEB_DIR)
+	@cp web/index.html web/wordsnake-page.js $(WEB_CMAKE)/wordsnake.js $(WEB_CMAKE)/wordsnake.wasm $(WEB_DIR)/
+	@for d in $(DICT); do \
+	  sources=$$(echo $$d | tr + ' '); \
+	  $(MAKE) --no-print-directory data DICT="$$sources" || exit 1; \
+	  from=$(BUILD)/run$$([ $$d = wordnet ] || echo /$$d); \
+	  mkdir -p $(WEB_DIR)/$$d; \
+	  for f in index.def data.def; do cmp -s $$from/$$f $(WEB_DIR)/$$d/$$f || cp $$from/$$f $(WEB_DIR)/$$d/; done; \
+	  if [ ! -s $(WEB_DIR)/$$d/glyphs.bin ] || [ $(WEB_DIR)/$$d/data.def -nt $(WEB_DIR)/$$d/glyphs.bin ] || \
+	     [ $(BUILD)/tools/bakeglyphs -nt $(WEB_DIR)/$$d/glyphs.bin ]; then \
+	    tests/xrun.sh $(BUILD)/tools/bakeglyphs $(WEB_DIR)/$$d/data.def $(FONT_SRC) \
+	      $(WEB_DIR)/$$d/glyphs.bin || exit 1; \
+	  fi; \
+	done
+	@echo "The page is in $(WEB_DIR)/ (make web-serve serves it)"
+
+# Serves the page on 127.0.0.1 (WEB_PORT; 0 picks a free port) until Ctrl-C.
+web-serve: deps
+	@[ -f $(WEB_DIR)/index.html ] || { echo "no page in $(WEB_DIR): run make web first" >&2; exit 1; }
+	web/serve.sh $(WEB_DIR) $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD)
