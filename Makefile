@@ -101,7 +101,7 @@ data: build-run
 # Benchmarks report ratios against baselines measured in the same run; they
 # run where the program runs, next to the dictionary files and the font, under
 # an X server of their own, and print one table (full output: BUILD/bench.log).
-bench: build data font
+bench: build data font web
 	@$(XVFB) bench/run_benches.sh $(BUILD) $(RUNDIR)
 
 # Fuzz targets, one for each place where outside bytes enter: the dictionary

@@ -235,13 +235,17 @@ void draw() {
         if (g.vertices.empty()) continue;
         const BatchVertex* v = g.vertices.data();
         glBindTexture(GL_TEXTURE_2D, g.texture);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->s);
-        glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->x);
         for (size_t r = 0; r < g.runs.size(); r++) {
             const int end =
                 r + 1 < g.runs.size() ? g.runs[r + 1].first : static_cast<int>(g.vertices.size());
+            // Each run's arrays start at its own first vertex: a GL that
+            // copies the client arrays at each draw (WebGL's emulation copies
+            // every vertex up to the last drawn) then copies each vertex once.
+            const BatchVertex* first = v + g.runs[r].first;
+            glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->s);
+            glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), &first->x);
             glColor4fv(g.runs[r].colour);
-            glDrawArrays(GL_QUADS, g.runs[r].first, end - g.runs[r].first);
+            glDrawArrays(GL_QUADS, 0, end - g.runs[r].first);
         }
     }
     glPopClientAttrib();
