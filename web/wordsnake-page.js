@@ -12,7 +12,9 @@
   'use strict';
 
   const params = new URLSearchParams(window.location.search);
-  const dict = params.get('dict') || 'wordnet';
+  // A layered dictionary's name joins its sources with "+", which an address
+  // may also carry as a space.
+  const dict = (params.get('dict') || 'wordnet').replace(/ /g, '+');
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const progress = document.getElementById('progress');
@@ -36,8 +38,9 @@
     problem.hidden = false;
   }
 
-  // Fetches name into an array of bytes, reporting the bytes received.
-  async function fetchBytes(name, received) {
+  // Fetches name into an array of bytes, reporting its size when the server
+  // announces it, and the bytes as they arrive.
+  async function fetchBytes(name, announced, received) {
     let response;
     try {
       response = await fetch(name);
@@ -48,6 +51,7 @@
       throw new Error("Can't load " + name + ' (' + response.status + ' ' +
                       response.statusText + ').');
     }
+    announced(Number(response.headers.get('Content-Length')) || 0);
     const reader = response.body.getReader();
     const chunks = [];
     let length = 0;
@@ -112,11 +116,42 @@
     for (const type of ['mousemove', 'touchstart']) window.addEventListener(type, moved, true);
   }
 
+  // The program's script, loaded beside the data.
+  function loadScript() {
+    return new Promise(function (resolve, reject) {
+      const script = document.createElement('script');
+      script.src = 'wordsnake.js';
+      script.onload = resolve;
+      script.onerror = function () { reject(new Error("Can't load wordsnake.js.")); };
+      document.head.appendChild(script);
+    });
+  }
+
   async function start() {
     if (!/^[a-z0-9][a-z0-9+_-]*$/.test(dict)) {
-      fail('There is no dictionary "' + dict + '" here.', 'the ?dict= name holds characters a folder name here never has');
+      fail('There is no dictionary "' + dict + '" here.',
+           'the ?dict= name holds characters that no dictionary folder has');
       return;
     }
+    page.startMs = performance.now();
+    // Everything is asked for at once: the program, its script and the data;
+    // WebGL is looked at while they come.
+    const names = ['wordsnake.wasm', dict + '/index.def', dict + '/data.def', dict + '/glyphs.bin'];
+    // The bar fills as the bytes arrive, out of the sizes the responses
+    // announce (all requests go out at once, so all sizes are known early).
+    let received = 0, total = 0;
+    const onSize = function (count) {
+      total += count;
+      progress.max = total;
+    };
+    const onBytes = function (count) {
+      received += count;
+      if (total > 0) progress.value = Math.min(received, total);
+    };
+    const loaded = Promise.all([loadScript()].concat(names.map(function (name) {
+      return fetchBytes(name, onSize, onBytes);
+    })));
+    loaded.catch(function () {}); // reported below, once WebGL is known
     canvas.hidden = false;
     if (typeof WebAssembly !== 'object') {
       fail('This page needs WebAssembly, which this browser does not offer.');
@@ -127,22 +162,9 @@
            'canvas.getContext("webgl") gave nothing');
       return;
     }
-    page.startMs = performance.now();
-    const names = ['wordsnake.wasm', dict + '/index.def', dict + '/data.def', dict + '/glyphs.bin'];
-    let received = 0;
-    const total = await Promise.all(names.map(function (name) {
-      return fetch(name, { method: 'HEAD' }).then(function (r) {
-        return Number(r.headers.get('Content-Length')) || 0;
-      }, function () { return 0; });
-    })).then(function (sizes) { return sizes.reduce(function (a, b) { return a + b; }, 0); });
-    if (total > 0) progress.max = total;
-    const onBytes = function (count) {
-      received += count;
-      if (total > 0) progress.value = Math.min(received, total);
-    };
     let files;
     try {
-      files = await Promise.all(names.map(function (name) { return fetchBytes(name, onBytes); }));
+      files = (await loaded).slice(1);
     } catch (error) {
       fail(error.message, error.cause ? String(error.cause) : '');
       return;
@@ -200,10 +222,5 @@
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   hideHintOnFirstMove();
-
-  const script = document.createElement('script');
-  script.src = 'wordsnake.js';
-  script.onload = start;
-  script.onerror = function () { fail("Can't load wordsnake.js.", 'the script did not load'); };
-  document.head.appendChild(script);
+  start();
 })();

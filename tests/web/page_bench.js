@@ -63,7 +63,10 @@ function pageWeight() {
   const chromium = await launch();
   try {
     // The start: from the address to the first ring drawn, the pointer in
-    // the middle from the first moment.
+    // the middle from the first moment, in a browser already running (its
+    // own start, with its GPU process, is not the page's).
+    const warm = await chromium.browser.newPage();
+    await warm.goto('about:blank');
     const start = Date.now();
     const page = await open(chromium.browser, server.url + '?seed=7');
     await page.mouse.move(512, 384);
@@ -74,7 +77,7 @@ function pageWeight() {
         (weight.raw / 1e6).toFixed(2) + ' MB', 0, 0,
         `${weight.files} files: the page, its script, the program and WordNet's data; baseline: uncompressed`);
     row('page start to first ring (127.0.0.1)', (firstRingMs / 1000).toFixed(2) + ' s', '', 0, 0,
-        `aim <= 3 s: ${firstRingMs <= 3000 ? 'met' : 'NOT met'}; headless chromium, a new profile`);
+        `aim <= 3 s: ${firstRingMs <= 3000 ? 'met' : 'NOT met'}; headless chromium, a new profile, the browser already running`);
 
     await sleep(1000);
     const first = await measure(page);
