@@ -148,10 +148,12 @@
       received += count;
       if (total > 0) progress.value = Math.min(received, total);
     };
-    const loaded = Promise.all([loadScript()].concat(names.map(function (name) {
+    // All settle before any is reported, so that a missing file is named in
+    // the order above (the dictionary before its glyphs), whichever fails
+    // first.
+    const loaded = Promise.allSettled([loadScript()].concat(names.map(function (name) {
       return fetchBytes(name, onSize, onBytes);
     })));
-    loaded.catch(function () {}); // reported below, once WebGL is known
     canvas.hidden = false;
     if (typeof WebAssembly !== 'object') {
       fail('This page needs WebAssembly, which this browser does not offer.');
@@ -162,13 +164,13 @@
            'canvas.getContext("webgl") gave nothing');
       return;
     }
-    let files;
-    try {
-      files = (await loaded).slice(1);
-    } catch (error) {
-      fail(error.message, error.cause ? String(error.cause) : '');
+    const settled = await loaded;
+    const failed = settled.find(function (r) { return r.status === 'rejected'; });
+    if (failed) {
+      fail(failed.reason.message, failed.reason.cause ? String(failed.reason.cause) : '');
       return;
     }
+    const files = settled.slice(1).map(function (r) { return r.value; });
     if (typeof createWordsnake !== 'function') {
       fail("Can't load wordsnake.js.", 'the program script did not define createWordsnake');
       return;

@@ -157,6 +157,21 @@ const checks = [
         fs.rmSync(downloads, { recursive: true, force: true });
       }
     }],
+  ['The canvas follows the size of the browser window',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await page.setViewport({ width: 800, height: 500 });
+      await page.waitForFunction(() => document.getElementById('canvas').width === 800, { timeout: 3000 });
+      const drawn = await call(page, 'frames');
+      await whenFrames(page, drawn + 2);
+      const pixels = await canvasPixels(page);
+      await page.mouse.move(600, 250);
+      await whenFrames(page, drawn + 4);
+      const turn = await call(page, 'turn');
+      await page.close();
+      assert.deepStrictEqual([pixels.width, pixels.height], [800, 500]);
+      assert.strictEqual(turn, 270, 'the turn does not follow the new width');
+    }],
   ['A page whose data file is missing says which, in words, and the console has it',
     async ({ url, browser }) => {
       for (const [dict, file] of [['nosuch', 'nosuch/index.def'], ['noglyphs', 'noglyphs/glyphs.bin']]) {
