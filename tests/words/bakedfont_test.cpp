@@ -40,7 +40,10 @@ struct Baked {
         for (const std::string& text : kTexts)
             data << text << '\0';
         data.close();
-        const std::string command = std::string(WS_BUILD_DIR) + "/tools/bakeglyphs " + dir +
+        // In the sanitizer build the tool's exit with GL and X still open
+        // is not this test's concern: only its file is.
+        const std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS}:detect_leaks=0 " +
+                                    std::string(WS_BUILD_DIR) + "/tools/bakeglyphs " + dir +
                                     "/data.def " + WS_FONT + " " + dir + "/glyphs.bin >/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::string error;
