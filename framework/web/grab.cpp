@@ -29,7 +29,7 @@ EM_JS(void, downloadCanvas, (const char* name), {
             document.body.appendChild(link);
             link.click();
             link.remove();
-        out(file + ': saved');
+            out(file + ': saved');
             setTimeout(
                 function() { URL.revokeObjectURL(link.href); }, 10000);
         },
