@@ -157,6 +157,22 @@ const checks = [
         fs.rmSync(downloads, { recursive: true, force: true });
       }
     }],
+  ['F1 and the page\'s button each switch the browser\'s full screen on and off',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      const states = [];
+      const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+      for (const press of [() => page.click('#fullscreen'), () => page.keyboard.press('F1')]) {
+        for (const wanted of [true, false]) {
+          await press();
+          await page.waitForFunction((w) => (document.fullscreenElement !== null) === w,
+                                     { timeout: 3000 }, wanted).catch(() => {});
+          states.push(await fullScreen());
+        }
+      }
+      await page.close();
+      assert.deepStrictEqual(states, [true, false, true, false]);
+    }],
   ['The canvas follows the size of the browser window',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED);
