@@ -25,9 +25,15 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
 # The package of each dictd database that DICT names; the tests use all four.
 PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
 test test-asan: PACKAGES += dict-gcide dict-devil dict-jargon dict-foldoc
+# The web page: emscripten builds it, Debian's chromium shows it in the tests
+# and benchmarks, python3 serves it; node and npm only when the machine has
+# none (a node from elsewhere will do).
+WEB_PACKAGES := emscripten chromium python3 $(if $(shell command -v node),,nodejs) \
+                $(if $(shell command -v npm),,npm)
+test bench web web-serve web-deps: PACKAGES += $(WEB_PACKAGES)
 
 .PHONY: all display deps build build-run test run data font snapshot video package clean format \
-        bench fuzz fuzz-campaign test-asan soak
+        bench fuzz fuzz-campaign test-asan soak web web-serve web-deps
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -64,7 +70,7 @@ RUN_TARGETS := wordsnake mkdict scrsave
 build-run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole test suite built with clang's AddressSanitizer (leaks included)
@@ -95,7 +101,7 @@ data: build-run
 # Benchmarks report ratios against baselines measured in the same run; they
 # run where the program runs, next to the dictionary files and the font, under
 # an X server of their own, and print one table (full output: BUILD/bench.log).
-bench: build data font
+bench: build data font web
 	@$(XVFB) bench/run_benches.sh $(BUILD) $(RUNDIR)
 
 # Fuzz targets, one for each place where outside bytes enter: the dictionary
@@ -116,7 +122,8 @@ FUZZ_MIN_RATE ?= 100
 FUZZ_CXX     := clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
                 -fno-sanitize-recover=undefined
 DICT_SRC     := $(wildcard dict/*.cpp)
-APP_SRC      := $(filter-out app/main.cpp,$(wildcard app/*.cpp)) $(wildcard framework/*.cpp)
+APP_SRC      := $(filter-out app/main.cpp,$(wildcard app/*.cpp app/desktop/*.cpp)) \
+                $(wildcard framework/*.cpp framework/desktop/*.cpp)
 SANITIZER_ENV := ASAN_OPTIONS=allocator_may_return_null=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan.supp:print_suppressions=0
 
@@ -129,9 +136,9 @@ $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp fuzz/term_checks.h $(READER_SRC) $(READER_SR
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict -Itools $< $(READER_SRC) $(DICT_SRC) -lz -o $@
 
-$(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h dict/*.h framework/*.h) | deps
+$(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h app/desktop/*.h dict/*.h framework/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
-	$(FUZZ_CXX) -Iapp -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl) \
+	$(FUZZ_CXX) -Iapp -Iapp/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl) \
 	  fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) tests/robust/keep_libraries_loaded.cpp \
 	  $$(pkg-config --libs glut ftgl) -lGLU -lGL -lX11 -ljpeg -o $@
 
@@ -210,6 +217,46 @@ VIDEO         ?= $(BUILD)/wordsnake.mp4
 
 video: build-run data font
 	tools/video.sh $(CURDIR)/$(BUILD)/app/wordsnake $(RUNDIR) $(BUILD)/video $(VIDEO) $(VIDEO_SECONDS)
+
+# The web page, a static folder: index.html, its script, the program as
+# WebAssembly, and one folder of data files for each dictionary of DICT, each
+# a name as `make run DICT=` takes it, several joined by "+" (make web
+# DICT="wordnet gcide wordnet+devil" builds three; ?dict=NAME picks one,
+# wordnet by default). The program is built from the same sources as the
+# desktop's, with emscripten, in a CMake build of its own; the glyph file of
+# each dictionary is baked from the desktop's font under Xvfb.
+WEB_DIR   ?= $(BUILD)/web
+WEB_CMAKE := $(BUILD)/web-cmake
+WEB_PORT  ?= 8000
+# emcc needs Debian's node modules (acorn) even with another node.
+EMENV     := NODE_PATH=/usr/share/nodejs
+
+web-deps: deps
+	@[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+
+web: build web-deps
+	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
+	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
+	@mkdir -p $(WEB_DIR)
+	@cp web/index.html web/wordsnake-page.js $(WEB_CMAKE)/wordsnake.js $(WEB_CMAKE)/wordsnake.wasm $(WEB_DIR)/
+	@for d in $(DICT); do \
+	  sources=$$(echo $$d | tr + ' '); \
+	  $(MAKE) --no-print-directory data DICT="$$sources" || exit 1; \
+	  from=$(BUILD)/run$$([ $$d = wordnet ] || echo /$$d); \
+	  mkdir -p $(WEB_DIR)/$$d; \
+	  for f in index.def data.def; do cmp -s $$from/$$f $(WEB_DIR)/$$d/$$f || cp $$from/$$f $(WEB_DIR)/$$d/; done; \
+	  if [ ! -s $(WEB_DIR)/$$d/glyphs.bin ] || [ $(WEB_DIR)/$$d/data.def -nt $(WEB_DIR)/$$d/glyphs.bin ] || \
+	     [ $(BUILD)/tools/bakeglyphs -nt $(WEB_DIR)/$$d/glyphs.bin ]; then \
+	    tests/xrun.sh $(BUILD)/tools/bakeglyphs $(WEB_DIR)/$$d/data.def $(FONT_SRC) \
+	      $(WEB_DIR)/$$d/glyphs.bin || exit 1; \
+	  fi; \
+	done
+	@echo "The page is in $(WEB_DIR)/ (make web-serve serves it)"
+
+# Serves the page on 127.0.0.1 (WEB_PORT; 0 picks a free port) until Ctrl-C.
+web-serve: deps
+	@[ -f $(WEB_DIR)/index.html ] || { echo "no page in $(WEB_DIR): run make web first" >&2; exit 1; }
+	web/serve.sh $(WEB_DIR) $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,10 +1,10 @@
 #include "Snake.h"
 
+#include "GlyphFont.h"
 #include "TextUtil.h"
 #include "Vector.h"
 #include "helloApp.h"
 
-#include <FTGL/ftgl.h>
 #include <GL/gl.h>
 
 #include <cmath>
@@ -35,7 +35,7 @@ std::vector<float> arcWidths(const std::vector<char*>& texts, const std::vector<
     std::vector<float> plain;
     std::vector<float> weighted;
     for (size_t i = 0; i < texts.size(); i++) {
-        plain.push_back(helloApp::appFont->Advance(texts[i]));
+        plain.push_back(helloApp::appFont->advance(texts[i]));
         weighted.push_back(plain.back() * scales[i]);
     }
     if (sum(weighted) > 0) return weighted;

@@ -1,8 +1,9 @@
 #include "TextBatch.h"
 
-#include <FTGL/ftgl.h>
+#include "GlyphFont.h"
+#include "lum.h"
+
 #include <GL/gl.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ namespace {
 // text lies at z = 0) and the colour.
 struct Entry {
     TextBatch::Quads* quads;
-    FTFont* font;
+    GlyphFont* font;
     float m[12];
     float colour[4];
 };
@@ -52,46 +53,7 @@ std::vector<Group> groups;
 // The projection of the frame's texts, read at the first text added.
 float projection[16];
 
-// ---- Capture of the font's drawing ------------------------------------------
-
-// Feedback coordinates map back exactly to the font's units: the view box
-// spans 2^16 units over a viewport of 2^10 pixels, so a window coordinate is
-// the font's coordinate over 64 plus 512, with no rounding for the whole and
-// sixty-fourth units that the font produces.
-const float kBoxHalf = 32768.0f;
-const int kViewport = 1024;
-
-// The context that captures, sharing objects with the drawing context; made
-// for the first drawing context that needs it.
-struct CaptureContext {
-    Display* display = nullptr;
-    GLXContext shared = nullptr; // the drawing context it shares with
-    GLXContext own = nullptr;
-};
-
-CaptureContext capture;
-
-bool makeCaptureContext(Display* display, GLXContext drawing) {
-    if (capture.own != nullptr && capture.shared == drawing && capture.display == display)
-        return true;
-    int id = 0, screen = 0;
-    if (glXQueryContext(display, drawing, GLX_FBCONFIG_ID, &id) != Success ||
-        glXQueryContext(display, drawing, GLX_SCREEN, &screen) != Success)
-        return false;
-    const int wanted[] = {GLX_FBCONFIG_ID, id, None};
-    int count = 0;
-    GLXFBConfig* configs = glXChooseFBConfig(display, screen, wanted, &count);
-    if (configs == nullptr) return false;
-    GLXContext own = count > 0 ? glXCreateNewContext(display, configs[0], GLX_RGBA_TYPE, drawing,
-                                                     glXIsDirect(display, drawing))
-                               : nullptr;
-    XFree(configs);
-    if (own == nullptr) return false;
-    capture.display = display;
-    capture.shared = drawing;
-    capture.own = own;
-    return true;
-}
+// ---- The fonts' shapes ----------------------------------------------------------
 
 // Length in bytes of the UTF-8 character that starts at text (texts are valid
 // UTF-8).
@@ -102,126 +64,26 @@ int characterBytes(const char* text) {
     return n;
 }
 
-// How the font draws one character with the pen at the origin: its quads and
-// their texture. The font places a glyph's bitmap at whole units from the
-// pen (the pen's position rounded down, plus the glyph's own whole offset),
-// so the glyph drawn at any pen is this shape moved by the pen rounded down.
 struct Shape {
-    std::vector<TextBatch::Corner> corners; // four a quad
-    unsigned texture = 0;
+    GlyphFont::Shape glyph;
     bool made = false;
 };
 
-// The shapes met so far, by font and character (its bytes); each is
-// captured once, the first time a text holds it.
+// The shapes met so far, by font and character (its bytes); each is asked
+// of its font once, the first time a text holds it.
 std::unordered_map<std::string, Shape> shapes;
 
-std::string shapeKey(const FTFont* font, const char* character, int bytes) {
+std::string shapeKey(const GlyphFont* font, const char* character, int bytes) {
     std::string key(reinterpret_cast<const char*>(&font), sizeof font);
     key.append(character, static_cast<size_t>(bytes));
     return key;
 }
 
-std::vector<GLfloat> feedback(1 << 14);
-
-float fontUnits(GLfloat window) {
-    return (window - kViewport / 2) * (2 * kBoxHalf / kViewport);
-}
-
-// Joins two triangles that share an edge into the quad they were cut from:
-// the corner of the second triangle that the first lacks goes between the
-// shared corners. Returns false when they share no edge.
-bool joinQuad(const TextBatch::Corner* a, const TextBatch::Corner* b, TextBatch::Corner* quad) {
-    auto same = [](const TextBatch::Corner& p, const TextBatch::Corner& q) {
-        return p.x == q.x && p.y == q.y && p.s == q.s && p.t == q.t;
-    };
-    auto inB = [&](const TextBatch::Corner& p) {
-        return same(p, b[0]) || same(p, b[1]) || same(p, b[2]);
-    };
-    for (int i = 0; i < 3; i++) {
-        const TextBatch::Corner& from = a[i];
-        const TextBatch::Corner& to = a[(i + 1) % 3];
-        if (!inB(from) || !inB(to)) continue;
-        for (int k = 0; k < 3; k++) {
-            if (same(b[k], from) || same(b[k], to)) continue;
-            int n = 0;
-            for (int m = 0; m < 3; m++) {
-                quad[n++] = a[m];
-                if (m == i) quad[n++] = b[k];
-            }
-            return true;
-        }
-        // No corner of its own: both triangles are degenerate, and so is
-        // the quad.
-        for (int m = 0; m < 3; m++)
-            quad[m] = a[m];
-        quad[3] = a[2];
-        return true;
-    }
-    return false;
-}
-
-// Draws one character (NUL-terminated) as the font does, with the pen at the
-// origin, and reads back its quads and the texture the font bound for it.
-// The font draws a quad a glyph, which feedback may hand back as a quad or as
-// two triangles; anything else is kept as triangles, each a quad with its
-// last corner twice.
-void captureShape(FTFont* font, const char* character, Shape& shape) {
-    GLint count = -1;
-    while (count < 0) {
-        glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D_COLOR_TEXTURE,
-                         feedback.data());
-        glRenderMode(GL_FEEDBACK);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        font->Render(character);
-        count = glRenderMode(GL_RENDER);
-        if (count < 0) feedback.resize(feedback.size() * 2);
-    }
-    GLint texture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    shape.texture = static_cast<unsigned>(texture);
-    shape.made = true;
-
-    const int stride = 11; // x y z, r g b a, s t r q
-    std::vector<TextBatch::Corner> polygon, pending;
-    auto addTriangle = [&](const TextBatch::Corner* c) {
-        const TextBatch::Corner quad[4] = {c[0], c[1], c[2], c[2]};
-        shape.corners.insert(shape.corners.end(), quad, quad + 4);
-    };
-    for (GLint i = 0; i < count;) {
-        if (static_cast<GLint>(feedback[i++]) != GL_POLYGON_TOKEN) break; // nothing else drawn
-        const int n = static_cast<int>(feedback[i++]);
-        polygon.clear();
-        for (int k = 0; k < n; k++, i += stride) {
-            const GLfloat* v = &feedback[i];
-            const float q = v[10] != 0 ? v[10] : 1.0f;
-            polygon.push_back({fontUnits(v[0]), fontUnits(v[1]), v[7] / q, v[8] / q});
-        }
-        if (n == 4) {
-            if (!pending.empty()) addTriangle(pending.data());
-            pending.clear();
-            shape.corners.insert(shape.corners.end(), polygon.begin(), polygon.end());
-            continue;
-        }
-        for (int k = 1; k + 1 < n; k++) {
-            const TextBatch::Corner triangle[3] = {polygon[0], polygon[k], polygon[k + 1]};
-            TextBatch::Corner quad[4];
-            if (!pending.empty() && joinQuad(pending.data(), triangle, quad)) {
-                shape.corners.insert(shape.corners.end(), quad, quad + 4);
-                pending.clear();
-            } else {
-                if (!pending.empty()) addTriangle(pending.data());
-                pending.assign(triangle, triangle + 3);
-            }
-        }
-    }
-    if (!pending.empty()) addTriangle(pending.data());
-}
-
-// Captures, in the capture context, the shapes of the batch's new texts that
-// have not been met before. Returns false when there is no such context.
+// Asks each font for the shapes of the batch's new texts that have not been
+// met before. Returns false when a font cannot make them (they are asked for
+// again at a later flush).
 bool captureNewShapes() {
-    std::vector<std::pair<FTFont*, std::string>> wanted;
+    std::vector<std::pair<GlyphFont*, std::vector<std::string>>> wanted;
     for (const Entry& e : entries) {
         if (e.quads->count >= 0) continue;
         for (const char* c = e.quads->text; *c != '\0'; c += characterBytes(c)) {
@@ -229,47 +91,37 @@ bool captureNewShapes() {
             Shape& shape = shapes[shapeKey(e.font, c, bytes)];
             if (shape.made) continue;
             shape.made = true; // asked for once
-            wanted.emplace_back(e.font, std::string(c, static_cast<size_t>(bytes)));
+            if (wanted.empty() || wanted.back().first != e.font) wanted.push_back({e.font, {}});
+            wanted.back().second.emplace_back(c, static_cast<size_t>(bytes));
         }
     }
-    if (wanted.empty()) return true;
-    Display* display = glXGetCurrentDisplay();
-    const GLXContext drawing = glXGetCurrentContext();
-    const GLXDrawable draw = glXGetCurrentDrawable();
-    const GLXDrawable read = glXGetCurrentReadDrawable();
-    if (display == nullptr || drawing == nullptr || !makeCaptureContext(display, drawing) ||
-        !glXMakeContextCurrent(display, draw, read, capture.own)) {
-        for (const auto& w : wanted)
-            shapes.erase(shapeKey(w.first, w.second.data(), static_cast<int>(w.second.size())));
-        return false;
-    }
-    glViewport(0, 0, kViewport, kViewport);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-kBoxHalf, kBoxHalf, -kBoxHalf, kBoxHalf, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    bool captured = true;
+    std::vector<GlyphFont::Shape> made;
     for (const auto& w : wanted) {
-        Shape& shape =
-            shapes[shapeKey(w.first, w.second.data(), static_cast<int>(w.second.size()))];
-        shape.corners.clear();
-        captureShape(w.first, w.second.c_str(), shape);
+        made.clear();
+        const bool ok = w.first->capture(w.second, made) && made.size() == w.second.size();
+        for (size_t i = 0; i < w.second.size(); i++) {
+            const std::string key =
+                shapeKey(w.first, w.second[i].data(), static_cast<int>(w.second[i].size()));
+            if (ok)
+                shapes[key].glyph = std::move(made[i]);
+            else
+                shapes.erase(key);
+        }
+        captured = captured && ok;
     }
-    // Textures the font made here become visible to the drawing context.
-    glFlush();
-    glXMakeContextCurrent(display, draw, read, drawing);
-    return true;
+    return captured;
 }
 
 // A text's quads: each character's shape at the pen rounded down, the pen
 // moving on by the font's advance of the character (kerned against the next
 // one), as the font moves it when it draws the text.
-void makeQuads(FTFont* font, TextBatch::Quads& quads) {
-    static std::vector<const Shape*> characters; // reused: no allocation but the result
+void makeQuads(GlyphFont* font, TextBatch::Quads& quads) {
+    static std::vector<const GlyphFont::Shape*> characters; // reused: no allocation but the result
     characters.clear();
     size_t corners = 0;
     for (const char* c = quads.text; *c != '\0'; c += characterBytes(c)) {
-        characters.push_back(&shapes[shapeKey(font, c, characterBytes(c))]);
+        characters.push_back(&shapes[shapeKey(font, c, characterBytes(c))].glyph);
         corners += characters.back()->corners.size();
     }
     quads.count = static_cast<int>(corners / 4);
@@ -279,7 +131,7 @@ void makeQuads(FTFont* font, TextBatch::Quads& quads) {
     unsigned* texture = quads.textures;
     double pen = 0;
     const char* c = quads.text;
-    for (const Shape* shape : characters) {
+    for (const GlyphFont::Shape* shape : characters) {
         const auto x = static_cast<float>(std::floor(static_cast<float>(pen)));
         for (size_t k = 0; k < shape->corners.size(); k++) {
             *corner = shape->corners[k];
@@ -287,7 +139,7 @@ void makeQuads(FTFont* font, TextBatch::Quads& quads) {
             corner++;
             if (k % 4 == 0) *texture++ = shape->texture;
         }
-        pen += font->Advance(c, 1);
+        pen += font->characterAdvance(c);
         c += characterBytes(c);
     }
 }
@@ -302,7 +154,7 @@ void captureNew() {
     const bool captured = captureNewShapes();
     if (!captured) {
         static bool told = false;
-        if (!told) std::fprintf(stderr, "cannot make a GL context to capture the text in\n");
+        if (!told) std::fprintf(stderr, "cannot make the glyphs of the text\n");
         told = true;
     }
     for (const Entry& e : entries) {
@@ -383,13 +235,17 @@ void draw() {
         if (g.vertices.empty()) continue;
         const BatchVertex* v = g.vertices.data();
         glBindTexture(GL_TEXTURE_2D, g.texture);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->s);
-        glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->x);
         for (size_t r = 0; r < g.runs.size(); r++) {
             const int end =
                 r + 1 < g.runs.size() ? g.runs[r + 1].first : static_cast<int>(g.vertices.size());
+            // Each run's arrays start at its own first vertex: a GL that
+            // copies the client arrays at each draw (WebGL's emulation copies
+            // every vertex up to the last drawn) then copies each vertex once.
+            const BatchVertex* first = v + g.runs[r].first;
+            glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->s);
+            glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), &first->x);
             glColor4fv(g.runs[r].colour);
-            glDrawArrays(GL_QUADS, g.runs[r].first, end - g.runs[r].first);
+            glDrawArrays(GL_QUADS, 0, end - g.runs[r].first);
         }
     }
     glPopClientAttrib();
@@ -414,7 +270,7 @@ void TextBatch::Quads::release() {
     count = -1;
 }
 
-void TextBatch::add(Quads& quads, FTFont* font) {
+void TextBatch::add(Quads& quads, GlyphFont* font) {
     if (quads.count == 0 || quads.text == nullptr) return;
     // OpenGL takes a vertex to clip coordinates by the product of the
     // projection and the model-view, made in single precision (Mesa's order
@@ -436,7 +292,7 @@ void TextBatch::add(Quads& quads, FTFont* font) {
             e.m[4 * j + r] = a[0] * b[0] + a[4] * b[1] + a[8] * b[2] + a[12] * b[3];
         }
     }
-    glGetFloatv(GL_CURRENT_COLOR, e.colour);
+    lumCurrentColor(e.colour);
     entries.push_back(e);
 }
 

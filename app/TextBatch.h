@@ -8,16 +8,13 @@
 // them: lighting would see the batch's matrix, not each text's.
 //
 // A text's glyph quads are made once, at the flush after its first add,
-// from the font itself: each character's drawing by the font, captured once
-// through GL feedback (the quad's corners and texture coordinates, and the
-// texture the font binds for it), placed where the font's pen stands for it
-// (the font's advances, kerned). The capture runs in a second GL context
-// that shares the font's textures, so that it works whatever the drawing
-// context is doing (even recording feedback itself).
+// from the font itself: each character's shape as the font draws it (see
+// GlyphFont::Shape), asked for once, placed where the font's pen stands for
+// it (the font's advances, kerned).
 #ifndef TEXTBATCH_H
 #define TEXTBATCH_H
 
-class FTFont;
+class GlyphFont;
 
 class TextBatch {
   public:
@@ -46,7 +43,7 @@ class TextBatch {
     // model-view matrix and colour, and the projection current at the first
     // add since the last flush (the frame's, the same for all its texts).
     // quads must live until the next flush.
-    static void add(Quads& quads, FTFont* font);
+    static void add(Quads& quads, GlyphFont* font);
     // Draws everything added since the last flush and empties the batch. The
     // application flushes at the end of each frame's tree; whatever draws
     // words by itself calls it after them.

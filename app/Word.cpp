@@ -1,11 +1,11 @@
 #include "Word.h"
 
 #include "Dictionary.h"
+#include "GlyphFont.h"
 #include "Snake.h"
 #include "helloApp.h"
 #include "lum.h"
 
-#include <FTGL/ftgl.h>
 #include <GL/gl.h>
 
 #include <cmath>
@@ -100,7 +100,7 @@ void Word::placeOnRing() const {
 
 float Word::textLength() {
     if (!mMeasured) {
-        mLength = helloApp::appFont->Advance(mText);
+        mLength = helloApp::appFont->advance(mText);
         mMeasured = true;
     }
     return mLength;

@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "Dictionary.h"
+#include "GlyphFont.h"
 #include "Snake.h"
 #include "StartWord.h"
 #include "TextBatch.h"
@@ -10,7 +11,6 @@
 #include "luRecorder.h"
 #include "lum.h"
 
-#include <FTGL/ftgl.h>
 #include <GL/freeglut.h>
 
 #include <cerrno>
@@ -32,7 +32,7 @@ int helloApp::newWordPtr = 0;
 char** helloApp::definedWords = new char*[helloApp::registrySize];
 int helloApp::definedPtr = 0;
 float helloApp::divideChance = 0.001f;
-FTFont* helloApp::appFont = nullptr;
+GlyphFont* helloApp::appFont = nullptr;
 
 bool helloApp::alreadyDefined(const char* word) {
     for (int i = 0; i < definedPtr; i++) {
@@ -126,41 +126,10 @@ void drawVeil(float alpha) {
 // Opens the text font on the first draw, inside the GL context, from the
 // folder of the data files; a font that cannot be opened or sized ends the
 // program quietly with status 1.
-FTFont* openFont() {
-    FTFont* font = new FTTextureFont(DataFolder::path("SCALS___.PFB").c_str());
-    if (font->Error() || !font->FaceSize(80, 72)) std::exit(1);
+GlyphFont* openFont() {
+    GlyphFont* font = GlyphFont::open();
+    if (font == nullptr) std::exit(1);
     return font;
-}
-
-int64_t monotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-timespec toTimespec(int64_t ns) {
-    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-}
-
-// Sleeps until the framework clock reads due. The clock counts the
-// milliseconds since GLUT started (lumTimeStep of them a tick), ticking at a
-// phase of its own within the monotonic clock's milliseconds. So the step
-// sleeps to the earliest moment at which the due tick can begin (an absolute
-// point on the monotonic clock: a late wake-up does not move it, and an
-// interrupted sleep sleeps on to the same point), then naps a tenth of a
-// millisecond at a time until the clock shows it. The next draw then starts
-// within a fraction of a millisecond of its time.
-void sleepUntil(float due) {
-    const double tick = tickMs();
-    const int64_t start = monotonicNs();
-    const double ms = (due - now()) * tick;
-    if (!(ms > 0)) return;
-    const timespec earliest = toTimespec(start + static_cast<int64_t>((ms - tick) * 1e6));
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &earliest, nullptr) == EINTR) {
-    }
-    const timespec nap = toTimespec(100000);
-    while (now() < due)
-        clock_nanosleep(CLOCK_MONOTONIC, 0, &nap, nullptr);
 }
 
 // Degrees of turn for a pointer position across an extent of the window.
@@ -249,11 +218,7 @@ void helloApp::idle() {
 
     // Frames start at least frameDelay milliseconds apart: the step sleeps
     // until the next draw is due.
-    idleTime = now();
-    while (frameDelay > std::fabs(drawTime - idleTime)) {
-        sleepUntil(drawTime + frameDelay);
-        idleTime = now();
-    }
+    idleTime = lumWaitForFrame(drawTime, frameDelay);
 }
 
 void helloApp::draw() {

@@ -11,7 +11,7 @@
 
 class Dictionary;
 class luRecorder;
-class FTFont;
+class GlyphFont;
 class Snake;
 class TreeCycle;
 class Word;
@@ -37,7 +37,7 @@ class helloApp : public luApp {
     static char** definedWords;
     static int definedPtr;
     static float divideChance;
-    static FTFont* appFont;
+    static GlyphFont* appFont;
 
     // Whether word equals (exactly, case-sensitive) a text that has divided.
     static bool alreadyDefined(const char* word);

@@ -9,7 +9,7 @@ build=$(realpath "$1")
 rundir=$2
 log=$build/bench.log
 rows=$(mktemp)
-trap 'rm -f "$rows"' EXIT
+trap 'rm -f "$rows" "$rows.page"' EXIT
 : >"$log"
 
 run() {
@@ -51,6 +51,18 @@ sed -n '/^== dict_bench/,$p' "$log" | strip_colour | awk '
 
 run frame_bench
 run startup_bench
+# The web page's rows (make web builds it), with the desktop's rows so far for
+# its ratios.
+if [ -f "$build/web/index.html" ]; then
+  echo "running page_bench ..." >&2
+  echo "== page_bench" >>"$log"
+  node "$(dirname "$0")/../tests/web/page_bench.js" "$build/web" "$rows" | tee -a "$log" |
+    grep '^ROW' >>"$rows.page" || {
+    echo "page_bench failed; see $log" >&2
+    exit 1
+  }
+  cat "$rows.page" >>"$rows" && rm -f "$rows.page"
+fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo

@@ -20,14 +20,16 @@ namespace {
 
 const int kAppSlots = sizeof apps / sizeof apps[0];
 
+} // namespace
+
 // The application registered for the current window, or null.
-luApp* receiver() {
-    const int id = glutGetWindow();
+luApp* lumReceiver() {
+    const int id = lumCurrentWindow();
     return id >= 0 && id < kAppSlots ? apps[id] : nullptr;
 }
 
-void registerApp(luApp* app) {
-    const int id = glutGetWindow();
+void lumRegisterApp(luApp* app) {
+    const int id = lumCurrentWindow();
     if (id < 0 || id >= kAppSlots) {
         char text[80];
         std::snprintf(text, sizeof text, "Window %d has no application slot", id);
@@ -37,16 +39,17 @@ void registerApp(luApp* app) {
     apps[id] = app;
 }
 
-void registerCallbacks() {
-    glutDisplayFunc(display_cb);
+void lumRegisterCallbacks() {
+    lumRegisterLoopCallbacks();
     glutMouseFunc(mouse_cb);
     glutMotionFunc(motion_cb);
     glutPassiveMotionFunc(passive_motion_cb);
-    glutIdleFunc(idle_cb);
     glutKeyboardFunc(keyboard_cb);
     glutSpecialFunc(special_key_cb);
     glutReshapeFunc(reshape_cb);
 }
+
+namespace {
 
 // Window rows count down from the top; applications count up from the bottom.
 float flipY(int y) {
@@ -61,21 +64,20 @@ luApp::luApp() : X(0), Y(0), W(100), H(100) {
 }
 
 void luApp::selfStart() {
-    glutCreateWindow("lum");
-    glutFullScreen();
+    lumOpenWindow();
     lumGlobalGLSettings();
-    registerApp(this);
-    registerCallbacks();
+    lumRegisterApp(this);
+    lumRegisterCallbacks();
     int size[2];
     lumGetIntegerv(LUM_WINDOW_SIZE, size);
     resize(0, 0, static_cast<float>(size[0]), static_cast<float>(size[1]));
     setFocus(true);
-    glutMainLoop();
+    lumRunMainLoop();
 }
 
 void luApp::subStart() {
-    registerApp(this);
-    registerCallbacks();
+    lumRegisterApp(this);
+    lumRegisterCallbacks();
 }
 
 void luApp::resize(float x, float y, float w, float h) {
@@ -90,35 +92,11 @@ bool luApp::pointInside(float x, float y) {
 }
 
 void luApp::keyDown(char key) {
-    if (key != 27) return;
-    const int size[2] = {100, 100};
-    lumSetIntegerv(LUM_WINDOW_SIZE, size);
-    glutIdleFunc(winddown_cb);
-    quitAtOne = 5;
+    if (key == 27) lumWindDown();
 }
 
 void luApp::specialKeyDown(int key) {
-    if (key != GLUT_KEY_F1) return;
-    if (apfullScreen) {
-        if (aphaveShrunk == 0) {
-            aphaveShrunk = 1;
-            apWinW = lumWindowWidth - 70;
-            apWinH = lumWindowHeight - 90;
-            apWinX = 35;
-            apWinY = 55;
-        }
-        apfullScreen = 0;
-        const int size[2] = {apWinW, apWinH};
-        lumSetIntegerv(LUM_WINDOW_SIZE, size);
-        glutPositionWindow(apWinX, apWinY);
-    } else {
-        apfullScreen = 1;
-        apWinX = glutGet(GLUT_WINDOW_X);
-        apWinY = glutGet(GLUT_WINDOW_Y);
-        apWinW = static_cast<int>(W);
-        apWinH = static_cast<int>(H);
-        glutFullScreen();
-    }
+    if (key == GLUT_KEY_F1) lumToggleFullScreen(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,7 +104,7 @@ void luApp::specialKeyDown(int key) {
 
 void display_cb() {
     if (!apValidWindowSize) apValidWindowSize = lumGetInteger(LUM_WINDOW_WIDTH) != 0;
-    luApp* app = receiver();
+    luApp* app = lumReceiver();
     if (!apValidWindowSize || !app) return;
     lumOpenOrvaFrame();
     app->draw();
@@ -134,40 +112,40 @@ void display_cb() {
 }
 
 void mouse_cb(int button, int state, int x, int y) {
-    luApp* app = receiver();
+    luApp* app = lumReceiver();
     if (app && state == GLUT_DOWN) app->mouseDown(static_cast<float>(x), flipY(y), button);
     if (app && state == GLUT_UP) app->mouseUp(static_cast<float>(x), flipY(y), button);
     apLastMouseButton = button;
 }
 
 void motion_cb(int x, int y) {
-    luApp* app = receiver();
+    luApp* app = lumReceiver();
     if (!app) return;
     app->mouseDrag(static_cast<float>(x), flipY(y));
     app->mouseDrag(static_cast<float>(x), flipY(y), apLastMouseButton);
 }
 
 void passive_motion_cb(int x, int y) {
-    if (luApp* app = receiver()) app->mouseMove(static_cast<float>(x), flipY(y));
+    if (luApp* app = lumReceiver()) app->mouseMove(static_cast<float>(x), flipY(y));
 }
 
 void idle_cb() {
-    if (luApp* app = receiver()) app->idle();
+    if (luApp* app = lumReceiver()) app->idle();
     glutPostRedisplay();
 }
 
 void keyboard_cb(unsigned char key, int, int) {
-    if (luApp* app = receiver()) app->keyDown(static_cast<char>(key));
+    if (luApp* app = lumReceiver()) app->keyDown(static_cast<char>(key));
 }
 
 void special_key_cb(int key, int, int) {
-    if (luApp* app = receiver()) app->specialKeyDown(key);
+    if (luApp* app = lumReceiver()) app->specialKeyDown(key);
 }
 
 void reshape_cb(int width, int height) {
     lumWindowWidth = width;
     lumWindowHeight = height;
-    if (luApp* app = receiver())
+    if (luApp* app = lumReceiver())
         app->resize(0, 0, static_cast<float>(width), static_cast<float>(height));
 }
 

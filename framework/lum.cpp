@@ -80,7 +80,12 @@ void lumOpen() {
     lumScreenGrabFormat = LUM_GRAB_TIFF;
     lumScreenGrabX = lumScreenGrabY = lumScreenGrabWidth = lumScreenGrabHeight = 0;
 
-    lumSrand(static_cast<unsigned>(std::time(nullptr)));
+    // A fixed seed (WORDSNAKE_SEED=N, for tests: the page's ?seed=N) makes
+    // every run divide the same words in the same frames.
+    const char* seed = std::getenv("WORDSNAKE_SEED");
+    lumSrand(seed != nullptr && *seed != '\0'
+                 ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10))
+                 : static_cast<unsigned>(std::time(nullptr)));
 }
 
 void lumGlobalGLSettings() {

@@ -103,6 +103,12 @@ extern int apfullScreen, aphaveShrunk;
 extern int apWinX, apWinY, apWinW, apWinH;
 extern int quitAtOne;
 extern int apGrabCount;
+// The application of the current window, or null; registers app as the
+// current window's application; registers the GLUT callbacks above with the
+// platform's main loop (lumRegisterLoopCallbacks).
+luApp* lumReceiver();
+void lumRegisterApp(luApp* app);
+void lumRegisterCallbacks();
 void display_cb();
 void mouse_cb(int button, int state, int x, int y);
 void motion_cb(int x, int y);
@@ -112,6 +118,41 @@ void keyboard_cb(unsigned char key, int x, int y);
 void special_key_cb(int key, int x, int y);
 void reshape_cb(int width, int height);
 void winddown_cb();
+
+// ---------------------------------------------------------------------------
+// Platform seams. What the desktop program and the web page do differently
+// sits in one file per concern in framework/desktop/ and framework/web/, and
+// the build compiles exactly one of the two folders:
+//   window.cpp     the window (below) and the keys that change it (Escape,
+//                  F1)
+//   mainloop.cpp   the main loop and its pacing (lumRegisterLoopCallbacks,
+//                  lumRunMainLoop, lumWaitForFrame)
+//   grab.cpp       screen grabs (luApp::screenGrab, lumScreenGrab)
+//   luRecorder.cpp films of the window
+//   glstate.cpp    GL state that the platform's GL reads differently
+//                  (lumCurrentColor)
+
+// The number of the current window: GLUT's own on the desktop.
+int lumCurrentWindow();
+// Makes the window and its GL context (full screen on the desktop).
+void lumOpenWindow();
+// Registers the main loop's callbacks (display_cb and idle_cb), when the
+// platform's loop is GLUT's.
+void lumRegisterLoopCallbacks();
+// Hands control to the main loop; on the desktop it never returns.
+void lumRunMainLoop();
+// Escape: ends the program after a few idle steps (the desktop); the page
+// goes on.
+void lumWindDown();
+// F1: switches app's window between full screen and a window.
+void lumToggleFullScreen(luApp& app);
+// Waits until at least delay milliseconds of the framework clock have passed
+// since drawTime (on the desktop: sleeping); returns the clock then. On the
+// web the main loop itself runs the idle step only when a frame is due,
+// delay milliseconds after the last one, so it returns at once.
+float lumWaitForFrame(float drawTime, int delay);
+// The current GL colour (RGBA).
+void lumCurrentColor(float rgba[4]);
 
 // ---------------------------------------------------------------------------
 // Screen grab and image writers. Pixels: 3 bytes (R, G, B) a pixel, rows

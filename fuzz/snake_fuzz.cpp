@@ -9,6 +9,7 @@
 // every word a non-empty valid UTF-8 text without a space that fits its
 // buffer; one word per space-separated piece of the definition while there
 // is room; arcs that tile 360 down to 20 degrees without a gap; finite sizes.
+#include "FtglGlyphFont.h"
 #include "Snake.h"
 #include "TextUtil.h"
 #include "Vector.h"
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lumGlobalGLSettings();
     FTFont* font = new FTTextureFont(WS_FONT);
     check(font->Error() == 0 && font->FaceSize(80, 72), "can't open the font");
-    helloApp::appFont = font;
+    helloApp::appFont = new FtglGlyphFont(font, true);
     // One ring drawn before the inputs: the driver compiles its programs and
     // the text capture makes its context at the first draw, which on a busy
     // machine takes longer than a unit's time-out.

@@ -2,6 +2,7 @@
 // phase advance every frame; held as ever-growing floats they would lose
 // precision and then stop changing (after 2^24 frames the spin no longer
 // moves). They are kept within one period instead: the same angles, bounded.
+#include "FtglGlyphFont.h"
 #include "Snake.h"
 #include "Vector.h"
 #include "Word.h"
@@ -19,7 +20,7 @@ TEST(LongRun, SpinAndWobbleStayWithinOnePeriodAndKeepTheirAngles) {
     auto* font = new FTTextureFont(WS_FONT);
     ASSERT_EQ(font->Error(), 0);
     ASSERT_TRUE(font->FaceSize(80, 72));
-    helloApp::appFont = font;
+    helloApp::appFont = new FtglGlyphFont(font, true);
     Snake ring("word", nullptr, 0, 0, 0, nullptr);
     Word* word = static_cast<Word*>(ring.mWords->elementAt(0));
     const double phase0 = word->mPhase;

@@ -97,6 +97,7 @@ void expectSame(const Polygons& drawn, const Polygons& reference, const std::str
 // caller itself records feedback.
 TEST(TextBatch, DrawsEveryTextAsTheFontDoes) {
     FTFont* font = testFont();
+    GlyphFont* glyphs = testGlyphFont();
     const std::vector<std::string> texts = {
         "cat", "AVATAR,WAVE;To",     "na\xc3\xafve-caf\xc3\xa9\xc3\x9f",
         "a b", std::string(79, 'W'), "\xe4\xb8\xad\xe6\x96\x87",
@@ -109,7 +110,7 @@ TEST(TextBatch, DrawsEveryTextAsTheFontDoes) {
                 place(37, 0.6f);
                 glColor4f(0.2f, 0.45f, 0.7f, 0.55f);
                 if (batched) {
-                    TextBatch::add(quads, font);
+                    TextBatch::add(quads, glyphs);
                     TextBatch::flush();
                 } else {
                     font->Render(text.c_str());
@@ -129,6 +130,7 @@ TEST(TextBatch, DrawsEveryTextAsTheFontDoes) {
 // were.
 TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
     FTFont* font = testFont();
+    GlyphFont* glyphs = testGlyphFont();
     TextBatch::Quads first, second;
     first.text = "of";
     second.text = "cats";
@@ -137,11 +139,11 @@ TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
             glPushMatrix();
             place(10, 1.0f);
             glColor4f(1, 0, 0, 1);
-            batched ? TextBatch::add(first, font) : (void)font->Render(first.text);
+            batched ? TextBatch::add(first, glyphs) : (void)font->Render(first.text);
             glPopMatrix();
             place(200, 2.5f);
             glColor4f(0, 0, 1, 0.25f);
-            batched ? TextBatch::add(second, font) : (void)font->Render(second.text);
+            batched ? TextBatch::add(second, glyphs) : (void)font->Render(second.text);
             if (batched) TextBatch::flush();
         });
     };
@@ -157,7 +159,7 @@ TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
     glGetFloatv(GL_PROJECTION_MATRIX, projectionBefore);
     const Polygons drawn = feedbackOf([&] {
         glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
-        TextBatch::add(first, font);
+        TextBatch::add(first, glyphs);
         TextBatch::flush();
         TextBatch::flush(); // nothing left to draw
         glGetFloatv(GL_CURRENT_COLOR, colourAfter);
@@ -183,6 +185,7 @@ TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
 // shows) and in a fading one.
 TEST(TextBatch, DrawsTheSamePixelsAsTheFont) {
     FTFont* font = testFont();
+    GlyphFont* glyphs = testGlyphFont();
     const int width = 1024, height = 768;
     const char* texts[] = {"meaning", "of a word", "AVATAR,WAVE;To", "na\xc3\xafve"};
     TextBatch::Quads quads[4];
@@ -205,7 +208,7 @@ TEST(TextBatch, DrawsTheSamePixelsAsTheFont) {
             glScalef(0.9f + 0.3f * i, 0.9f + 0.3f * i, 1);
             lumColorHsb(0.6f, 0.7f, 0.7f, i == 3 ? 0.55f : 1.0f);
             quads[i].text = texts[i];
-            batched ? TextBatch::add(quads[i], font) : (void)font->Render(texts[i]);
+            batched ? TextBatch::add(quads[i], glyphs) : (void)font->Render(texts[i]);
             glPopMatrix();
         }
         if (batched) TextBatch::flush();

@@ -1,5 +1,6 @@
 #include "words_support.h"
 
+#include "FtglGlyphFont.h"
 #include "Vector.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -28,6 +29,11 @@ FTFont* testFont() {
         }
         return static_cast<FTFont*>(f);
     }();
+    return font;
+}
+
+GlyphFont* testGlyphFont() {
+    static GlyphFont* font = new FtglGlyphFont(testFont());
     return font;
 }
 
@@ -65,7 +71,7 @@ void resetRegistries() {
     helloApp::newWordPtr = 0;
     helloApp::definedPtr = 0;
     helloApp::divideChance = 0.001f;
-    helloApp::appFont = testFont();
+    helloApp::appFont = testGlyphFont();
 }
 
 void WordsTest::SetUp() {

@@ -18,9 +18,12 @@
 #include <vector>
 
 class FTFont;
+class GlyphFont;
 
 // The font at a face of 80 units, opened once (after the GL context exists).
 FTFont* testFont();
+// The same font as the words use it (helloApp::appFont).
+GlyphFont* testGlyphFont();
 
 // A dictionary loaded from "index.def"/"data.def" written for the given
 // terms and definitions into a scratch directory. Built once per process.

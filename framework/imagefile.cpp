@@ -1,0 +1,35 @@
+// Image files. Every writer opens its file here and closes it through
+// lumCloseImageFile, so that a file that can't be created ends the program and
+// a file that could not be written completely does not stay behind.
+#include "lum.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+FILE* lumOpenImageFile(const char* name) {
+    FILE* file = std::fopen(name, "wb");
+    if (!file) {
+        std::fprintf(stderr, "can't open %s\n", name);
+        std::exit(1);
+    }
+    return file;
+}
+
+bool lumCloseImageFile(FILE* file, const char* name, bool failed) {
+    const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    struct stat opened {};
+    const bool regular = fstat(fileno(file), &opened) == 0 && S_ISREG(opened.st_mode);
+    const bool closed = std::fclose(file) == 0;
+    if (flushed && closed && !failed) return true;
+    std::fprintf(stderr, "can't write %s\n", name);
+    // A truncated image would pass for a saved one. Remove it, but only when
+    // the name still leads to the regular file that was written (never a
+    // device such as /dev/full, never what a symbolic link points at).
+    struct stat named {};
+    if (regular && lstat(name, &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino)
+        std::remove(name);
+    return false;
+}

@@ -1,0 +1,71 @@
+// The web page's main loop. The page's main thread cannot sleep, so the loop
+// runs on the browser's animation frames and draws only when a frame is due:
+// on the first animation frame at or after each step of the application's
+// pacing (40 ms), the idle step and then the draw, as the desktop's GLUT loop
+// runs them. The steps follow each other without drift (at 60 animation
+// frames a second, 25 frames a second fall on frames 50, 33, 50, 33 and 33 ms
+// apart); a page that falls behind by more than a step (a hidden tab) starts
+// the steps afresh rather than drawing the missed frames in a burst.
+//
+// LIMITATIONS: a frame starts up to one animation frame (16.7 ms at 60 Hz)
+// after it is due; the idle step never waits.
+// DEPENDENCIES: emscripten_set_main_loop (requestAnimationFrame),
+// emscripten_get_now.
+#include "luApp.h"
+#include "lum.h"
+#include "pointer.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+
+namespace {
+
+float period = 0;   // the application's pacing, from its last wait
+float due = 0;      // when the next frame is due, on the framework clock
+long frames = 0;    // frames drawn
+double busyMs = 0;  // main-thread time spent in the idle steps and draws
+long lastFrame = 0; // frames after which the loop stops drawing; 0: never
+
+void frame() {
+    if (lumReceiver() == nullptr) return;
+    const auto now = static_cast<float>(lumCurrentTimeMillis());
+    if (now < due || (lastFrame > 0 && frames >= lastFrame)) return;
+    const double start = emscripten_get_now();
+    idle_cb();
+    display_cb();
+    busyMs += emscripten_get_now() - start;
+    frames++;
+    due = due + period > now ? due + period : now + period;
+}
+
+} // namespace
+
+void lumRegisterLoopCallbacks() {}
+
+void lumRunMainLoop() {
+    // WORDSNAKE_FRAMES=N stops the picture after N frames (the page's
+    // ?frames=N), so that it can be compared with the desktop's.
+    if (const char* last = std::getenv("WORDSNAKE_FRAMES")) lastFrame = std::atol(last);
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    reshape_cb(width, height);
+    lumTakePointer();
+    emscripten_set_main_loop(frame, 0, 1);
+}
+
+float lumWaitForFrame(float, int delay) {
+    period = static_cast<float>(delay);
+    return static_cast<float>(lumCurrentTimeMillis());
+}
+
+// For the page's script: frames drawn, and the main-thread milliseconds they
+// took.
+extern "C" EMSCRIPTEN_KEEPALIVE long wordsnake_frames() {
+    return frames;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double wordsnake_busy_ms() {
+    return busyMs;
+}

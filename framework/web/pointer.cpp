@@ -1,0 +1,64 @@
+// The web page's pointer: the canvas's mouse events, handed to the same GLUT
+// callbacks as the desktop's. Emscripten's GLUT hands its motion callbacks
+// the position of the event before (so that the scene would rest where the
+// pointer was one event earlier); these handlers pass each event's own
+// position. A touch acts as the pointer with the left button held: on a touch
+// screen emscripten's GLUT turns touches into mouse events on the canvas.
+//
+// LIMITATIONS: one pointer; the mouse wheel does nothing, as on the desktop.
+// DEPENDENCIES: emscripten's html5.h mouse events, GLUT's touch translation.
+#include "pointer.h"
+
+#include "lum.h"
+
+#include <GL/freeglut.h>
+#include <emscripten/html5.h>
+
+namespace {
+
+int buttonsHeld = 0;
+
+// The event's position in canvas pixels (the canvas may be shown at another
+// size than it has).
+void position(const EmscriptenMouseEvent* e, int& x, int& y) {
+    double shownWidth = 0, shownHeight = 0;
+    emscripten_get_element_css_size("#canvas", &shownWidth, &shownHeight);
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    x = static_cast<int>(shownWidth > 0 ? e->targetX * width / shownWidth : e->targetX);
+    y = static_cast<int>(shownHeight > 0 ? e->targetY * height / shownHeight : e->targetY);
+}
+
+EM_BOOL onButton(int type, const EmscriptenMouseEvent* e, void*) {
+    int x = 0, y = 0;
+    position(e, x, y);
+    const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    if (down)
+        buttonsHeld |= 1 << e->button;
+    else
+        buttonsHeld &= ~(1 << e->button);
+    mouse_cb(e->button, down ? GLUT_DOWN : GLUT_UP, x, y);
+    return EM_TRUE;
+}
+
+EM_BOOL onMove(int, const EmscriptenMouseEvent* e, void*) {
+    int x = 0, y = 0;
+    position(e, x, y);
+    if (buttonsHeld != 0)
+        motion_cb(x, y);
+    else
+        passive_motion_cb(x, y);
+    return EM_TRUE;
+}
+
+} // namespace
+
+void lumTakePointer() {
+    glutMouseFunc(nullptr);
+    glutMotionFunc(nullptr);
+    glutPassiveMotionFunc(nullptr);
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onButton);
+    // A button let go outside the canvas ends its zoom too.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onButton);
+    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, onMove);
+}

@@ -1,0 +1,87 @@
+// Shared by the page's tests and benchmarks: the page's folder served by the
+// server of `make web-serve` (web/serve.sh) on a free port of 127.0.0.1, and
+// Debian's chromium, headless with WebGL on SwiftShader, driven by
+// puppeteer-core. Both end with close(), whatever happened.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+
+// The flags the closed network needs (no background connections), and WebGL
+// in software.
+const CHROMIUM_ARGS = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+  '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+
+async function serve(dir) {
+  const server = spawn(path.join(ROOT, 'web', 'serve.sh'), [dir, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve(m[0]);
+    });
+    server.on('exit', (code) => reject(new Error('the server ended (' + code + ')')));
+  });
+  return { url, close: () => new Promise((r) => { server.once('exit', r); server.kill(); }) };
+}
+
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium', userDataDir: profile, headless: false,
+    args: CHROMIUM_ARGS, defaultViewport: { width: 1024, height: 768 },
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close().catch(() => {});
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page at address, its console kept; resolves once the program runs (or
+// the page has said what stopped it).
+async function open(browser, address, { before } = {}) {
+  const page = await browser.newPage();
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => page.consoleLines.push('pageerror: ' + e.message));
+  if (before) await page.evaluateOnNewDocument(before);
+  await page.goto(address);
+  await page.waitForFunction(() => window.wordsnake && wordsnake.state !== 'loading',
+                             { timeout: 30000 });
+  return page;
+}
+
+const call = (page, name) => page.evaluate((n) => wordsnake.module['_wordsnake_' + n](), name);
+
+// The canvas's pixels, RGBA from the top row.
+async function canvasPixels(page) {
+  const data = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const pixels = context.getImageData(0, 0, copy.width, copy.height);
+    let text = '';
+    for (let i = 0; i < pixels.data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, pixels.data.subarray(i, i + 0x8000));
+    return { width: copy.width, height: copy.height, rgba: btoa(text) };
+  });
+  return { width: data.width, height: data.height, rgba: Buffer.from(data.rgba, 'base64') };
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+module.exports = { ROOT, serve, launch, open, call, canvasPixels, sleep };

@@ -1,0 +1,112 @@
+// The web page's benchmark rows, in the table of bench/run_benches.sh: frames
+// a second in headless chromium (SwiftShader WebGL) at the first ring and in
+// a grown tree (a fixed seed, grown as the desktop's benchmark grows it), the
+// page's main-thread time per frame (the idle step and the draw, in
+// WebAssembly) over the desktop program's frame time from the same run, the
+// page's weight as a server would send it (gzip) and its time to the first
+// ring from 127.0.0.1.
+//   node page_bench.js WEB_DIR ROWS   (ROWS: the desktop's rows so far)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { serve, launch, open, call, sleep } = require('./browser');
+
+const webDir = path.resolve(process.argv[2]);
+const desktopRows = fs.existsSync(process.argv[3] || '') ? fs.readFileSync(process.argv[3], 'utf8') : '';
+const SIZES = [1000, 3000, 9999];
+const MEASURE_MS = 4000;
+
+function row(what, program, baseline, ratio, aim, note) {
+  const ratioText = ratio > 0 ? ratio.toFixed(2) : '';
+  const aimText = aim > 0 ? `<= ${aim.toFixed(2)} ${ratio <= aim ? 'met' : 'NOT met'}` : '';
+  console.log(['ROW', what, program, baseline, ratioText, aimText, note].join('\t'));
+}
+
+// The desktop's frame time at each size, from frame_bench's rows of this run.
+function desktopFrameMs() {
+  const times = [];
+  for (const line of desktopRows.split('\n')) {
+    const m = line.match(/^ROW\tframe, (\d+) words\t([\d.]+) ms/);
+    if (m) times.push({ words: +m[1], ms: +m[2] });
+  }
+  return times;
+}
+
+// Frames a second and main-thread milliseconds a frame over MEASURE_MS.
+async function measure(page) {
+  return page.evaluate((ms) => new Promise((resolve) => {
+    const m = wordsnake.module;
+    const frames0 = m._wordsnake_frames(), busy0 = m._wordsnake_busy_ms(), t0 = performance.now();
+    setTimeout(() => {
+      const frames = m._wordsnake_frames() - frames0;
+      resolve({ rate: (frames * 1000) / (performance.now() - t0),
+                busy: (m._wordsnake_busy_ms() - busy0) / Math.max(frames, 1), frames });
+    }, ms);
+  }), MEASURE_MS);
+}
+
+function pageWeight() {
+  let raw = 0, gzip = 0;
+  const files = ['index.html', 'wordsnake-page.js', 'wordsnake.js', 'wordsnake.wasm',
+                 'wordnet/index.def', 'wordnet/data.def', 'wordnet/glyphs.bin'];
+  for (const f of files) {
+    const bytes = fs.readFileSync(path.join(webDir, f));
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, { level: 6 }).length;
+  }
+  return { raw, gzip, files: files.length };
+}
+
+(async () => {
+  const server = await serve(webDir);
+  const chromium = await launch();
+  try {
+    // The start: from the address to the first ring drawn, the pointer in
+    // the middle from the first moment, in a browser already running (its
+    // own start, with its GPU process, is not the page's).
+    const warm = await chromium.browser.newPage();
+    await warm.goto('about:blank');
+    const start = Date.now();
+    const page = await open(chromium.browser, server.url + '?seed=7');
+    await page.mouse.move(512, 384);
+    await page.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 1, { timeout: 30000 });
+    const firstRingMs = Date.now() - start;
+    const weight = pageWeight();
+    row('page weight (gzip, as served)', (weight.gzip / 1e6).toFixed(2) + ' MB',
+        (weight.raw / 1e6).toFixed(2) + ' MB', 0, 0,
+        `${weight.files} files: the page, its script, the program and WordNet's data; baseline: uncompressed`);
+    row('page start to first ring (127.0.0.1)', (firstRingMs / 1000).toFixed(2) + ' s', '', 0, 0,
+        `aim <= 3 s: ${firstRingMs <= 3000 ? 'met' : 'NOT met'}; headless chromium, a new profile, the browser already running`);
+
+    await sleep(1000);
+    const first = await measure(page);
+    row('page frames/s, first ring', first.rate.toFixed(1) + ' /s', '25 /s', 0, 0,
+        `aim 25: ${Math.abs(first.rate - 25) <= 1 ? 'met' : 'NOT met'}; main thread ${first.busy.toFixed(2)} ms a frame`);
+    const desktop = desktopFrameMs();
+    for (let i = 0; i < SIZES.length; i++) {
+      const words = await page.evaluate((n) => wordsnake.module._wordsnake_grow(n), SIZES[i]);
+      const settled = await call(page, 'frames');
+      // Every ring settles on its 22nd draw.
+      await page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 120000 },
+                                 settled + 22);
+      const m = await measure(page);
+      const aimRate = SIZES[i] < 9999 ? `aim 25: ${Math.abs(m.rate - 25) <= 1 ? 'met' : 'NOT met'}` : 'no aim';
+      row(`page frames/s, ${words} words`, m.rate.toFixed(1) + ' /s', '25 /s', 0, 0,
+          `${aimRate}; ${m.frames} frames in ${MEASURE_MS / 1000} s`);
+      const d = desktop[i];
+      row(`  page main thread a frame, ${words} words`, m.busy.toFixed(2) + ' ms',
+          d ? d.ms.toFixed(2) + ' ms' : 'no desktop row', d ? m.busy / d.ms : 0,
+          SIZES[i] < 9999 && d ? 2.0 : 0,
+          'idle step and draw in WebAssembly over the desktop frame (frame_bench, ' +
+          (d ? d.words + ' words' : 'not run') + ')');
+    }
+    await page.close();
+  } finally {
+    await chromium.close();
+    await server.close();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

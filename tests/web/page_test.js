@@ -1,0 +1,268 @@
+// The web page in Debian's chromium: one table of checks, each a sentence,
+// against the page served as `make web-serve` serves it. Prints each check's
+// result and figures; fails when any check fails.
+//   node page_test.js WEB_DIR BUILD_DIR
+'use strict';
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { ROOT, serve, launch, open, call, canvasPixels, sleep } = require('./browser');
+
+const webDir = path.resolve(process.argv[2]);
+const buildDir = path.resolve(process.argv[3]);
+const FONT = '/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb';
+const SAME_PICTURE_FRAMES = 50;
+const SEED = 7;
+
+// The served folder: the built page, its WordNet data, and a dictionary
+// whose glyph file is missing.
+function servedFolder() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-web-'));
+  for (const f of fs.readdirSync(webDir)) fs.symlinkSync(path.join(webDir, f), path.join(dir, f));
+  fs.mkdirSync(path.join(dir, 'noglyphs'));
+  for (const f of ['index.def', 'data.def'])
+    fs.symlinkSync(path.join(webDir, 'wordnet', f), path.join(dir, 'noglyphs', f));
+  return dir;
+}
+
+const CREAM = [255, 227, 176];
+const BLUE = [54, 104, 179]; // the first ring's colour, HSB 0.6 0.7 0.7
+
+function near(rgba, i, colour, within) {
+  return Math.abs(rgba[i] - colour[0]) <= within && Math.abs(rgba[i + 1] - colour[1]) <= within &&
+         Math.abs(rgba[i + 2] - colour[2]) <= within;
+}
+
+function count(pixels, colour, within) {
+  let n = 0;
+  for (let i = 0; i < pixels.rgba.length; i += 4) n += near(pixels.rgba, i, colour, within);
+  return n;
+}
+
+const middle = (page) => page.mouse.move(512, 384);
+const whenFrames = (page, n) =>
+  page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
+
+// The desktop program's last frame after `frames` frames, pointer in the middle.
+function desktopPicture(frames) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-desktop-'));
+  try {
+    for (const f of ['index.def', 'data.def'])
+      fs.symlinkSync(path.join(webDir, 'wordnet', f), path.join(dir, f));
+    fs.symlinkSync(FONT, path.join(dir, 'SCALS___.PFB'));
+    execFileSync(path.join(ROOT, 'tests', 'xrun.sh'),
+                 [path.join(buildDir, 'tests', 'web', 'desktop_frames'), String(frames), 'out.ppm'],
+                 { cwd: dir, env: { ...process.env, WORDSNAKE_SEED: String(SEED) }, stdio: 'pipe' });
+    const ppm = fs.readFileSync(path.join(dir, 'out.ppm'));
+    const header = ppm.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+    return { width: +header[1], height: +header[2], rgb: ppm.subarray(header[0].length) };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const checks = [
+  ['Until the pointer first moves, the page shows a hint to move it, and then hides it',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      assert.strictEqual(await page.$eval('#hint', (e) => !e.hidden), true, 'no hint at the start');
+      await middle(page);
+      await page.waitForFunction(() => document.getElementById('hint').hidden, { timeout: 3000 });
+      await page.close();
+    }],
+  ['The first ring shows once the pointer is in the middle: blue text on cream',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 30);
+      const pixels = await canvasPixels(page);
+      assert.deepStrictEqual([pixels.width, pixels.height], [1024, 768]);
+      const cream = count(pixels, CREAM, 2), blue = count(pixels, BLUE, 12);
+      assert.ok(cream > 0.5 * 1024 * 768, 'cream pixels: ' + cream);
+      assert.ok(blue > 1000, 'blue text pixels: ' + blue);
+      await page.close();
+      return `${cream} cream and ${blue} blue pixels`;
+    }],
+  ['Frames advance at 25 ± 1 a second over 5 s',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 5);
+      const rate = await page.evaluate(() => new Promise((resolve) => {
+        const first = wordsnake.module._wordsnake_frames(), start = performance.now();
+        setTimeout(() => resolve((wordsnake.module._wordsnake_frames() - first) * 1000 /
+                                 (performance.now() - start)), 5000);
+      }));
+      await page.close();
+      assert.ok(Math.abs(rate - 25) <= 1, 'frames a second: ' + rate.toFixed(2));
+      return rate.toFixed(2) + ' frames a second';
+    }],
+  ['Moving the pointer turns the scene, a full turn across the window',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      const turns = [];
+      for (const x of [256, 768]) {
+        await page.mouse.move(x, 384);
+        const drawn = await call(page, 'frames');
+        await whenFrames(page, drawn + 2);
+        turns.push(await call(page, 'turn'));
+      }
+      await page.close();
+      assert.deepStrictEqual(turns, [90, 270]);
+    }],
+  ['Holding the left button zooms in, and letting go stops the zoom',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 3);
+      const before = await call(page, 'zoom');
+      await page.mouse.down({ button: 'left' });
+      await sleep(600);
+      await page.mouse.up({ button: 'left' });
+      await sleep(100);
+      const after = await call(page, 'zoom');
+      await sleep(400);
+      const later = await call(page, 'zoom');
+      await page.close();
+      assert.ok(after >= before + 10 * 50, `zoom depth ${before} then ${after}`);
+      assert.strictEqual(later, after, 'the zoom went on after the button was let go');
+      return `zoom depth ${before} to ${after}`;
+    }],
+  ['g delivers a PNG, screen-0000.png, that decodes to the canvas size',
+    async ({ url, browser }) => {
+      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
+      try {
+        const page = await open(browser, url + '?seed=' + SEED);
+        const cdp = await page.createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        await middle(page);
+        await whenFrames(page, 5);
+        await page.keyboard.press('g');
+        const file = path.join(downloads, 'screen-0000.png');
+        for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(50);
+        const png = fs.readFileSync(file);
+        assert.strictEqual(png.subarray(1, 4).toString(), 'PNG');
+        const size = await page.evaluate((data) => new Promise((resolve, reject) => {
+          const image = new Image();
+          image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
+          image.onerror = () => reject(new Error('the PNG does not decode'));
+          image.src = 'data:image/png;base64,' + data;
+        }), png.toString('base64'));
+        await page.close();
+        assert.deepStrictEqual(size, [1024, 768]);
+        return png.length + ' bytes';
+      } finally {
+        fs.rmSync(downloads, { recursive: true, force: true });
+      }
+    }],
+  ['F1 and the page\'s button each switch the browser\'s full screen on and off',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      const states = [];
+      const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+      for (const press of [() => page.click('#fullscreen'), () => page.keyboard.press('F1')]) {
+        for (const wanted of [true, false]) {
+          await press();
+          await page.waitForFunction((w) => (document.fullscreenElement !== null) === w,
+                                     { timeout: 3000 }, wanted).catch(() => {});
+          states.push(await fullScreen());
+        }
+      }
+      await page.close();
+      assert.deepStrictEqual(states, [true, false, true, false]);
+    }],
+  ['The canvas follows the size of the browser window',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await page.setViewport({ width: 800, height: 500 });
+      await page.waitForFunction(() => document.getElementById('canvas').width === 800, { timeout: 3000 });
+      const drawn = await call(page, 'frames');
+      await whenFrames(page, drawn + 2);
+      const pixels = await canvasPixels(page);
+      await page.mouse.move(600, 250);
+      await whenFrames(page, drawn + 4);
+      const turn = await call(page, 'turn');
+      await page.close();
+      assert.deepStrictEqual([pixels.width, pixels.height], [800, 500]);
+      assert.strictEqual(turn, 270, 'the turn does not follow the new width');
+    }],
+  ['A page whose data file is missing says which, in words, and the console has it',
+    async ({ url, browser }) => {
+      for (const [dict, file] of [['nosuch', 'nosuch/index.def'], ['noglyphs', 'noglyphs/glyphs.bin']]) {
+        const page = await open(browser, url + '?dict=' + dict);
+        const shown = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
+        assert.strictEqual(shown, "Can't load " + file + ' (404 File not found).');
+        assert.ok(await page.$eval('#canvas', (e) => e.hidden), 'the canvas still shows');
+        assert.ok(page.consoleLines.some((l) => l.includes(shown)), 'not on the console');
+        await page.close();
+      }
+    }],
+  ['Without WebGL the page says so in words',
+    async ({ url, browser }) => {
+      const page = await open(browser, url, {
+        before: () => {
+          const original = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+            return /webgl/.test(type) ? null : original.call(this, type, ...rest);
+          };
+        },
+      });
+      const shown = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
+      await page.close();
+      assert.match(shown, /^This page needs WebGL/);
+    }],
+  ['The page draws the desktop program\'s picture: after the same frames with the same seed, at most 1% of pixels differ by more than 8/255',
+    async ({ url, browser }) => {
+      const desktop = desktopPicture(SAME_PICTURE_FRAMES);
+      const page = await open(browser, url + `?seed=${SEED}&frames=${SAME_PICTURE_FRAMES}`);
+      await middle(page);
+      await whenFrames(page, SAME_PICTURE_FRAMES);
+      await sleep(100);
+      const web = await canvasPixels(page);
+      await page.close();
+      assert.deepStrictEqual([web.width, web.height], [desktop.width, desktop.height]);
+      let differing = 0, text = 0;
+      for (let p = 0; p < web.width * web.height; p++) {
+        const a = p * 4, b = p * 3;
+        let most = 0;
+        for (let c = 0; c < 3; c++) most = Math.max(most, Math.abs(web.rgba[a + c] - desktop.rgb[b + c]));
+        differing += most > 8;
+        text += !near(desktop.rgb, b, CREAM, 2);
+      }
+      const share = (100 * differing) / (web.width * web.height);
+      assert.ok(text > 1000, 'the desktop picture shows little: ' + text + ' pixels that are not cream');
+      assert.ok(share <= 1, share.toFixed(3) + '% of pixels differ by more than 8/255');
+      return `${differing} pixels (${share.toFixed(3)}%) differ by more than 8/255; ${text} not cream on the desktop`;
+    }],
+];
+
+(async () => {
+  const folder = servedFolder();
+  const server = await serve(folder);
+  const chromium = await launch();
+  let failed = 0;
+  const started = Date.now();
+  try {
+    for (const [sentence, check] of checks) {
+      const t = Date.now();
+      try {
+        const figures = await check({ url: server.url, browser: chromium.browser });
+        console.log(`PASS  ${sentence}${figures ? ' (' + figures + ')' : ''} [${Date.now() - t} ms]`);
+      } catch (error) {
+        failed++;
+        console.log(`FAIL  ${sentence}\n      ${error.message}`);
+      }
+    }
+  } finally {
+    await chromium.close();
+    await server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  console.log(`${checks.length - failed} of ${checks.length} page checks passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  process.exit(failed ? 1 : 0);
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
