@@ -103,3 +103,20 @@ probe() {
   ffprobe -v error -select_streams v:0 -count_frames \
     -show_entries "stream=$2" -of default=noprint_wrappers=1:nokey=1 "$1"
 }
+
+# unpack_packages PACKAGE_DIR: unpacks the program's and the data's packages
+# into a scratch root; sets program and data (the packages), tmp (a scratch
+# folder, removed on exit with the program in PID, if any, killed) and root.
+unpack_packages() {
+  program=$(ls "$1"/wordsnake_*.deb 2>/dev/null)
+  data=$(ls "$1"/wordsnake-data_*_all.deb 2>/dev/null)
+  [ -f "$program" ] && [ -f "$data" ] || fail "no packages in $1"
+  tmp=$(mktemp -d)
+  PID=
+  trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$tmp"' EXIT
+  root=$tmp/root
+  local deb
+  for deb in "$program" "$data"; do
+    dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x $deb failed"
+  done
+}

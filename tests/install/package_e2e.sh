@@ -8,17 +8,7 @@
 #   package_e2e.sh PACKAGE_DIR   (runs with DISPLAY set: tests/xrun.sh)
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
-program=$(ls "$1"/wordsnake_*.deb 2>/dev/null)
-data=$(ls "$1"/wordsnake-data_*_all.deb 2>/dev/null)
-[ -f "$program" ] && [ -f "$data" ] || fail "no packages in $1"
-tmp=$(mktemp -d)
-PID=
-trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$tmp"' EXIT
-
-root=$tmp/root
-for deb in "$program" "$data"; do
-  dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x $deb failed"
-done
+unpack_packages "$1"
 desktop-file-validate "$root/usr/share/applications/wordsnake.desktop" ||
   fail "the desktop entry does not validate"
 launcher=$root/usr/games/wordsnake
