@@ -2,7 +2,11 @@
 # Runs a command inside a fresh Xvfb server of 1024x768 pixels at 24 bits.
 # The server picks a free display number itself and reports it (-displayfd),
 # so servers started close together never race for the same number; a server
-# that does not answer a client is replaced before the command runs.
+# that does not answer a client is replaced before the command runs. The
+# server never resets (-noreset): by default an X server starts itself anew
+# whenever its last client leaves, and a program that connects in that
+# moment is refused ("failed to open display"), which the tests, starting one
+# program after another, would otherwise meet now and then.
 set -u
 dir=$(mktemp -d)
 xvfb=
@@ -12,7 +16,7 @@ stop_server() {
 }
 for attempt in 1 2 3; do
   : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
   xvfb=$!
   for _ in $(seq 300); do
     [ -s "$dir/display" ] && break
@@ -33,6 +37,9 @@ if [ -z "$number" ]; then
 fi
 DISPLAY=":$number" "$@"
 status=$?
+if [ "$status" != 0 ] && ! kill -0 "$xvfb" 2>/dev/null; then
+  echo "xrun: the X server :$number ended during the command: $(tail -c 2000 "$dir/xvfb.log")" >&2
+fi
 stop_server
 rm -rf "$dir"
 exit $status
