@@ -21,7 +21,10 @@ grab "$dir" screen-0002.tif
 xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
 sleep 0.3
 grab "$dir" screen-0003.tif
-xdotool mousedown 3; sleep 0.6; xdotool mouseup 3
+# Held four times as long as the zoom in, so that the picture ends well below
+# where it started even when frames come slowly (the sanitizer build, a busy
+# machine) and the zoomed-in text filled the window.
+xdotool mousedown 3; sleep 1.2; xdotool mouseup 3
 sleep 0.3
 grab "$dir" screen-0004.tif
 before=$(box "$dir/screen-0002.tif"); larger=$(box "$dir/screen-0003.tif"); smaller=$(box "$dir/screen-0004.tif")
