@@ -102,12 +102,7 @@ std::vector<char*> neverDividingTexts(const std::string& startWord) {
 void drawVeil(float alpha) {
     if (!(alpha > 0)) return;
     static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    lumPushClipSpace();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 0.89f, 0.69f, alpha);
@@ -117,10 +112,7 @@ void drawVeil(float alpha) {
     glDisableClientState(GL_VERTEX_ARRAY);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    lumPopClipSpace();
 }
 
 // Opens the text font on the first draw, inside the GL context, from the

@@ -20,6 +20,7 @@
 // frames at one tree size, for perf or callgrind (--profile-baseline: only
 // the baseline's).
 #include "Snake.h"
+#include "TreeGrowth.h"
 #include "Vector.h"
 #include "Word.h"
 #include "bench_util.h"
@@ -90,22 +91,6 @@ void programFrame(helloApp* app) {
     app->draw();
     lumCloseOrvaFrame();
     glFinish();
-}
-
-// Divides words in registry order, as the end of their death phase would,
-// until the registry holds at least target words (or is full).
-void growTo(int target) {
-    static int next = 0;
-    while (helloApp::newWordPtr < target && next < helloApp::newWordPtr) {
-        Word* word = helloApp::allWords[next++];
-        if (word->mChild != nullptr || word->mDepth > 4 || helloApp::alreadyDefined(word->mText))
-            continue;
-        helloApp::defined(word->mText);
-        word->mNewSnakeRotX = lumRandomf() * 360.0f;
-        word->mNewSnakeRotY = lumRandomf() * 360.0f;
-        word->divide();
-    }
-    helloApp::wordPtr = helloApp::newWordPtr;
 }
 
 void settle(helloApp* app) {
@@ -386,7 +371,7 @@ int timingPass() {
     programFrame(app); // the first draw: font and first ring
     const std::vector<GLuint> textures = fontTextures();
     for (const int size : kSizes) {
-        growTo(size);
+        growTreeTo(size);
         settle(app);
         // The sweep consumes random numbers; reseeding keeps the trees the same.
         const double sweep = helloApp::wordPtr < 9999 ? sweepMicros() : 0;
@@ -450,7 +435,7 @@ int memoryPass() {
     double treeMb = 0;
     for (const int size : kSizes) {
         const double before = bench::heapMb();
-        growTo(size);
+        growTreeTo(size);
         treeMb += bench::heapMb() - before;
         settle(app);
         TreeCount tree;
@@ -533,7 +518,7 @@ int pacingPass() {
     programFrame(app);
     programFrame(app);
     pacingRow("pacing, first ring", pace(app, 10), true);
-    growTo(1000);
+    growTreeTo(1000);
     settle(app);
     pacingRow("pacing, 1,000 words", pace(app, 10), false);
     return 0;
@@ -548,7 +533,7 @@ int fullPacingPass() {
     if (chdir(folder.c_str()) != 0) return 1;
     helloApp* app = openProgram();
     programFrame(app);
-    growTo(helloApp::registrySize - 1);
+    growTreeTo(helloApp::registrySize - 1);
     settle(app);
     pacingRow("pacing, full registry (in this process)", pace(app, 10), false);
     std::system(("rm -rf '" + folder + "'").c_str());
@@ -618,7 +603,7 @@ int recordingPass() {
     char stage[64];
     std::snprintf(stage, sizeof stage, "first ring (%d words)", helloApp::wordPtr);
     recordingRows(stage, recordAtThisSize(app, 5));
-    growTo(3000);
+    growTreeTo(3000);
     settle(app);
     std::snprintf(stage, sizeof stage, "%d words", helloApp::wordPtr);
     recordingRows(stage, recordAtThisSize(app, 5));
@@ -646,7 +631,7 @@ __attribute__((noinline)) void profiledBaselineFrames(const Quads& quads, GLuint
 int profilePass(int size, int frames, bool baseline) {
     helloApp* app = openProgram();
     programFrame(app);
-    growTo(size);
+    growTreeTo(size);
     settle(app);
     const Quads quads = baseline ? captureQuads(app) : Quads();
     const std::vector<GLuint> textures = fontTextures();

@@ -93,3 +93,19 @@ void lumOpenOrvaFrame() {
 void lumCloseOrvaFrame() {
     frameStepDown();
 }
+
+void lumPushClipSpace() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void lumPopClipSpace() {
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}

@@ -92,6 +92,12 @@ void frameStepDown();
 void updateOrvaViewConstants();
 void lumOpenOrvaFrame();
 void lumCloseOrvaFrame();
+// Draws in clip coordinates until the matching lumPopClipSpace: saves the
+// projection and model-view matrices and makes both the identity.
+void lumPushClipSpace();
+// Gives back the matrices that lumPushClipSpace saved; the model-view matrix
+// is the current one afterwards.
+void lumPopClipSpace();
 
 // ---------------------------------------------------------------------------
 // Event dispatch (luApp.cpp): the application object of each window and the
