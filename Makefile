@@ -122,8 +122,8 @@ FUZZ_MIN_RATE ?= 100
 FUZZ_CXX     := clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
                 -fno-sanitize-recover=undefined
 DICT_SRC     := $(wildcard dict/*.cpp)
-APP_SRC      := $(filter-out app/main.cpp,$(wildcard app/*.cpp app/desktop/*.cpp)) \
-                $(wildcard framework/*.cpp framework/desktop/*.cpp)
+APP_SRC      := $(filter-out app/main.cpp,$(wildcard app/*.cpp)) \
+                $(wildcard text/*.cpp text/desktop/*.cpp framework/*.cpp framework/desktop/*.cpp)
 SANITIZER_ENV := ASAN_OPTIONS=allocator_may_return_null=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan.supp:print_suppressions=0
 
@@ -131,14 +131,14 @@ $(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | dep
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
 
-READER_SRC   := tools/TermCollector.cpp tools/DictdDatabase.cpp tools/DictdProse.cpp
+READER_SRC   := builder/TermCollector.cpp builder/DictdDatabase.cpp builder/DictdProse.cpp
 $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp fuzz/term_checks.h $(READER_SRC) $(READER_SRC:.cpp=.h) $(DICT_SRC) | deps
 	@mkdir -p $(FUZZ_DIR)
-	$(FUZZ_CXX) -Idict -Itools $< $(READER_SRC) $(DICT_SRC) -lz -o $@
+	$(FUZZ_CXX) -Idict -Ibuilder $< $(READER_SRC) $(DICT_SRC) -lz -o $@
 
-$(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h app/desktop/*.h dict/*.h framework/*.h) | deps
+$(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h text/*.h text/desktop/*.h dict/*.h framework/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
-	$(FUZZ_CXX) -Iapp -Iapp/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl) \
+	$(FUZZ_CXX) -Iapp -Itext -Itext/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl) \
 	  fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) tests/robust/keep_libraries_loaded.cpp \
 	  $$(pkg-config --libs glut ftgl) -lGLU -lGL -lX11 -ljpeg -o $@
 

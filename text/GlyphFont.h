@@ -1,6 +1,6 @@
 // The text font as the words need it: the advance widths that lay a ring out,
 // and each character's glyph quads, which the text batch draws. Each platform
-// has its own font behind this interface (app/desktop/, app/web/), and
+// has its own font behind this interface (text/desktop/, text/web/), and
 // GlyphFont::open, defined there, opens the program's font.
 #ifndef GLYPHFONT_H
 #define GLYPHFONT_H
