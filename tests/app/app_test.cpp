@@ -207,6 +207,22 @@ TEST_F(App, ChanceFigureFallsWithTheRegistry) {
     helloApp::wordPtr = saved;
 }
 
+// The chance figure lets the largest draw of the generator through up to
+// 9389 registered words and no further: from 9390 on no word can divide.
+TEST_F(App, NoDrawPassesTheChanceFrom9390Words) {
+    static Word settled;
+    settled.mChild = reinterpret_cast<Snake*>(&settled);
+    const int saved = helloApp::wordPtr;
+    for (int i = 0; i < 9998; i++)
+        helloApp::allWords[i] = &settled;
+    for (const int words : {4, 5000, 9388, 9389, 9390, 9391, 9998}) {
+        helloApp::wordPtr = words;
+        app->idle();
+        EXPECT_EQ(Word::drawPasses(lumRandomfMax()), words < 9390) << words << " words";
+    }
+    helloApp::wordPtr = saved;
+}
+
 TEST_F(App, IdleWaitsUntilTheFrameDelayHasPassedSinceTheDraw) {
     static Word settled;
     settled.mChild = reinterpret_cast<Snake*>(&settled);
@@ -340,6 +356,29 @@ TEST(AppDeathTest, TheFirstRingIsTheStartWordsDefinition) {
     static helloApp* app = new helloApp();
     (void)app;
     std::exit(0);
+}
+
+// What the program says of a start word whose own term the dictionary does
+// not know, and nothing for one it knows (letter case aside).
+[[noreturn]] void sayShownTerm(const char* startWord) {
+    dup2(2, 1);
+    constructWithStartWord(startWord);
+}
+
+TEST(AppDeathTest, AStartWordNotKnownItselfSaysWhatIsShown) {
+    workDir();
+    const struct {
+        const char* word;
+        const char* said;
+    } cases[] = {{"word", "^Loading. Please wait...\n$"},
+                 {"WORD", "^Loading. Please wait...\n$"},
+                 {"Definition", "^Loading. Please wait...\n$"},
+                 {"wordsmith", "\nstart word \"wordsmith\": showing \"word\"\n$"},
+                 {"Words", "\nstart word \"Words\": showing \"word\"\n$"},
+                 {"zebra", "\nstart word \"zebra\": no beginning of it is known, showing "
+                           "\"Empty\"\n$"}};
+    for (const auto& c : cases)
+        EXPECT_EXIT(sayShownTerm(c.word), testing::ExitedWithCode(0), c.said) << c.word;
 }
 
 TEST(AppDeathTest, ABadStartWordEndsTheProgramBeforeAnythingLoads) {
