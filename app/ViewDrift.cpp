@@ -7,6 +7,8 @@ void ViewDrift::start(float width, float height, double nowMs, float& x, float& 
     if (!mEnabled || !mDrifting) return;
     x = width * 0.5f;
     y = height * 0.5f;
+    mWidth = width;
+    mHeight = height;
     beginGlide(nowMs);
 }
 
@@ -45,7 +47,12 @@ void ViewDrift::step(double nowMs, float width, float height, float& x, float& y
     if (!mDrifting) {
         if (nowMs - mLastMoveMs < kStillMs) return;
         beginGlide(nowMs);
+    } else if (mWidth > 0 && mHeight > 0 && (width != mWidth || height != mHeight)) {
+        x *= width / mWidth;
+        y *= height / mHeight;
     }
+    mWidth = width;
+    mHeight = height;
     // A frame late by more than a fifth of a second (a stall) moves the view
     // no further than one that came in time.
     const double seconds = std::clamp(nowMs - mLastStepMs, 0.0, 200.0) / 1000.0;

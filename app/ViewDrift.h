@@ -33,7 +33,10 @@ class ViewDrift {
     void start(float width, float height, double nowMs, float& x, float& y);
     // The pointer moved to (px, py) at nowMs: sets the view (x, y).
     void pointerMoved(float px, float py, double nowMs, float& x, float& y);
-    // A frame at nowMs: glides the view (x, y) when the pointer has been still.
+    // A frame at nowMs: glides the view (x, y) when the pointer has been
+    // still. While it glides, a window that changed its size (the first
+    // frames come before the window is full screen) keeps the view at the
+    // same place relative to it.
     void step(double nowMs, float width, float height, float& x, float& y);
 
   private:
@@ -44,6 +47,7 @@ class ViewDrift {
     double mLastStepMs = 0;
     float mLastPointerX = 0, mLastPointerY = 0;
     float mOffsetX = 0, mOffsetY = 0; // the view less the pointer, after a takeover
+    float mWidth = 0, mHeight = 0;    // the window's size at the last step
 
     void beginGlide(double nowMs);
 };

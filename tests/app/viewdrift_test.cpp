@@ -69,6 +69,18 @@ TEST(ViewDrift, WithoutAPointerTheViewStartsInTheMiddleAndGlides) {
     EXPECT_GT(travelled, 500) << "two minutes of gliding";
 }
 
+// The first frames come before the window is full screen: the view keeps to
+// the middle of the window as it grows.
+TEST(ViewDrift, AGrowingWindowKeepsTheViewInItsMiddle) {
+    ViewDrift drift(true);
+    View v;
+    drift.start(300, 300, 0, v.x, v.y);
+    drift.step(40, 300, 300, v.x, v.y);
+    drift.step(80, W, H, v.x, v.y);
+    EXPECT_NEAR(v.x, W / 2, 1);
+    EXPECT_NEAR(v.y, H / 2, 1);
+}
+
 // After a pointer move the view waits kStillMs, then glides from where the
 // pointer left it, back towards the middle.
 TEST(ViewDrift, GlidesOnlyOnceThePointerHasBeenStill) {
