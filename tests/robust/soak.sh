@@ -144,8 +144,10 @@ film() {
   films+=" $frames"
   local least=85
   [ "$sanitizer" = 1 ] && least=1
-  [ "$frames" -ge "$least" ] && [ "$frames" -le 115 ] || fail "$frames frames in 4 s, not 100 +- 15"
+  # Judged at the end, so that a slow film does not cut the memory figures short.
+  [ "$frames" -ge "$least" ] && [ "$frames" -le 115 ] || slow_films+=" $frames"
 }
+slow_films=""
 filmed=0
 regrowth_rss=()
 
@@ -239,4 +241,5 @@ if [ -n "$SOAK_REGROW" ] && [ "${#regrowth_rss[@]}" -ge 5 ]; then
   [ "$spread" -le "$SOAK_REGROW_SPREAD_KB" ] ||
     fail "VmRSS at the last five regrowths spreads over $spread kB, above $SOAK_REGROW_SPREAD_KB"
 fi
+[ -z "$slow_films" ] || fail "films of a complete tree not 100 +- 15 frames in 4 s:$slow_films"
 echo "soak: 1 passed, 0 failed"
