@@ -390,6 +390,25 @@ TEST(AppDeathTest, ABadStartWordEndsTheProgramBeforeAnythingLoads) {
     }
 }
 
+[[noreturn]] void constructWithWander(const char* value) {
+    dup2(2, 1); // "Loading" would come before the message if the check came late
+    setenv("WORDSNAKE_WANDER", value, 1);
+    static helloApp* app = new helloApp();
+    (void)app;
+    std::exit(0);
+}
+
+// Checked with the other settings, before the dictionary loads (nothing
+// printed) and so before the window opens.
+TEST(AppDeathTest, ABadWanderSettingEndsTheProgramBeforeAnythingLoads) {
+    workDir();
+    EXPECT_EXIT(constructWithWander("yes"), testing::ExitedWithCode(1),
+                "^WORDSNAKE_WANDER must be 1 \\(each new tree grows from a word of the last\\) "
+                "or 0\n$");
+    EXPECT_EXIT(constructWithWander("1"), testing::ExitedWithCode(0),
+                "^Loading. Please wait...\n$");
+}
+
 // Pixels of the last frame drawn that are not the cream background.
 long notCream() {
     std::vector<unsigned char> px(1024 * 768 * 3);

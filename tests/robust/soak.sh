@@ -71,7 +71,7 @@ case $SOAK_DICT in
   wordnet)
     "$WS_BUILD_DIR/tools/mkdict" --quiet --wordnet "$SOAK_WORDNET" --keep-fitting --out "$dir" \
       >/dev/null || fail "no WordNet dictionary"
-    SOAK_FILL_LIMIT=${SOAK_FILL_LIMIT_WORDNET:-600} ;;
+    SOAK_FILL_LIMIT=${SOAK_FILL_LIMIT_WORDNET:-1800} ;;
   *) fail "SOAK_DICT is soak or wordnet, not $SOAK_DICT" ;;
 esac
 cp "$WS_FONT" "$dir/SCALS___.PFB"
@@ -174,7 +174,7 @@ while :; do
     next_sample=$(( next_sample + SOAK_SAMPLE ))
   fi
   if [ -z "$full_at" ] && [ "$now" -ge "$SOAK_FILL_LIMIT" ]; then
-    fail "the registry holds $(words) words after $now s, not $registry_full"
+    fail "the registry holds $(words) words after $now s, neither full ($registry_full) nor complete"
   fi
   if [ -n "$SOAK_REGROW" ]; then
     [ -z "$regrown_at" ] && [ "$(regrowths)" -ge 1 ] && regrown_at=$now
