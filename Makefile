@@ -173,15 +173,26 @@ fuzz-campaign: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 # SOAK_SECONDS in all and at least SOAK_AFTER after the registry is full;
 # resident memory and frames over time go to $(ASAN_BUILD)/soak.txt. See
 # tests/robust/soak.sh for the other settings.
-# SOAK_REGROW=MINUTES soaks the installation mode instead (see soak.sh).
+# SOAK_REGROW=MINUTES soaks the installation mode instead, as a screen that
+# runs all day: the program of the normal build grows WordNet's tree
+# SOAK_REGROWTHS + 1 times (10 regrowths), films each complete tree for 4 s
+# (100 +- 15 frames) and checks that resident memory stays flat (the last
+# five regrowths within 2 MB); the figures go to $(BUILD)/soak.txt.
+# SOAK_DICT=soak keeps the soak dictionary and the sanitizer build for it.
+# See tests/robust/soak.sh for the other settings.
 SOAK_SECONDS ?= 300
 SOAK_AFTER   ?= 120
 SOAK_REGROW  ?=
+SOAK_DICT    ?= $(if $(SOAK_REGROW),wordnet,soak)
+SOAK_REGROWTHS ?= $(if $(filter wordnet,$(SOAK_DICT)),10,3)
+SOAK_BUILD   := $(if $(filter wordnet,$(SOAK_DICT)),$(BUILD),$(ASAN_BUILD))
 
-soak: deps $(ASAN_BUILD)/CMakeCache.txt
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target wordsnake make_soak_dict
-	WS_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) WS_FONT=$(FONT_SRC) SOAK_SECONDS=$(SOAK_SECONDS) \
-	  SOAK_AFTER=$(SOAK_AFTER) SOAK_REGROW=$(SOAK_REGROW) tests/xrun.sh tests/robust/soak.sh
+soak: deps $(SOAK_BUILD)/CMakeCache.txt
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target wordsnake make_soak_dict mkdict
+	WS_BUILD_DIR=$(CURDIR)/$(SOAK_BUILD) WS_FONT=$(FONT_SRC) SOAK_SECONDS=$(SOAK_SECONDS) \
+	  SOAK_AFTER=$(SOAK_AFTER) SOAK_REGROW=$(SOAK_REGROW) SOAK_DICT=$(SOAK_DICT) \
+	  SOAK_REGROWTHS=$(SOAK_REGROWTHS) SOAK_FILM=$(if $(filter wordnet,$(SOAK_DICT)),1,0) \
+	  tests/xrun.sh tests/robust/soak.sh
 
 run: display build-run font data
 	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake

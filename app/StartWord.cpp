@@ -1,5 +1,7 @@
 #include "StartWord.h"
 
+#include "Dictionary.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,4 +31,19 @@ std::string StartWord::fromEnvironment() {
         std::exit(1);
     }
     return value;
+}
+
+void StartWord::tellShownTerm(const std::string& word, Dictionary& dict) {
+    std::string lower = word;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    const std::string found = dict.termFound(word.c_str());
+    if (found == lower) return;
+    if (found.empty())
+        std::printf("start word \"%s\": no beginning of it is known, showing \"Empty\"\n",
+                    word.c_str());
+    else
+        std::printf("start word \"%s\": showing \"%s\"\n", word.c_str(), found.c_str());
+    std::fflush(stdout);
 }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+class Dictionary;
+
 class StartWord {
   public:
     static const char* const kVariable; // "WORDSNAKE_START"
@@ -21,6 +23,11 @@ class StartWord {
     // value that is not acceptable ends the program with exit status 1 after
     // a message on standard error.
     static std::string fromEnvironment();
+    // When dict does not know word itself, says once on standard output
+    // which term's definition the first ring shows instead:
+    // `start word "zzzqqq": showing "z"`, or `showing "Empty"` with a note
+    // when no beginning of it is known.
+    static void tellShownTerm(const std::string& word, Dictionary& dict);
 };
 
 #endif

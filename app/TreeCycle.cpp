@@ -51,17 +51,18 @@ void TreeCycle::begin(double nowMs) {
     mFadeShown = 0;
 }
 
-void TreeCycle::step(double nowMs, bool registryFull, int words) {
+void TreeCycle::step(double nowMs, bool registryFull, bool complete, int words) {
     mNow = nowMs;
-    if (mState == State::Growing && registryFull) {
-        mState = State::Full;
-        mFullSince = nowMs;
+    if (mState == State::Growing && (registryFull || complete)) {
+        mState = State::Complete;
+        mCompleteSince = nowMs;
         const long seconds = std::lround(std::fmax(0.0, nowMs - mGrowingSince) / 1000.0);
-        std::printf("word registry full: %d words after %ld:%02ld\n", words, seconds / 60,
+        std::printf("%s: %d words after %ld:%02ld\n",
+                    registryFull ? "word registry full" : "tree complete", words, seconds / 60,
                     seconds % 60);
         std::fflush(stdout);
     }
-    if (mState == State::Full && mRegrowMs > 0 && nowMs - mFullSince >= mRegrowMs) {
+    if (mState == State::Complete && mRegrowMs > 0 && nowMs - mCompleteSince >= mRegrowMs) {
         mState = State::WindingDown;
         mWindingSince = nowMs;
     }

@@ -1,30 +1,31 @@
 // The life of the tree of rings over a long run, as a small state machine:
 //
-//   Growing --registry full--> Full --full for the regrow time--> WindingDown
-//      ^                                                              |
-//      +------------- begin(): the application grows a new tree ------+
+//   Growing --registry full, or complete--> Complete --complete for the
+//      ^                                     regrow time--> WindingDown
+//      |                                                        |
+//      +---------- begin(): the application grows a new tree ---+
 //
-// The tree grows until the word registry is full; the cycle then says so,
-// once, on standard output. By default that is the end of it: the full tree
-// turns on for as long as the program runs. In installation mode (a regrow
-// time, from WORDSNAKE_REGROW) the tree winds down once it has been full for
-// that long: its words fade into the background over kWindDownMs, after
-// which the application frees it and grows a new one from the start word.
-// The cycle only keeps time; the application draws the fade and does the
-// freeing.
+// The tree grows until the word registry is full or no word can divide any
+// more (TreeCompletion); the cycle then says so, once, on standard output. By
+// default that is the end of it: the finished tree turns on for as long as
+// the program runs. In installation mode (a regrow time, from
+// WORDSNAKE_REGROW) the tree winds down once it has been complete for that
+// long: its words fade into the background over kWindDownMs, after which the
+// application frees it and grows a new one. The cycle only keeps time; the
+// application draws the fade and does the freeing.
 #ifndef TREECYCLE_H
 #define TREECYCLE_H
 
 class TreeCycle {
   public:
-    enum class State { Growing, Full, WindingDown };
+    enum class State { Growing, Complete, WindingDown };
 
     static const char* const kVariable;         // "WORDSNAKE_REGROW"
     static constexpr double kWindDownMs = 3000; // the fade of a full tree
     static constexpr double kMaxMinutes = 1e6;  // about two years
 
-    // regrowMinutes: how long a full tree stays before it winds down; 0 (or
-    // less) never.
+    // regrowMinutes: how long a complete tree stays before it winds down; 0
+    // (or less) never.
     explicit TreeCycle(double regrowMinutes);
 
     // Reads text as a regrow time: a decimal number of minutes ("30",
@@ -37,10 +38,13 @@ class TreeCycle {
 
     // A tree begins to grow at nowMs (milliseconds on any steady clock).
     void begin(double nowMs);
-    // One idle step at nowMs: notes a registry that has become full (and
-    // prints "word registry full: N words after M:SS", N being words), and
-    // starts the wind-down when its time has come.
-    void step(double nowMs, bool registryFull, int words);
+    // One idle step at nowMs: notes a tree that has become complete, with its
+    // registry full (printing "word registry full: N words after M:SS", N
+    // being words) or not ("tree complete: N words after M:SS"), and starts
+    // the wind-down when its time has come.
+    void step(double nowMs, bool registryFull, bool complete, int words);
+    // Whether a regrow time was given.
+    bool regrows() const { return mRegrowMs > 0; }
 
     State state() const { return mState; }
     // How far the wind-down has gone: 0 before it, 1 once the words have
@@ -56,7 +60,7 @@ class TreeCycle {
     double mRegrowMs;
     State mState = State::Growing;
     double mGrowingSince = 0;
-    double mFullSince = 0;
+    double mCompleteSince = 0;
     double mWindingSince = 0;
     double mNow = 0;
     float mFadeShown = 0;

@@ -39,11 +39,25 @@ Word::Word(char* term, Snake* parent, float startTheta, float endTheta, Dictiona
     }
 }
 
+// The tests that come before the random draw, cheapest first.
+bool Word::canBeOffered() const {
+    return mChild == nullptr && helloApp::newWordPtr < helloApp::registrySize - 1 &&
+           mDepth <= maxDividingDepth;
+}
+
+bool Word::drawPasses(float draw) {
+    return draw > 1.0 - helloApp::divideChance;
+}
+
+bool Word::mayStillDivide() const {
+    return canBeOffered() && !helloApp::alreadyDefined(mText);
+}
+
 void Word::maybeDivide() {
-    if (mChild != nullptr) return;
-    if (helloApp::newWordPtr >= helloApp::registrySize - 1) return;
-    if (mDepth > maxDividingDepth) return;
-    if (!(lumRandomf() > 1.0 - helloApp::divideChance)) return;
+    // The draw is made only for a word that passes the tests before it, and
+    // the register of divided texts searched only after a draw that passes.
+    if (!canBeOffered()) return;
+    if (!drawPasses(lumRandomf())) return;
     if (helloApp::alreadyDefined(mText)) return;
     helloApp::defined(mText);
     mMarkedForDeath = true;

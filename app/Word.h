@@ -38,11 +38,20 @@ class Word {
 
     // Offered by the idle step: may pick the word for division.
     void maybeDivide();
+    // The tests of maybeDivide other than the random draw, as they stand
+    // now: the word has no child, the registry has room, the word is not too
+    // deep, and its text has not divided. Once false, false for good.
+    bool mayStillDivide() const;
+    // Whether a draw of the random generator passes maybeDivide's test under
+    // the current chance figure.
+    static bool drawPasses(float draw);
     // Ends the death phase: builds the child ring from the word's definition.
     void divide();
     virtual void draw();
 
   private:
+    bool canBeOffered() const;
+
     // Advance width of mText in the text font, measured at the first draw:
     // neither the text nor the font changes afterwards.
     float mLength;

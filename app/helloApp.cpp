@@ -6,7 +6,10 @@
 #include "Snake.h"
 #include "StartWord.h"
 #include "TextBatch.h"
+#include "TreeCompletion.h"
 #include "TreeCycle.h"
+#include "ViewDrift.h"
+#include "Wander.h"
 #include "Word.h"
 #include "luRecorder.h"
 #include "lum.h"
@@ -53,7 +56,7 @@ void helloApp::defined(char* word) {
 // ===========================================================================
 
 // File-level state of the application: zoom, pacing and the view of the last draw.
-float zoomDepth = -400.0f;
+float zoomDepth = kStartZoom;
 int frameDelay = 40;
 int zooming = 0;
 float idleTime = 0;
@@ -135,6 +138,9 @@ helloApp::helloApp() : luApp() {
     // The settings of the environment are checked before anything loads.
     mStartWord = StartWord::fromEnvironment();
     mCycle = new TreeCycle(TreeCycle::regrowMinutesFromEnvironment());
+    mWander = Wander::fromEnvironment();
+    mCompletion = new TreeCompletion();
+    mDrift = new ViewDrift(mCycle->regrows());
     mNeverDividing = neverDividingTexts(mStartWord);
     mRegrowths = 0;
     startSnake = nullptr;
@@ -146,6 +152,7 @@ helloApp::helloApp() : luApp() {
     std::printf("Loading. Please wait...\n");
     std::fflush(stdout);
     mDictionary = new Dictionary();
+    StartWord::tellShownTerm(mStartWord, *mDictionary);
     mRecorder = new luRecorder();
 }
 
@@ -169,13 +176,11 @@ void helloApp::specialKeyDown(int key) {
 }
 
 void helloApp::mouseMove(float x, float y) {
-    posX = x;
-    posY = y;
+    mDrift->pointerMoved(x, y, clockMs(), posX, posY);
 }
 
 void helloApp::mouseDrag(float x, float y, int) {
-    posX = x;
-    posY = y;
+    mDrift->pointerMoved(x, y, clockMs(), posX, posY);
 }
 
 void helloApp::mouseDown(float x, float y, int button) {
@@ -206,7 +211,7 @@ void helloApp::idle() {
         for (int i = 0; i < wordPtr; i++)
             allWords[i]->maybeDivide();
     }
-    if (once) mCycle->step(clockMs(), full, wordPtr);
+    if (once) mCycle->step(clockMs(), full, !full && mCompletion->complete(), wordPtr);
 
     // Frames start at least frameDelay milliseconds apart: the step sleeps
     // until the next draw is due.
@@ -226,6 +231,7 @@ void helloApp::draw() {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f);
+    mDrift->step(clockMs(), W, H, posX, posY);
 
     // The pointer shifts the scene three units a pixel and turns it a full
     // turn across the window.
@@ -253,6 +259,7 @@ void helloApp::firstDraw() {
     appFont = openFont();
     growFirstRing();
     mCycle->begin(clockMs());
+    mDrift->start(W, H, clockMs(), posX, posY);
     glutSetCursor(GLUT_CURSOR_NONE);
     once = true;
 }
@@ -260,6 +267,7 @@ void helloApp::firstDraw() {
 // The first ring, from the start word's definition; the start word itself
 // never divides.
 void helloApp::growFirstRing() {
+    mCompletion->begin();
     for (char* text : mNeverDividing)
         defined(text);
     startSnake = new Snake(mDictionary->lookup(mStartWord.c_str()), nullptr, 0, 0, 0, mDictionary);
@@ -267,8 +275,17 @@ void helloApp::growFirstRing() {
 }
 
 // Frees the tree that has wound down, with everything it held, empties the
-// registries and grows a new first ring.
+// registries and grows a new first ring, from the start word or, wandering,
+// from a word of the last tree; the zoom goes back to where it started.
 void helloApp::regrowTree() {
+    if (mWander) {
+        mStartWord = Wander::pick(mStartWord, *mDictionary);
+        // The register of divided texts that held the old ones is emptied below.
+        for (char* text : mNeverDividing)
+            delete[] text;
+        mNeverDividing = neverDividingTexts(mStartWord);
+    }
+    zoomDepth = kStartZoom;
     delete startSnake;
     startSnake = nullptr;
     wordPtr = 0;

@@ -13,7 +13,9 @@ class Dictionary;
 class luRecorder;
 class GlyphFont;
 class Snake;
+class TreeCompletion;
 class TreeCycle;
+class ViewDrift;
 class Word;
 
 class helloApp : public luApp {
@@ -58,7 +60,10 @@ class helloApp : public luApp {
   private:
     std::string mStartWord;            // the word the tree grows from
     std::vector<char*> mNeverDividing; // the texts registered as divided with each tree
-    TreeCycle* mCycle;                 // growing, full, winding down
+    TreeCycle* mCycle;                 // growing, complete, winding down
+    TreeCompletion* mCompletion;       // whether the tree can still grow
+    ViewDrift* mDrift;                 // the view when the pointer is still (installation mode)
+    bool mWander;                      // each new tree grows from a word of the last
     int mRegrowths;                    // trees grown after the first
 
     void firstDraw();
@@ -67,11 +72,12 @@ class helloApp : public luApp {
 };
 
 // State of the application module: zoom, pacing and the view of the last draw.
-extern float zoomDepth; // z translation of the whole scene
-extern int frameDelay;  // least milliseconds between the starts of two draws
-extern int zooming;     // 0 none, 1 in (left button held), 2 out (right button held)
-extern float idleTime;  // last clock reading of the idle step's wait
-extern float drawTime;  // clock reading when the last draw began
+extern float zoomDepth; // z translation of the whole scene; kStartZoom at first
+constexpr float kStartZoom = -400.0f;
+extern int frameDelay; // least milliseconds between the starts of two draws
+extern int zooming;    // 0 none, 1 in (left button held), 2 out (right button held)
+extern float idleTime; // last clock reading of the idle step's wait
+extern float drawTime; // clock reading when the last draw began
 extern float viewRotX, viewRotY;
 extern bool once; // the first draw's set-up has been done
 

@@ -32,7 +32,16 @@ char* Dictionary::lookup(const char* term) {
     return offset ? mDefBuffer + *offset : emptyText;
 }
 
-void* Dictionary::longestBeginning(const Hashtable& table, const char* term, char* work) {
+std::string Dictionary::termFound(const char* term) {
+    size_t length = 0;
+    if (!term || !longestBeginning(*mDefinitions, term, tempTerm, &length)) return "";
+    std::string found(term, length);
+    DictReader::toLower(&found[0]);
+    return found;
+}
+
+void* Dictionary::longestBeginning(const Hashtable& table, const char* term, char* work,
+                                   size_t* foundLength) {
     const size_t length = strnlen(term, kTempTermSize - 1);
     memcpy(work, term, length);
     work[length] = '\0';
@@ -40,6 +49,7 @@ void* Dictionary::longestBeginning(const Hashtable& table, const char* term, cha
     void* value = nullptr;
     for (size_t attempts = 0; !value && attempts < length; attempts++) {
         value = table.get(work);
+        if (value && foundLength) *foundLength = strlen(work);
         chopChar(work);
     }
     return value;

@@ -6,6 +6,7 @@
 #include "Hashtable.h"
 
 #include <cstddef>
+#include <string>
 
 class Dictionary {
   public:
@@ -25,11 +26,17 @@ class Dictionary {
     // The definition of the longest known beginning of term (lower-cased A to
     // Z), or an empty text. The result lives as long as the program.
     char* lookup(const char* term);
+    // The beginning of term (lower-cased A to Z) whose definition lookup
+    // answers: term itself when it is known, a shorter beginning when only
+    // that is, empty when none is.
+    std::string termFound(const char* term);
     // The value that table holds under the longest known beginning of term
     // (its first 254 bytes, lower-cased A to Z), or null; work is a buffer of
     // kTempTermSize bytes. This is how lookup resolves a word; the dictionary
     // builder resolves words the same way to find what the program reaches.
-    static void* longestBeginning(const Hashtable& table, const char* term, char* work);
+    // foundLength, if given, receives the length of the beginning found.
+    static void* longestBeginning(const Hashtable& table, const char* term, char* work,
+                                  size_t* foundLength = nullptr);
 
   private:
     void load(const char* dictFile);

@@ -184,5 +184,7 @@ void lumColorHsb(float hue, float saturation, float brightness, float alpha);
 void lumSrand(unsigned seed);
 int lumRand(); // 0 to 32767, the C standard's example generator
 float lumRandomf();
+// The largest value lumRandomf can return: 1 - 1/32768.
+float lumRandomfMax();
 
 #endif

@@ -13,7 +13,16 @@ int lumRand() {
     return static_cast<int>((randState >> 16) & 32767u);
 }
 
-float lumRandomf() {
-    const float x = static_cast<float>(lumRand() * 2 + 1);
+// A value of the generator spread over (-1, 1): 1/32768 from either end at most.
+static float spread(int value) {
+    const float x = static_cast<float>(value * 2 + 1);
     return x * (1.0f / 32768.0f) - 1.0f;
+}
+
+float lumRandomf() {
+    return spread(lumRand());
+}
+
+float lumRandomfMax() {
+    return spread(32767);
 }

@@ -207,6 +207,22 @@ TEST_F(App, ChanceFigureFallsWithTheRegistry) {
     helloApp::wordPtr = saved;
 }
 
+// The chance figure lets the largest draw of the generator through up to
+// 9389 registered words and no further: from 9390 on no word can divide.
+TEST_F(App, NoDrawPassesTheChanceFrom9390Words) {
+    static Word settled;
+    settled.mChild = reinterpret_cast<Snake*>(&settled);
+    const int saved = helloApp::wordPtr;
+    for (int i = 0; i < 9998; i++)
+        helloApp::allWords[i] = &settled;
+    for (const int words : {4, 5000, 9388, 9389, 9390, 9391, 9998}) {
+        helloApp::wordPtr = words;
+        app->idle();
+        EXPECT_EQ(Word::drawPasses(lumRandomfMax()), words < 9390) << words << " words";
+    }
+    helloApp::wordPtr = saved;
+}
+
 TEST_F(App, IdleWaitsUntilTheFrameDelayHasPassedSinceTheDraw) {
     static Word settled;
     settled.mChild = reinterpret_cast<Snake*>(&settled);
@@ -342,6 +358,29 @@ TEST(AppDeathTest, TheFirstRingIsTheStartWordsDefinition) {
     std::exit(0);
 }
 
+// What the program says of a start word whose own term the dictionary does
+// not know, and nothing for one it knows (letter case aside).
+[[noreturn]] void sayShownTerm(const char* startWord) {
+    dup2(2, 1);
+    constructWithStartWord(startWord);
+}
+
+TEST(AppDeathTest, AStartWordNotKnownItselfSaysWhatIsShown) {
+    workDir();
+    const struct {
+        const char* word;
+        const char* said;
+    } cases[] = {{"word", "^Loading. Please wait...\n$"},
+                 {"WORD", "^Loading. Please wait...\n$"},
+                 {"Definition", "^Loading. Please wait...\n$"},
+                 {"wordsmith", "\nstart word \"wordsmith\": showing \"word\"\n$"},
+                 {"Words", "\nstart word \"Words\": showing \"word\"\n$"},
+                 {"zebra", "\nstart word \"zebra\": no beginning of it is known, showing "
+                           "\"Empty\"\n$"}};
+    for (const auto& c : cases)
+        EXPECT_EXIT(sayShownTerm(c.word), testing::ExitedWithCode(0), c.said) << c.word;
+}
+
 TEST(AppDeathTest, ABadStartWordEndsTheProgramBeforeAnythingLoads) {
     workDir();
     for (const char* bad : {"", "two words", "new\nline"}) {
@@ -349,6 +388,25 @@ TEST(AppDeathTest, ABadStartWordEndsTheProgramBeforeAnythingLoads) {
                     "^WORDSNAKE_START must be one word")
             << bad;
     }
+}
+
+[[noreturn]] void constructWithWander(const char* value) {
+    dup2(2, 1); // "Loading" would come before the message if the check came late
+    setenv("WORDSNAKE_WANDER", value, 1);
+    static helloApp* app = new helloApp();
+    (void)app;
+    std::exit(0);
+}
+
+// Checked with the other settings, before the dictionary loads (nothing
+// printed) and so before the window opens.
+TEST(AppDeathTest, ABadWanderSettingEndsTheProgramBeforeAnythingLoads) {
+    workDir();
+    EXPECT_EXIT(constructWithWander("yes"), testing::ExitedWithCode(1),
+                "^WORDSNAKE_WANDER must be 1 \\(each new tree grows from a word of the last\\) "
+                "or 0\n$");
+    EXPECT_EXIT(constructWithWander("1"), testing::ExitedWithCode(0),
+                "^Loading. Please wait...\n$");
 }
 
 // Pixels of the last frame drawn that are not the cream background.

@@ -72,13 +72,13 @@ TEST(TreeCycle, WithoutARegrowTimeTheFullTreeStays) {
     TreeCycle cycle(0);
     cycle.begin(5000);
     CaptureStdout();
-    cycle.step(6000, false, 100);
+    cycle.step(6000, false, false, 100);
     EXPECT_EQ(cycle.state(), TreeCycle::State::Growing);
-    cycle.step(5000 + 77000, true, 9999);
-    cycle.step(5000 + 78000, true, 9999);
-    cycle.step(1e12, true, 9999);
+    cycle.step(5000 + 77000, true, false, 9999);
+    cycle.step(5000 + 78000, true, false, 9999);
+    cycle.step(1e12, true, false, 9999);
     EXPECT_EQ(GetCapturedStdout(), "word registry full: 9999 words after 1:17\n");
-    EXPECT_EQ(cycle.state(), TreeCycle::State::Full);
+    EXPECT_EQ(cycle.state(), TreeCycle::State::Complete);
     EXPECT_EQ(cycle.fade(), 0);
     EXPECT_FALSE(cycle.regrowDue());
 }
@@ -89,7 +89,7 @@ TEST(TreeCycle, AFullTreeWindsDownAfterTheRegrowTimeAndANewOneBegins) {
     TreeCycle cycle(0.5); // 30 s
     cycle.begin(1000);
     CaptureStdout();
-    cycle.step(1000 + 3661000, true, 9999);
+    cycle.step(1000 + 3661000, true, false, 9999);
     EXPECT_EQ(GetCapturedStdout(), "word registry full: 9999 words after 61:01\n");
     const double full = 1000 + 3661000;
     // The tree goes only once a frame has shown it faded completely.
@@ -99,13 +99,13 @@ TEST(TreeCycle, AFullTreeWindsDownAfterTheRegrowTimeAndANewOneBegins) {
         float fade;
         bool dueBeforeTheFrame, dueAfterIt;
     } steps[] = {
-        {29999, TreeCycle::State::Full, 0, false, false},
+        {29999, TreeCycle::State::Complete, 0, false, false},
         {30000, TreeCycle::State::WindingDown, 0, false, false},
         {30000 + TreeCycle::kWindDownMs / 2, TreeCycle::State::WindingDown, 0.5f, false, false},
         {30000 + TreeCycle::kWindDownMs, TreeCycle::State::WindingDown, 1, false, true},
         {90000, TreeCycle::State::WindingDown, 1, true, true}};
     for (const auto& s : steps) {
-        cycle.step(full + s.after, true, 9999);
+        cycle.step(full + s.after, true, false, 9999);
         EXPECT_EQ(cycle.state(), s.state) << s.after;
         EXPECT_FLOAT_EQ(cycle.fade(), s.fade) << s.after;
         EXPECT_EQ(cycle.regrowDue(), s.dueBeforeTheFrame) << s.after;
@@ -117,9 +117,38 @@ TEST(TreeCycle, AFullTreeWindsDownAfterTheRegrowTimeAndANewOneBegins) {
     EXPECT_EQ(cycle.fade(), 0);
     EXPECT_FALSE(cycle.regrowDue());
     CaptureStdout();
-    cycle.step(full + 90000 + 4400, false, 20);
-    cycle.step(full + 90000 + 4600, true, 9999);
+    cycle.step(full + 90000 + 4400, false, false, 20);
+    cycle.step(full + 90000 + 4600, true, false, 9999);
     EXPECT_EQ(GetCapturedStdout(), "word registry full: 9999 words after 0:05\n");
+}
+
+// A tree that can no longer grow, its registry not full, is told as
+// complete; installation mode counts its minutes from then. A full registry
+// keeps its own line, even when the tree is complete at the same step.
+TEST(TreeCycle, ACompleteTreeIsToldOnceAndWindsDownAfterTheRegrowTime) {
+    const struct {
+        bool full;
+        const char* line;
+    } cases[] = {{false, "tree complete: 9427 words after 2:05\n"},
+                 {true, "word registry full: 9427 words after 2:05\n"}};
+    for (const auto& c : cases) {
+        TreeCycle cycle(0.5);
+        cycle.begin(10000);
+        CaptureStdout();
+        cycle.step(20000, false, false, 500);
+        EXPECT_EQ(cycle.state(), TreeCycle::State::Growing);
+        const double done = 10000 + 125000;
+        cycle.step(done, c.full, true, 9427);
+        cycle.step(done + 1000, c.full, true, 9427);
+        EXPECT_EQ(GetCapturedStdout(), c.line);
+        EXPECT_EQ(cycle.state(), TreeCycle::State::Complete);
+        cycle.step(done + 29999, c.full, true, 9427);
+        EXPECT_EQ(cycle.state(), TreeCycle::State::Complete);
+        cycle.step(done + 30000, c.full, true, 9427);
+        EXPECT_EQ(cycle.state(), TreeCycle::State::WindingDown);
+        EXPECT_TRUE(cycle.regrows());
+    }
+    EXPECT_FALSE(TreeCycle(0).regrows());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <set>
 
@@ -55,6 +57,17 @@ TEST(Random, RandomfMapsEachRawValueToAnOddMultipleOfTheStep) {
         }
         EXPECT_TRUE(found) << "no seed gives raw " << c.raw;
     }
+}
+
+// The largest value is the one the largest raw number gives, and no draw of
+// a whole period of the generator's top bits goes above it.
+TEST(Random, RandomfMaxIsTheLargestDraw) {
+    EXPECT_EQ(lumRandomfMax(), 1.0f - 1.0f / 32768);
+    lumSrand(99);
+    float largest = -1;
+    for (int i = 0; i < (1 << 20); i++)
+        largest = std::max(largest, lumRandomf());
+    EXPECT_EQ(largest, lumRandomfMax());
 }
 
 TEST(Random, RandomfStaysStrictlyInsideAndIsSymmetric) {

@@ -18,10 +18,20 @@
 # the program with # status 0 and a clean leak check.
 #
 # With SOAK_REGROW (minutes) the program runs in installation mode
-# (WORDSNAKE_REGROW): each full tree winds down and a new one grows. The run
-# then lasts until it has seen SOAK_REGROWTHS regrowths (and SOAK_SECONDS),
-# and resident memory is judged from the first regrowth on: the peaks of the
-# trees that follow may not grow.
+# (WORDSNAKE_REGROW): each complete tree winds down and a new one grows. The
+# run then lasts until it has seen SOAK_REGROWTHS regrowths (and
+# SOAK_SECONDS), and resident memory is judged from the first regrowth on:
+# the peaks of the trees that follow may not grow, and the memory at the
+# last five regrowths may spread over no more than SOAK_REGROW_SPREAD_KB. The
+# user is there for the odd trees and away for the even ones (the view then
+# glides by itself). With SOAK_FILM=1 each complete tree is filmed for 4 s,
+# which must give 100 +- 15 frames (at least 1 in a sanitizer build, which
+# draws too slowly for the pace).
+#
+# SOAK_DICT=wordnet grows WordNet's tree (built by the build's mkdict from
+# SOAK_WORDNET) rather than the soak dictionary's: the tree completes at some
+# 9,400 words instead of filling the registry. The program may then be of a
+# normal build too (WS_BUILD_DIR), which keeps the pace of a real screen.
 #
 # Environment: WS_BUILD_DIR (the sanitizer build), WS_FONT, and the SOAK_*
 # figures below. The samples go to $SOAK_REPORT (a table) as well.
@@ -38,6 +48,10 @@ SOAK_FILL_LIMIT=${SOAK_FILL_LIMIT:-240}
 SOAK_REPORT=${SOAK_REPORT:-$WS_BUILD_DIR/soak.txt}
 SOAK_REGROW=${SOAK_REGROW:-}
 SOAK_REGROWTHS=${SOAK_REGROWTHS:-3}
+SOAK_REGROW_SPREAD_KB=${SOAK_REGROW_SPREAD_KB:-2048}
+SOAK_DICT=${SOAK_DICT:-soak}
+SOAK_WORDNET=${SOAK_WORDNET:-/usr/share/wordnet}
+SOAK_FILM=${SOAK_FILM:-0}
 registry_full=9999
 
 # The same sanitizer options as the tests, with a smaller quarantine of freed
@@ -47,10 +61,19 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="exitcode=66:print_stacktrace=1:halt_on_error=1"
 
 prog=$WS_BUILD_DIR/app/wordsnake
-nm "$prog" | grep -q __asan_init || fail "$prog is not a sanitizer build"
+sanitizer=0
+nm "$prog" | grep -q __asan_init && sanitizer=1
+[ "$sanitizer" = 1 ] || [ "$SOAK_DICT" = wordnet ] || fail "$prog is not a sanitizer build"
 dir=$(mktemp -d)
 trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
-"$WS_BUILD_DIR/tests/robust/make_soak_dict" "$dir" || fail "no soak dictionary"
+case $SOAK_DICT in
+  soak) "$WS_BUILD_DIR/tests/robust/make_soak_dict" "$dir" || fail "no soak dictionary" ;;
+  wordnet)
+    "$WS_BUILD_DIR/tools/mkdict" --quiet --wordnet "$SOAK_WORDNET" --keep-fitting --out "$dir" \
+      >/dev/null || fail "no WordNet dictionary"
+    SOAK_FILL_LIMIT=${SOAK_FILL_LIMIT_WORDNET:-1800} ;;
+  *) fail "SOAK_DICT is soak or wordnet, not $SOAK_DICT" ;;
+esac
 cp "$WS_FONT" "$dir/SCALS___.PFB"
 
 read -r parent_offset spin_offset < <("$WS_BUILD_DIR/tests/robust/make_soak_dict" --offsets)
@@ -100,6 +123,33 @@ rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
 
 # Trees grown after the first, as the program tells them.
 regrowths() { grep -c '^regrowth [0-9]*: a new tree' "$dir/out.txt"; }
+# Trees that stopped growing: a full registry or a complete tree.
+finished() { grep -cE '^(word registry full|tree complete):' "$dir/out.txt"; }
+
+# film N: four seconds of film of tree N, whose frames must keep the pace.
+films=""
+film() {
+  local name frames started
+  started=$(grep -c '^screen-[0-9]*\.mp4: recording$' "$dir/out.txt")
+  xdotool key v
+  sleep 4
+  xdotool key v
+  [ "$(grep -c '^screen-[0-9]*\.mp4: recording$' "$dir/out.txt")" -gt "$started" ] ||
+    fail "v started no film"
+  name=$(grep '^screen-[0-9]*\.mp4: recording$' "$dir/out.txt" | tail -1 | cut -d: -f1)
+  wait_for_line "$dir/out.txt" "^$name: [0-9]+ frames$" 30 >/dev/null || fail "film $name did not end"
+  frames=$(probe "$dir/$name" nb_read_frames)
+  rm -f "$dir/$name" "$dir/$name.log"
+  echo "tree $1 complete: a 4 s film of $frames frames" | tee -a "$SOAK_REPORT"
+  films+=" $frames"
+  local least=85
+  [ "$sanitizer" = 1 ] && least=1
+  # Judged at the end, so that a slow film does not cut the memory figures short.
+  [ "$frames" -ge "$least" ] && [ "$frames" -le 115 ] || slow_films+=" $frames"
+}
+slow_films=""
+filmed=0
+regrowth_rss=()
 
 start=$(date +%s)
 full_at=""
@@ -120,19 +170,33 @@ while :; do
     [ "$f" -gt "$last_frames" ] || fail "no frame drawn in the $SOAK_SAMPLE s before $now s"
     last_frames=$f
     times+=("$now"); rsses+=("$r")
-    [ -z "$full_at" ] && [ "$w" -ge "$registry_full" ] && full_at=$now
+    [ -z "$full_at" ] && { [ "$w" -ge "$registry_full" ] || [ "$(finished)" -ge 1 ]; } && full_at=$now
     next_sample=$(( next_sample + SOAK_SAMPLE ))
   fi
   if [ -z "$full_at" ] && [ "$now" -ge "$SOAK_FILL_LIMIT" ]; then
-    fail "the registry holds $(words) words after $now s, not $registry_full"
+    fail "the registry holds $(words) words after $now s, neither full ($registry_full) nor complete"
   fi
   if [ -n "$SOAK_REGROW" ]; then
     [ -z "$regrown_at" ] && [ "$(regrowths)" -ge 1 ] && regrown_at=$now
+    # Memory as each new tree begins: the last one freed, the new one small.
+    while [ "${#regrowth_rss[@]}" -lt "$(regrowths)" ]; do
+      regrowth_rss+=("$(rss)")
+      echo "regrowth ${#regrowth_rss[@]} after $now s: VmRSS ${regrowth_rss[-1]} kB" | tee -a "$SOAK_REPORT"
+    done
+    if [ "$SOAK_FILM" = 1 ] && [ "$(finished)" -gt "$filmed" ] && [ "$(regrowths)" -lt "$(finished)" ]; then
+      filmed=$(finished)
+      film "$filmed"
+    fi
     [ "$(regrowths)" -ge "$SOAK_REGROWTHS" ] && [ "$now" -ge "$SOAK_SECONDS" ] && break
   elif [ -n "$full_at" ] && [ "$now" -ge "$SOAK_SECONDS" ] && [ "$now" -ge $(( full_at + SOAK_AFTER )) ]; then
     break
   fi
-  # The user: the pointer somewhere, now and then a zoom or a grab.
+  # The user: the pointer somewhere, now and then a zoom or a grab; in
+  # installation mode away for every second tree.
+  if [ -n "$SOAK_REGROW" ] && [ $(( $(regrowths) % 2 )) = 1 ]; then
+    sleep 1
+    continue
+  fi
   xdotool mousemove $(( RANDOM % 1024 )) $(( RANDOM % 768 ))
   case $(( RANDOM % 12 )) in
     0) xdotool mousedown 1; sleep 0.3; xdotool mouseup 1 ;;
@@ -164,8 +228,18 @@ wait_for_exit "$PID" 60; status=$STATUS
 summary="soak: $(( $(date +%s) - start )) s, $frames frames, registry full ($registry_full"
 summary+=" words) after $full_at s, $grabs grabs; VmRSS peak ${first_peak} kB, then ${last_peak} kB"
 summary+=" (from $settle_from s on)"
-[ -n "$SOAK_REGROW" ] && summary+="; $(regrowths) regrowths, the first after $regrown_at s"
+[ -n "$SOAK_REGROW" ] && summary+="; $(regrowths) regrowths, the first after $regrown_at s;"
+[ -n "$SOAK_REGROW" ] && summary+=" VmRSS at each (kB): ${regrowth_rss[*]}"
+[ -n "$films" ] && summary+="; films of the complete trees (frames in 4 s):$films"
 echo "$summary" | tee -a "$SOAK_REPORT"
 [ $(( last_peak - first_peak )) -le "$SOAK_GROWTH_KB" ] ||
   fail "resident memory grew by $(( last_peak - first_peak )) kB after the registry was full"
+if [ -n "$SOAK_REGROW" ] && [ "${#regrowth_rss[@]}" -ge 5 ]; then
+  last_five=("${regrowth_rss[@]: -5}")
+  spread=$(( $(peak_of "${last_five[@]}") - $(printf '%s\n' "${last_five[@]}" | sort -n | head -1) ))
+  echo "VmRSS at the last five regrowths spreads over $spread kB" | tee -a "$SOAK_REPORT"
+  [ "$spread" -le "$SOAK_REGROW_SPREAD_KB" ] ||
+    fail "VmRSS at the last five regrowths spreads over $spread kB, above $SOAK_REGROW_SPREAD_KB"
+fi
+[ -z "$slow_films" ] || fail "films of a complete tree not 100 +- 15 frames in 4 s:$slow_films"
 echo "soak: 1 passed, 0 failed"

@@ -1,0 +1,73 @@
+#include "ViewDrift.h"
+
+#include <algorithm>
+#include <cmath>
+
+void ViewDrift::start(float width, float height, double nowMs, float& x, float& y) {
+    if (!mEnabled || !mDrifting) return;
+    x = width * 0.5f;
+    y = height * 0.5f;
+    mWidth = width;
+    mHeight = height;
+    beginGlide(nowMs);
+}
+
+void ViewDrift::beginGlide(double nowMs) {
+    mDrifting = true;
+    mDriftSince = nowMs;
+    mLastStepMs = nowMs;
+}
+
+void ViewDrift::pointerMoved(float px, float py, double nowMs, float& x, float& y) {
+    if (!mEnabled) {
+        x = px;
+        y = py;
+        return;
+    }
+    if (mDrifting) {
+        // Taking over: the view stays where it is, and follows from here.
+        mOffsetX = x - px;
+        mOffsetY = y - py;
+        mDrifting = false;
+    } else {
+        const float travel = std::hypot(px - mLastPointerX, py - mLastPointerY);
+        const float keep = std::exp(-travel / kReturnPx);
+        mOffsetX *= keep;
+        mOffsetY *= keep;
+    }
+    mLastPointerX = px;
+    mLastPointerY = py;
+    mLastMoveMs = nowMs;
+    x = px + mOffsetX;
+    y = py + mOffsetY;
+}
+
+void ViewDrift::step(double nowMs, float width, float height, float& x, float& y) {
+    if (!mEnabled || width <= 0 || height <= 0) return;
+    if (!mDrifting) {
+        if (nowMs - mLastMoveMs < kStillMs) return;
+        beginGlide(nowMs);
+    } else if (mWidth > 0 && mHeight > 0 && (width != mWidth || height != mHeight)) {
+        x *= width / mWidth;
+        y *= height / mHeight;
+    }
+    mWidth = width;
+    mHeight = height;
+    // A frame late by more than a fifth of a second (a stall) moves the view
+    // no further than one that came in time.
+    const double seconds = std::clamp(nowMs - mLastStepMs, 0.0, 200.0) / 1000.0;
+    mLastStepMs = nowMs;
+    const double since = nowMs - mDriftSince;
+    const double turn = 2 * M_PI;
+    const float targetX =
+        width * (0.5f + kReach * static_cast<float>(std::sin(turn * since / kPeriodXMs)));
+    const float targetY =
+        height * (0.5f + kReach * static_cast<float>(std::sin(turn * since / kPeriodYMs)));
+    const double ease = std::min(1.0, since / kEaseMs);
+    const double most = kMaxSpeed * width * ease * seconds;
+    const double dx = targetX - x, dy = targetY - y;
+    const double distance = std::hypot(dx, dy);
+    const double share = distance > most ? most / distance : 1.0;
+    x += static_cast<float>(dx * share);
+    y += static_cast<float>(dy * share);
+}

@@ -1,0 +1,55 @@
+// A view that moves when nobody moves the pointer, for installation mode.
+//
+// The view is where the pointer would be: a position in window pixels, which
+// the application turns into the scene's shift and turn as it does the
+// pointer's. When the pointer has not moved for kStillMs (or never has), the
+// view glides by itself along a slow, smooth path around the middle of the
+// window, where the tree's middle stays on screen: a Lissajous figure of
+// kReach of the window each way, approached and followed at no more than
+// kMaxSpeed window widths a second (a slow hand on the pointer), easing in
+// over kEaseMs. A pointer move takes over at once: the view goes on from
+// where the glide left it, following the pointer's moves, and comes back to
+// the pointer's own place as the pointer travels (kReturnPx of travel take
+// the difference down by a factor e). Switched off, the view is the pointer.
+#ifndef VIEWDRIFT_H
+#define VIEWDRIFT_H
+
+class ViewDrift {
+  public:
+    static constexpr double kStillMs = 20000;
+    static constexpr double kEaseMs = 4000;
+    static constexpr float kReach = 0.125f;   // of the window's width and height, each way
+    static constexpr float kMaxSpeed = 0.03f; // window widths a second
+    static constexpr float kReturnPx = 400;
+    static constexpr double kPeriodXMs = 53000; // the path's periods across and up
+    static constexpr double kPeriodYMs = 37000;
+
+    explicit ViewDrift(bool enabled) : mEnabled(enabled) {}
+    bool enabled() const { return mEnabled; }
+    bool drifting() const { return mEnabled && mDrifting; }
+
+    // The first ring shows: the view starts in the middle of a window of
+    // width x height, and glides from there unless the pointer has moved.
+    void start(float width, float height, double nowMs, float& x, float& y);
+    // The pointer moved to (px, py) at nowMs: sets the view (x, y).
+    void pointerMoved(float px, float py, double nowMs, float& x, float& y);
+    // A frame at nowMs: glides the view (x, y) when the pointer has been
+    // still. While it glides, a window that changed its size (the first
+    // frames come before the window is full screen) keeps the view at the
+    // same place relative to it.
+    void step(double nowMs, float width, float height, float& x, float& y);
+
+  private:
+    bool mEnabled;
+    bool mDrifting = true; // the pointer has not moved yet
+    double mLastMoveMs = 0;
+    double mDriftSince = 0;
+    double mLastStepMs = 0;
+    float mLastPointerX = 0, mLastPointerY = 0;
+    float mOffsetX = 0, mOffsetY = 0; // the view less the pointer, after a takeover
+    float mWidth = 0, mHeight = 0;    // the window's size at the last step
+
+    void beginGlide(double nowMs);
+};
+
+#endif

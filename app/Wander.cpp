@@ -1,0 +1,70 @@
+#include "Wander.h"
+
+#include "Dictionary.h"
+#include "StartWord.h"
+#include "Word.h"
+#include "helloApp.h"
+#include "lum.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
+
+const char* const Wander::kVariable = "WORDSNAKE_WANDER";
+
+namespace {
+
+// A to Z folded, as lookups fold them.
+std::string folded(const char* text) {
+    std::string lower = text;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// Characters of UTF-8 text: every byte but the continuation bytes.
+size_t characters(const char* text) {
+    size_t count = 0;
+    for (const char* c = text; *c != '\0'; c++)
+        count += (static_cast<unsigned char>(*c) & 0xC0) != 0x80;
+    return count;
+}
+
+// An index in [0, count), from two draws of the generator: 30 bits, so that
+// no index is favoured noticeably for any count the registry can hold.
+int randomIndex(int count) {
+    const long draw = static_cast<long>(lumRand()) << 15 | lumRand();
+    return static_cast<int>(draw % count);
+}
+
+} // namespace
+
+bool Wander::fromEnvironment() {
+    const char* value = std::getenv(kVariable);
+    if (value == nullptr || *value == '\0' || std::strcmp(value, "0") == 0) return false;
+    if (std::strcmp(value, "1") == 0) return true;
+    std::fprintf(stderr, "%s must be 1 (each new tree grows from a word of the last) or 0\n",
+                 kVariable);
+    std::exit(1);
+}
+
+bool Wander::canStart(const char* text, const std::string& lastStart, Dictionary& dict) {
+    if (characters(text) <= 3 || !StartWord::acceptable(text)) return false;
+    const std::string lower = folded(text);
+    return lower != folded(lastStart.c_str()) && dict.termFound(text) == lower;
+}
+
+std::string Wander::pick(const std::string& lastStart, Dictionary& dict) {
+    std::set<std::string> seen; // folded texts already looked at
+    std::vector<const char*> candidates;
+    for (int i = 0; i < helloApp::wordPtr; i++) {
+        const char* text = helloApp::allWords[i]->mText;
+        if (!seen.insert(folded(text)).second) continue;
+        if (canStart(text, lastStart, dict)) candidates.push_back(text);
+    }
+    if (candidates.empty()) return lastStart;
+    return candidates[randomIndex(static_cast<int>(candidates.size()))];
+}

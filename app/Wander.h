@@ -1,0 +1,31 @@
+// Trees that wander through the dictionary: with WORDSNAKE_WANDER=1 (in
+// installation mode) each new tree grows from a word of the last tree rather
+// than from the start word again, so that a screen that runs all day never
+// shows the same first ring twice in a row.
+#ifndef WANDER_H
+#define WANDER_H
+
+#include <string>
+
+class Dictionary;
+
+class Wander {
+  public:
+    static const char* const kVariable; // "WORDSNAKE_WANDER"
+
+    // Whether the environment asks for wandering: "1" yes; unset, empty or
+    // "0" no. Any other value ends the program with exit status 1 after a
+    // message on standard error.
+    static bool fromEnvironment();
+    // Whether a word of the last tree may start the next one: its text is a
+    // term of the dictionary itself (not only a shorter beginning of it), has
+    // more than three letters, is one word, and is not lastStart (letter case
+    // aside).
+    static bool canStart(const char* text, const std::string& lastStart, Dictionary& dict);
+    // A text picked at random among the distinct texts of the registered
+    // words (helloApp::allWords up to wordPtr) that can start a tree;
+    // lastStart when none can.
+    static std::string pick(const std::string& lastStart, Dictionary& dict);
+};
+
+#endif

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The tree of the real WordNet dictionary completes: its chance of a division
+# falls below what any draw can pass at 9,390 words, long before the registry
+# is full, and the program says so once. In installation mode
+# (WORDSNAKE_REGROW=0.5) a new tree grows half a minute later. The view is
+# taken to the lower-left corner, where the tree lies mostly outside the
+# window (as it does by default), so that a software renderer keeps the pace
+# of a real screen. Also: a start word that WordNet does not know says which
+# term it shows.
+set -u
+. "$(dirname "$0")/../e2e/lib.sh"
+dir=$(mktemp -d)
+PID=
+trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
+"$WS_BUILD_DIR/tools/mkdict" --quiet --wordnet "${WS_WORDNET:-/usr/share/wordnet}" --keep-fitting \
+  --out "$dir" >/dev/null || fail "mkdict could not build WordNet's dictionary"
+cp "$WS_FONT" "$dir/SCALS___.PFB"
+
+WORDSNAKE_START=zzzqqq start_program "$dir"
+wait_for_line "$dir/out.txt" '^start word' 10 >/dev/null || fail "nothing said of zzzqqq"
+grep -qx 'start word "zzzqqq": showing "z"' "$dir/out.txt" || fail "said: $(cat "$dir/out.txt")"
+xdotool key Escape
+wait_for_exit "$PID" 10; [ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape"
+rm -f "$dir/out.txt"
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+begun=$(now_ms)
+WORDSNAKE_REGROW=0.5 start_program "$dir"
+# The pointer takes over where the view is; back and forth across the window
+# it brings the view to itself.
+for i in $(seq 12); do xdotool mousemove 1000 20; xdotool mousemove 10 760; done
+xdotool mousemove 2 766
+nudge=0
+until line=$(grep -m 1 -E '^(tree complete|word registry full)' "$dir/out.txt"); do
+  kill -0 "$PID" || fail "the program ended: $(cat "$dir/err.txt")"
+  [ $(( $(now_ms) - begun )) -lt 420000 ] || fail "not complete after 7 minutes: $(cat "$dir/out.txt")"
+  # A pointer that rests for 20 s would hand the view to the glide.
+  nudge=$(( 1 - nudge )); xdotool mousemove $(( 2 + nudge )) 766
+  sleep 1
+done
+completed=$(now_ms)
+echo "WordNet: $line"
+[[ $line =~ ^tree\ complete:\ ([0-9]+)\ words\ after\ [0-9]+:[0-5][0-9]$ ]] || fail "not complete"
+words=${BASH_REMATCH[1]}
+[ "$words" -ge 9390 ] && [ "$words" -lt 9999 ] || fail "$words words"
+wait_for_line "$dir/out.txt" '^regrowth 1: a new tree from "Definition"$' 60 >/dev/null ||
+  fail "no regrowth within a minute of completion: $(cat "$dir/out.txt")"
+gap=$(( $(now_ms) - completed ))
+echo "WordNet: regrowth 1 came $gap ms after completion"
+[ "$gap" -ge 30000 ] && [ "$gap" -le 40000 ] || fail "regrowth $gap ms after completion, not 30 s + the fade"
+[ "$(grep -c 'complete' "$dir/out.txt")" = 1 ] || fail "completion told more than once"
+xdotool key Escape
+wait_for_exit "$PID" 10; [ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape"
+[ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
+echo "app wordnet e2e: 2 passed, 0 failed"

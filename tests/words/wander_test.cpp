@@ -1,0 +1,77 @@
+// Wandering trees: which words of a tree may start the next one, and the
+// random pick among them, on real rings of a small dictionary.
+#include "Wander.h"
+#include "helloApp.h"
+#include "lum.h"
+#include "words_support.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+using WanderTest = WordsTest;
+
+TEST_F(WanderTest, AStartNeedsADefinitionOfItsOwnMoreThanThreeLettersAndANewWord) {
+    const struct {
+        const char* text;
+        const char* lastStart;
+        bool can;
+    } cases[] = {{"feline", "Definition", true},
+                 {"Feline", "Definition", true},
+                 {"small", "Definition", true},
+                 {"word", "Definition", true},
+                 {"cat", "Definition", false},   // three letters
+                 {"word,", "Definition", false}, // only "word" is known
+                 {"words", "Definition", false}, // the same
+                 {"felines", "Definition", false},
+                 {"zebra", "Definition", false},
+                 {"word", "Word", false}, // the last start, letter case aside
+                 {"definition", "Definition", false},
+                 {"Definition", "feline", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Wander::canStart(c.text, c.lastStart, *dict), c.can)
+            << c.text << " after " << c.lastStart;
+}
+
+// Every word that can start turns up, none that cannot, and never the last
+// start word.
+TEST_F(WanderTest, PicksAtRandomAmongTheWordsThatCanStart) {
+    ring("the Feline cat word, of small small feline word definition");
+    helloApp::wordPtr = helloApp::newWordPtr;
+    std::map<std::string, int> picks;
+    lumSrand(3);
+    for (int i = 0; i < 600; i++)
+        picks[Wander::pick("Word", *dict)]++;
+    ASSERT_EQ(picks.size(), 3u) << "picked: " << testing::PrintToString(picks);
+    for (const char* text : {"Feline", "small", "definition"})
+        EXPECT_GT(picks[text], 120) << text; // each about 200 of 600
+}
+
+TEST_F(WanderTest, WithNoWordThatCanStartTheLastStartStays) {
+    ring("the cat of a zebra word");
+    helloApp::wordPtr = helloApp::newWordPtr;
+    EXPECT_EQ(Wander::pick("word", *dict), "word");
+}
+
+TEST(WanderDeathTest, ABadSettingEndsTheProgram) {
+    for (const char* bad : {"yes", "2", " 1", "true"}) {
+        setenv(Wander::kVariable, bad, 1);
+        EXPECT_EXIT(Wander::fromEnvironment(), testing::ExitedWithCode(1),
+                    "^WORDSNAKE_WANDER must be 1")
+            << bad;
+    }
+    const struct {
+        const char* value;
+        bool wander;
+    } cases[] = {{"1", true}, {"0", false}, {"", false}};
+    for (const auto& c : cases) {
+        setenv(Wander::kVariable, c.value, 1);
+        EXPECT_EQ(Wander::fromEnvironment(), c.wander) << c.value;
+    }
+    unsetenv(Wander::kVariable);
+    EXPECT_FALSE(Wander::fromEnvironment());
+}
+
+} // namespace
