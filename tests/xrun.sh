@@ -16,7 +16,7 @@ stop_server() {
 }
 for attempt in 1 2 3; do
   : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 ${XRUN_SCREEN:-1024x768x24} -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
   xvfb=$!
   for _ in $(seq 300); do
     [ -s "$dir/display" ] && break
