@@ -15,6 +15,8 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -39,7 +41,14 @@ template <typename Requests> void quietly(Requests requests) {
     XSetErrorHandler(previous);
 }
 
+// Xlib's answer to a connection that broke: the process is already on its
+// way out (the display went away), so it leaves without another exit.
+int leaveAtOnce(Display*) {
+    _exit(1);
+}
+
 void giveBackAtExit() {
+    XSetIOErrorHandler(leaveAtOnce);
     lumGiveScreenBack();
 }
 

@@ -91,6 +91,29 @@ start_kiosk
 sleep 0.5
 end_with chord ctrl+alt+shift+q Ctrl+Alt+Shift+Q
 
+# The display goes away under a kiosk (an X server of its own, ended): the
+# program ends at once with status 1, as outside kiosk mode, so that a
+# service restarts it, and giving the screen back on the way out does not
+# hang or crash on the broken connection.
+: >"$dir/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$dir/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+[ -s "$dir/display" ] || fail "no second X server"
+(cd "$dir" && DISPLAY=:$(head -n 1 "$dir/display") WORDSNAKE_KIOSK=1 exec "$prog" >out.txt 2>err.txt) &
+PID=$!
+for _ in $(seq 300); do
+  DISPLAY=:$(head -n 1 "$dir/display") xdotool search --onlyvisible --name '^lum$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 1
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null
+wait_for_exit "$PID" 5
+PID=
+[ "$STATUS" = 1 ] || fail "the kiosk ended with $STATUS when its display went away: $(cat "$dir/err.txt")"
+passed=$((passed + 1))
+
 # A value that is not 1 or 0: a message and status 1, no window.
 for value in yes 2 " 1" on true; do
   (cd "$dir" && WORDSNAKE_KIOSK=$value timeout 30 "$prog" >out.txt 2>err.txt)
