@@ -161,10 +161,10 @@ float lumWaitForFrame(float drawTime, int delay);
 void lumCurrentColor(float rgba[4]);
 
 // ---------------------------------------------------------------------------
-// The desktop's installation settings (framework/desktop/ only; the page has
-// none). Each is read from the environment once, when the window opens; a
-// bad value ends the program with a message and status 1 before the window
-// shows.
+// The desktop's installation settings (framework/desktop/: screenarea.cpp,
+// kiosk.cpp, screenawake.cpp; the page has none). Each is read from the
+// environment once, when the window opens; a bad value ends the program with
+// a message and status 1 before the window shows.
 
 // The part of the screen the window fills: WORDSNAKE_GEOMETRY, "WxH+X+Y" in
 // screen pixels as X writes geometries. False when it is unset or empty (the
