@@ -19,7 +19,8 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
-            libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev xvfb xauth xdotool x11-utils imagemagick \
+            libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev libxss-dev libxext-dev \
+            xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick \
             libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35 zlib1g-dev \
             lintian desktop-file-utils
 # The package of each dictd database that DICT names; the tests use all four.
@@ -140,7 +141,7 @@ $(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard ap
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Iapp -Itext -Itext/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl) \
 	  fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) tests/robust/keep_libraries_loaded.cpp \
-	  $$(pkg-config --libs glut ftgl) -lGLU -lGL -lX11 -ljpeg -o $@
+	  $$(pkg-config --libs glut ftgl) -lGLU -lGL -lX11 -lXss -lXext -ljpeg -o $@
 
 fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 	@rm -f $(FUZZ_DIR)/summary

@@ -5,13 +5,18 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 FILE* lumOpenImageFile(const char* name) {
     FILE* file = std::fopen(name, "wb");
     if (!file) {
-        std::fprintf(stderr, "can't open %s\n", name);
+        // Why, too: a folder that can't be written and a missing one call
+        // for different mends.
+        const int error = errno;
+        std::fprintf(stderr, "can't open %s: %s (errno %d)\n", name, std::strerror(error), error);
         std::exit(1);
     }
     return file;

@@ -161,6 +161,36 @@ float lumWaitForFrame(float drawTime, int delay);
 void lumCurrentColor(float rgba[4]);
 
 // ---------------------------------------------------------------------------
+// The desktop's installation settings (framework/desktop/: screenarea.cpp,
+// kiosk.cpp, screenawake.cpp; the page has none). Each is read from the
+// environment once, when the window opens; a bad value ends the program with
+// a message and status 1 before the window shows.
+
+// The part of the screen the window fills: WORDSNAKE_GEOMETRY, "WxH+X+Y" in
+// screen pixels as X writes geometries. False when it is unset or empty (the
+// window fills the whole screen).
+bool lumScreenArea(int area[4]);
+// Reads text as "WxH+X+Y": sizes 1 to 32767, offsets 0 to 32767, decimal
+// digits only, nothing around it. area receives x, y, width, height.
+bool lumParseScreenArea(const char* text, int area[4]);
+// Kiosk mode (WORDSNAKE_KIOSK=1): no key or button reaches the application,
+// SIGTERM and SIGINT end the program with status 0 from the main loop, so
+// does the chord Ctrl+Alt+Shift+Q, and the screen is kept awake.
+bool lumKioskMode();
+// Turns kiosk mode on for the window that runs, when it is set: replaces the
+// input and idle callbacks and keeps the screen awake. The desktop's main
+// loop calls it as it starts.
+void lumKioskStart();
+// Whether key with the modifiers (GLUT_ACTIVE_*) is the chord that ends a
+// kiosk.
+bool lumKioskEndChord(unsigned char key, int modifiers);
+// Keeps the X screen saver and display power saving from blanking the
+// screen, until lumGiveScreenBack (or the end of the process). False when
+// the display offers neither.
+bool lumKeepScreenAwake();
+void lumGiveScreenBack();
+
+// ---------------------------------------------------------------------------
 // Screen grab and image writers. Pixels: 3 bytes (R, G, B) a pixel, rows
 // without gaps, the first row in memory written first.
 void lumScreenGrab(const char* name);
@@ -170,7 +200,8 @@ void lumWriteRawFile(const char* name, const unsigned char* data, int byteCount)
 void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, int height,
                       int quality);
 // Opens an image file for writing ("wb"); a name that can't be opened reports
-// "can't open NAME" on stderr and ends the process with status 1.
+// "can't open NAME: REASON (errno N)" on stderr and ends the process with
+// status 1.
 FILE* lumOpenImageFile(const char* name);
 // Closes an image file. A failed write or close (or `failed` set by the
 // writer) reports "can't write NAME" on stderr, removes the partial file when

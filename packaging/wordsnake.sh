@@ -26,7 +26,8 @@ wordnet=/usr/share/wordnet
 
 usage() {
     cat <<'TEXT'
-Usage: wordsnake [--dict NAMES] [--start WORD] [--regrow MINUTES]
+Usage: wordsnake [--dict NAMES] [--start WORD] [--regrow MINUTES] [--wander]
+                 [--kiosk] [--geometry WxH+X+Y | --monitor N]
        wordsnake --folder | --help | --version
 
 Shows a dictionary as a ring of words that divide into rings of their own
@@ -42,6 +43,8 @@ Keys and mouse:
                      screen-NNNN.mp4 (made by ffmpeg); v again ends it
   F1                 switches between full screen and a window
   Escape             ends the program
+In kiosk mode (--kiosk) no key or button does anything; Ctrl+Alt+Shift+Q,
+SIGTERM or SIGINT end the program.
 
 Options:
   --dict NAMES       shows another dictionary: NAMES lists its sources in
@@ -54,6 +57,15 @@ Options:
   --start WORD       starts from the definition of WORD, not of "Definition"
   --regrow MINUTES   once all 9999 words have shown for MINUTES, the tree
                      fades and grows anew from the start (for installations)
+  --wander           with --regrow: each new tree grows from a word of the
+                     last one rather than from the start word
+  --kiosk            kiosk mode, for a screen in a public place: keys and
+                     buttons do nothing (Ctrl+Alt+Shift+Q ends it), and the
+                     screen saver and power saving are held off while it runs
+  --geometry WxH+X+Y fills only that part of the screen, in screen pixels
+                     (such as 1920x1080+1920+0: the second of two monitors)
+  --monitor N        fills only monitor N, numbered as xrandr --listmonitors
+                     numbers them (0 is the first; needs x11-xserver-utils)
   --folder           prints the folder where screen grabs go, and ends
   --help             prints this text, and ends
   --version          prints the version, and ends
@@ -65,7 +77,9 @@ Dictionaries of --dict are kept in $XDG_CACHE_HOME/wordsnake, else
 
 Environment: WORDSNAKE_DATA_DIR (the folder of the dictionary and the font,
 set by this command), WORDSNAKE_START (as --start), WORDSNAKE_REGROW (as
---regrow), XDG_PICTURES_DIR, XDG_CACHE_HOME.
+--regrow), WORDSNAKE_WANDER (1: as --wander), WORDSNAKE_KIOSK (1: as
+--kiosk), WORDSNAKE_GEOMETRY (as --geometry), XDG_PICTURES_DIR,
+XDG_CACHE_HOME.
 TEXT
 }
 
@@ -129,6 +143,35 @@ cache_folder() {
     printf '%s\n' "$HOME/.cache"
 }
 
+# A start word as the program takes it: 1 to 97 bytes, none of them a
+# space or a control character.
+one_word() {
+    bytes=$(printf '%s' "$1" | wc -c)
+    kept=$(printf '%s' "$1" | LC_ALL=C tr -d '\001-\040\177' | wc -c)
+    [ "$bytes" -ge 1 ] && [ "$bytes" -le 97 ] && [ "$kept" = "$bytes" ]
+}
+
+# An area of the screen as X writes it, WIDTHxHEIGHT+X+Y: decimal digits
+# only (the program checks the numbers against the screen).
+screen_area() {
+    case $1 in *[!0-9x+]*) return 1 ;; esac
+    printf '%s\n' "$1" | grep -Eqx '[0-9]{1,5}x[0-9]{1,5}\+[0-9]{1,5}\+[0-9]{1,5}'
+}
+
+# monitor_area N: the area of monitor N as xrandr --listmonitors gives it
+# (" N: +*NAME 1920/530x1080/300+1920+0  NAME"), as WIDTHxHEIGHT+X+Y.
+monitor_area() {
+    command -v xrandr >/dev/null ||
+        fail "--monitor needs xrandr (install the package x11-xserver-utils)"
+    list=$(xrandr --listmonitors) || fail "--monitor: xrandr could not list the monitors"
+    area=$(printf '%s\n' "$list" | sed -n \
+        "s|^ *$1: [^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*+\([0-9]*\)+\([0-9]*\) .*|\1x\2+\3+\4|p;
+         s|^ *$1: [^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*+\([0-9]*\)+\([0-9]*\)\$|\1x\2+\3+\4|p")
+    [ -n "$area" ] || fail "there is no monitor $1; xrandr --listmonitors shows:
+$list"
+    printf '%s\n' "$area"
+}
+
 # A positive number of minutes: digits with at most one decimal point.
 positive_number() {
     case $1 in
@@ -138,6 +181,45 @@ positive_number() {
     *[1-9]*) return 0 ;;
     esac
     return 1
+}
+
+# The dictd databases that Debian packages as dict-NAME and this command
+# names in its help.
+packaged_dictd="gcide devil jargon foldoc"
+
+# known_dictionaries: the names --dict knows, each with whether it is
+# installed or which package brings it: wordnet, the packaged dictd
+# databases, and any other dictd database installed.
+known_dictionaries() {
+    known=
+    for name in wordnet $packaged_dictd; do
+        case $name in
+        wordnet) package=wordnet-base file=$wordnet/index.noun ;;
+        *) package=dict-$name file=$dictd/$name.index ;;
+        esac
+        if [ -r "$file" ]; then
+            known="$known, $name (installed)"
+        else
+            known="$known, $name (package $package)"
+        fi
+    done
+    # The one place where a pattern is expanded: the names of the folder.
+    set +f
+    set -- "$dictd"/*.index
+    set -f
+    for file in "$@"; do
+        [ -r "$file" ] || continue
+        name=${file##*/}
+        name=${name%.index}
+        case " $packaged_dictd " in *" $name "*) continue ;; esac
+        case $name in
+        [a-z0-9]*) ;;
+        *) continue ;;
+        esac
+        case $name in *[!a-z0-9_-]*) continue ;; esac
+        known="$known, $name (installed)"
+    done
+    printf '%s\n' "${known#, }"
 }
 
 # sources NAME: the files a source of the dictionary is read from, one a
@@ -155,8 +237,12 @@ sources() {
         ;;
     *)
         base=$dictd/$1
-        [ -r "$base.index" ] ||
-            fail "the dictionary $1 is not installed: no $base.index (install the package dict-$1)"
+        if [ ! -r "$base.index" ]; then
+            case " $packaged_dictd " in
+            *" $1 "*) fail "the dictionary $1 is not installed: no $base.index (install the package dict-$1)" ;;
+            esac
+            fail "there is no dictionary named $1; the names known are: $(known_dictionaries)"
+        fi
         if [ -r "$base.dict.dz" ]; then
             printf '%s\n' "$base.index" "$base.dict.dz"
         elif [ -r "$base.dict" ]; then
@@ -258,14 +344,16 @@ use_dictionary() {
 folder_only=
 dict_given=
 names=
+area_given=
+monitor=
 while [ $# -gt 0 ]; do
     option=$1
     case $option in
-    --dict=* | --start=* | --regrow=*)
+    --dict=* | --start=* | --regrow=* | --geometry=* | --monitor=*)
         value=${option#*=}
         option=${option%%=*}
         ;;
-    --dict | --start | --regrow)
+    --dict | --start | --regrow | --geometry | --monitor)
         [ $# -ge 2 ] || usage_error "option '$option' needs a value"
         value=$2
         shift
@@ -286,9 +374,33 @@ while [ $# -gt 0 ]; do
         names="$names $value"
         ;;
     --start)
-        # The program checks the word itself.
+        one_word "$value" ||
+            usage_error "--start needs one word of at most 97 bytes, without spaces or control characters"
         WORDSNAKE_START=$value
         export WORDSNAKE_START
+        ;;
+    --wander)
+        WORDSNAKE_WANDER=1
+        export WORDSNAKE_WANDER
+        ;;
+    --kiosk)
+        WORDSNAKE_KIOSK=1
+        export WORDSNAKE_KIOSK
+        ;;
+    --geometry)
+        screen_area "$value" ||
+            usage_error "--geometry needs WIDTHxHEIGHT+X+Y in screen pixels, such as 1920x1080+1920+0, not '$value'"
+        area_given="$area_given --geometry"
+        WORDSNAKE_GEOMETRY=$value
+        export WORDSNAKE_GEOMETRY
+        ;;
+    --monitor)
+        case $value in
+        '' | *[!0-9]*) usage_error "--monitor needs the number of a monitor (0, 1, ...), not '$value'" ;;
+        esac
+        area_given="$area_given --monitor"
+        # As xrandr writes it: no leading zeros.
+        monitor=$(printf '%s\n' "$value" | sed 's/^0*\([0-9]\)/\1/')
         ;;
     --regrow)
         positive_number "$value" ||
@@ -300,6 +412,12 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
+
+case $area_given in
+*--geometry*--monitor* | *--monitor*--geometry*)
+    usage_error "--geometry and --monitor both name a part of the screen: give one of them"
+    ;;
+esac
 
 if [ -n "$folder_only" ]; then
     folder=$(pictures_folder)
@@ -331,6 +449,10 @@ libexec=$prefix/libexec/wordsnake
 data=$prefix/share/games/wordsnake
 
 if [ -n "$names" ]; then use_dictionary; fi
+if [ -n "$monitor" ]; then
+    WORDSNAKE_GEOMETRY=$(monitor_area "$monitor") || exit 1
+    export WORDSNAKE_GEOMETRY
+fi
 
 folder=$(pictures_folder)
 folder=$folder/wordsnake

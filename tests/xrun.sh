@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command inside a fresh Xvfb server of 1024x768 pixels at 24 bits.
+# Runs a command inside a fresh Xvfb server of 1024x768 pixels at 24 bits
+# (XRUN_SCREEN=WxHxD gives another size, such as 2048x768x24 for two monitors).
 # The server picks a free display number itself and reports it (-displayfd),
 # so servers started close together never race for the same number; a server
 # that does not answer a client is replaced before the command runs. The
@@ -16,7 +17,7 @@ stop_server() {
 }
 for attempt in 1 2 3; do
   : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 ${XRUN_SCREEN:-1024x768x24} -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
   xvfb=$!
   for _ in $(seq 300); do
     [ -s "$dir/display" ] && break

@@ -59,6 +59,8 @@ void lumRegisterLoopCallbacks() {
 }
 
 void lumRunMainLoop() {
+    // Kiosk mode, when set, takes the input and idle callbacks over here.
+    lumKioskStart();
     glutMainLoop();
 }
 

@@ -1,20 +1,72 @@
-// The desktop window: a GLUT window on an X display, full screen.
+// The desktop window: a GLUT window on an X display, full screen, or filling
+// the part of the screen that WORDSNAKE_GEOMETRY names (one monitor of
+// several). Its WM_CLASS is "wordsnake", so that window-manager rules and
+// desktop entries (StartupWMClass) can name it.
 //
 // LIMITATIONS: one window per process at a time; the window position of F1's
-// smaller window is fixed (35, 55).
-// DEPENDENCIES: freeglut (X11, GLX).
+// smaller window is fixed (35, 55). A window manager may place a window of a
+// screen area as it likes; without one it lies exactly there.
+// DEPENDENCIES: freeglut (X11, GLX), Xlib for the window's properties.
 #include "luApp.h"
 #include "lum.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// Gives the window just made (the current GL drawable) its class, and, for a
+// screen area, no border and no decorations: the window manager is asked by
+// the Motif hints that most of them read.
+void dressWindow(bool area) {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (!display || !window) return;
+    static char name[] = "wordsnake";
+    XClassHint hint{name, name};
+    XSetClassHint(display, window, &hint);
+    if (area) {
+        XSetWindowBorderWidth(display, window, 0);
+        const long noDecorations[5] = {2, 0, 0, 0, 0}; // flags: decorations; none
+        const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+        XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(noDecorations), 5);
+    }
+    XFlush(display);
+}
+
+// Full screen, or the screen area when one is set.
+void fillScreen() {
+    int area[4];
+    if (!lumScreenArea(area)) {
+        glutFullScreen();
+        return;
+    }
+    glutPositionWindow(area[0], area[1]);
+    glutReshapeWindow(area[2], area[3]);
+}
+
+} // namespace
 
 int lumCurrentWindow() {
     return glutGetWindow();
 }
 
 void lumOpenWindow() {
+    // The settings are checked before the window shows.
+    lumKioskMode();
+    int area[4];
+    const bool inArea = lumScreenArea(area);
+    if (inArea) {
+        glutInitWindowPosition(area[0], area[1]);
+        glutInitWindowSize(area[2], area[3]);
+    }
     glutCreateWindow("lum");
-    glutFullScreen();
+    dressWindow(inArea);
+    fillScreen();
 }
 
 void lumWindDown() {
@@ -43,6 +95,6 @@ void lumToggleFullScreen(luApp& app) {
         apWinY = glutGet(GLUT_WINDOW_Y);
         apWinW = static_cast<int>(app.W);
         apWinH = static_cast<int>(app.H);
-        glutFullScreen();
+        fillScreen();
     }
 }

@@ -491,7 +491,7 @@ class GrabFailure : public GrabTest, public testing::WithParamInterface<FormatNa
 TEST_P(GrabFailure, UnwritableNameEndsTheProcess) {
     const std::string name = std::string("/nonexistent-ws-dir/") + GetParam().name;
     EXPECT_EXIT(grabAs(GetParam().format, name.c_str()), testing::ExitedWithCode(1),
-                "can't open " + name + "\n");
+                "can't open " + name + ": No such file or directory \\(errno 2\\)\n");
 }
 
 TEST_P(GrabFailure, FullDeviceIsReportedAndTheProgramGoesOn) {

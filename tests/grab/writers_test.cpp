@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -250,15 +251,18 @@ TEST_F(WriterTest, NameThatCannotBeOpenedEndsTheProcess) {
     mkdir("locked", 0555);
     for (const auto& [format, write] : kWriters) {
         SCOPED_TRACE(format);
-        const std::string names[] = {"/nonexistent-ws-dir/x.img", dir.path() + "/old.img",
-                                     dir.path() + "/locked/new.img"};
-        for (const std::string& name : names) {
+        // Each name with the reason that the message gives for it.
+        const std::pair<std::string, std::string> names[] = {
+            {"/nonexistent-ws-dir/x.img", "No such file or directory \\(errno 2\\)"},
+            {dir.path() + "/old.img", "Permission denied \\(errno 13\\)"},
+            {dir.path() + "/locked/new.img", "Permission denied \\(errno 13\\)"}};
+        for (const auto& [name, reason] : names) {
             EXPECT_EXIT(
                 {
                     becomeNobody();
                     write(name.c_str());
                 },
-                testing::ExitedWithCode(1), "^can't open " + name + "\n$");
+                testing::ExitedWithCode(1), "^can't open " + name + ": " + reason + "\n$");
         }
         EXPECT_EQ(readBytes("old.img"), (Bytes{'o', 'l', 'd'}));
         EXPECT_FALSE(fileExists("locked/new.img"));

@@ -16,7 +16,8 @@ packaged=$root/usr/share/games/wordsnake
 mkdir "$tmp/home"
 cache=$tmp/cache/wordsnake
 export HOME=$tmp/home XDG_CACHE_HOME=$tmp/cache XDG_PICTURES_DIR=$tmp/pictures
-unset WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW
+unset WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW WORDSNAKE_WANDER WORDSNAKE_KIOSK \
+  WORDSNAKE_GEOMETRY
 
 # The version is the package's.
 version=$(dpkg-deb -f "$program" Version)
@@ -34,8 +35,11 @@ man=$(zcat "$root/usr/share/man/man6/wordsnake.6.gz" | sed 's/\\-/-/g; s/\\f[BIR
 key_v=$(sed -n '/^  v  /,/^  [^ ]/p' "$tmp/help" | tr -s ' \n' '  ')
 [[ $key_v == *screen-NNNN.mp4* && $key_v == *ffmpeg* ]] ||
   fail "--help does not name the key v with its film and ffmpeg: $key_v"
-for word in g v F1 Escape --dict --start --regrow --folder --help --version \
-  WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW XDG_PICTURES_DIR XDG_CACHE_HOME; do
+grep -qF 'Ctrl+Alt+Shift+Q' "$tmp/help" && [[ $man == *Ctrl+Alt+Shift+Q* ]] ||
+  fail "--help or the manual page does not name the chord that ends a kiosk"
+for word in g v F1 Escape --dict --start --regrow --wander --kiosk --geometry --monitor --folder \
+  --help --version WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW WORDSNAKE_WANDER \
+  WORDSNAKE_KIOSK WORDSNAKE_GEOMETRY XDG_PICTURES_DIR XDG_CACHE_HOME; do
   grep -qE -- "(^|[^[:alnum:]_-])$word([^[:alnum:]_-]|$)" "$tmp/help" || fail "--help does not name $word"
   grep -qE -- "(^|[^[:alnum:]_-])$word([^[:alnum:]_-]|$)" <<<"$man" ||
     fail "the manual page does not name $word"
@@ -60,6 +64,20 @@ cases=(
   "--regrow five|not 'five'"
   "--regrow=|not ''"
   "--start|option '--start' needs a value"
+  "--start=|--start needs one word of at most 97 bytes, without spaces or control characters"
+  "--geometry|option '--geometry' needs a value"
+  "--geometry 1024x768|--geometry needs WIDTHxHEIGHT+X+Y in screen pixels, such as 1920x1080+1920+0, not '1024x768'"
+  "--geometry=1024x768+0+0x|not '1024x768+0+0x'"
+  "--geometry=1024x768-0+0|not '1024x768-0+0'"
+  "--geometry=123456x1+0+0|not '123456x1+0+0'"
+  "--geometry=1x1++0+0|not '1x1++0+0'"
+  "--monitor|option '--monitor' needs a value"
+  "--monitor one|--monitor needs the number of a monitor (0, 1, ...), not 'one'"
+  "--monitor=-1|not '-1'"
+  "--monitor=|not ''"
+  "--geometry 10x10+0+0 --monitor 0|--geometry and --monitor both name a part of the screen: give one of them"
+  "--monitor 1 --kiosk --geometry=10x10+0+0|give one of them"
+  "--kiosk=1|unknown option '--kiosk=1'"
   "--folder=x|unknown option '--folder=x'"
   "--bogus|unknown option '--bogus'"
 )
@@ -76,12 +94,30 @@ for c in "${cases[@]}"; do
   [ ! -e "$tmp/cache" ] && [ ! -e "$tmp/pictures" ] || fail "[$arguments] made a folder"
 done
 
-# A database that is not installed is named with its package; nothing is
+# A start word that the program would refuse is refused here, by the
+# option's name: two words, 98 bytes, a control character.
+for word in "two words" "$(printf 'w%.0s' $(seq 98))" "$(printf 'tab\tbed')" "$(printf 'del\177')"; do
+  "$launcher" --start "$word" >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  [ "$status" = 2 ] || fail "--start '$word' ended with $status"
+  grep -qx "wordsnake: --start needs one word of at most 97 bytes, without spaces or control characters" \
+    "$tmp/err" || fail "--start '$word': $(head -n 1 "$tmp/err")"
+  head -n 1 "$tmp/err" | grep -q WORDSNAKE_START && fail "--start '$word' was answered by the variable's name"
+done
+
+# A name that --dict does not know is answered with the names it knows, each
+# installed or with its package; no package is made up for it. Nothing is
 # built and nothing is left in the cache.
 for names in nosuchdb "wordnet nosuchdb"; do
   "$launcher" --dict "$names" >"$tmp/out" 2>"$tmp/err" && fail "--dict '$names' succeeded"
-  grep -qF "wordsnake: the dictionary nosuchdb is not installed: no /usr/share/dictd/nosuchdb.index (install the package dict-nosuchdb)" \
-    "$tmp/err" || fail "--dict '$names': $(cat "$tmp/err")"
+  line=$(head -n 1 "$tmp/err")
+  [[ $line == "wordsnake: there is no dictionary named nosuchdb; the names known are: wordnet ("* ]] ||
+    fail "--dict '$names': $line"
+  [[ $line != *dict-nosuchdb* ]] || fail "--dict '$names' advises a package that does not exist: $line"
+  for db in gcide devil jargon foldoc; do
+    if [ -r "/usr/share/dictd/$db.index" ]; then want="$db (installed)"; else want="$db (package dict-$db)"; fi
+    [[ $line == *", $want"* ]] || fail "--dict '$names' does not list $want: $line"
+  done
   [ ! -e "$tmp/cache" ] || fail "--dict '$names' left $(find "$tmp/cache")"
 done
 
@@ -100,6 +136,32 @@ start_and_end() {
   PID=
 }
 data_dir() { sed -n 's/^WORDSNAKE_DATA_DIR=//p' "$tmp/environ"; }
+
+# kiosk_start_and_end WANT-AREA ARGUMENTS...: runs the command in kiosk mode
+# with the arguments, waits for its window at WANT-AREA (WxH+X+Y), notes its
+# environment, finds that keys do not end it, and ends it with SIGTERM.
+kiosk_start_and_end() {
+  local want=$1 at
+  shift
+  (cd / && exec env PATH=/usr/bin:/bin "$launcher" --kiosk "$@" >"$tmp/out" 2>"$tmp/err") &
+  PID=$!
+  WIN=$(wait_for_window lum 120) || fail "[$*]: no window: $(cat "$tmp/out" "$tmp/err")"
+  for _ in $(seq 100); do
+    at=$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
+    [ "$at" = "$want" ] && break
+    sleep 0.1
+  done
+  [ "$at" = "$want" ] || fail "[$*]: the window lies at $at, not $want"
+  tr '\0' '\n' <"/proc/$PID/environ" >"$tmp/environ"
+  xdotool mousemove "${want##*+}" 10 key Escape
+  sleep 1
+  kill -0 "$PID" 2>/dev/null || fail "[$*]: Escape ended the kiosk"
+  kill -TERM "$PID"
+  wait_for_exit "$PID" 10
+  [ "$STATUS" = 0 ] || fail "[$*]: exit status $STATUS after SIGTERM: $(cat "$tmp/err")"
+  PID=
+}
 built() { grep -c '^wordsnake: building the dictionary' "$tmp/out"; }
 stamp() { stat -c '%i %Y' "$cache/devil/index.def" "$cache/devil/data.def"; }
 
@@ -110,6 +172,25 @@ start_and_end --dict wordnet --start "cynic's" --regrow 2.5
 grep -qx "WORDSNAKE_START=cynic's" "$tmp/environ" && grep -qx 'WORDSNAKE_REGROW=2.5' "$tmp/environ" ||
   fail "--start and --regrow did not reach the program: $(grep WORDSNAKE "$tmp/environ")"
 [ ! -e "$cache" ] || fail "--dict wordnet wrote into the cache"
+
+# Kiosk mode on a part of the screen: the options reach the program.
+kiosk_start_and_end 512x768+512+0 --geometry 512x768+512+0 --wander --regrow 1
+for want in WORDSNAKE_KIOSK=1 WORDSNAKE_GEOMETRY=512x768+512+0 WORDSNAKE_WANDER=1 WORDSNAKE_REGROW=1; do
+  grep -qx "$want" "$tmp/environ" || fail "$want did not reach the program: $(grep WORDSNAKE "$tmp/environ")"
+done
+# A screen of two monitors, as xrandr shows them: --monitor N fills monitor N.
+xrandr --setmonitor left 512/135x768/203+0+0 none >/dev/null &&
+  xrandr --setmonitor right 512/135x768/203+512+0 none >/dev/null || fail "xrandr --setmonitor failed"
+for c in 0=512x768+0+0 1=512x768+512+0 01=512x768+512+0; do
+  kiosk_start_and_end "${c#*=}" --monitor "${c%%=*}"
+  grep -qx "WORDSNAKE_GEOMETRY=${c#*=}" "$tmp/environ" ||
+    fail "--monitor ${c%%=*}: $(grep WORDSNAKE_GEOMETRY "$tmp/environ")"
+done
+"$launcher" --monitor 7 >"$tmp/out" 2>"$tmp/err"
+status=$?
+[ "$status" = 1 ] && [ "$(head -n 2 "$tmp/err")" = "wordsnake: there is no monitor 7; xrandr --listmonitors shows:
+Monitors: 3" ] || fail "--monitor 7 ended with $status: $(cat "$tmp/err")"
+xrandr --delmonitor left >/dev/null && xrandr --delmonitor right >/dev/null
 
 # The first start builds the Devil's Dictionary into the cache, beside the
 # font of the package; what a build cut short by a kill left there goes.

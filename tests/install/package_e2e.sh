@@ -13,6 +13,33 @@ desktop-file-validate "$root/usr/share/applications/wordsnake.desktop" ||
   fail "the desktop entry does not validate"
 launcher=$root/usr/games/wordsnake
 
+# The autostart example validates too and starts the installed command in
+# kiosk mode; both entries name the window's class (checked on the window
+# below).
+autostart=$root/usr/share/doc/wordsnake/examples/wordsnake.desktop
+desktop-file-validate "$autostart" || fail "the autostart example does not validate"
+grep -qx 'Exec=wordsnake --kiosk.*' "$autostart" || fail "the autostart example runs $(grep ^Exec "$autostart")"
+for entry in "$root/usr/share/applications/wordsnake.desktop" "$autostart"; do
+  grep -qx 'StartupWMClass=wordsnake' "$entry" || fail "$entry names no StartupWMClass=wordsnake"
+done
+
+# The user service: systemd finds nothing wrong in it (its command and
+# manual page taken from the unpacked tree), it runs the installed command in
+# kiosk mode, and starts it again, forever, whenever it ends.
+unit=$root/usr/lib/systemd/user/wordsnake.service
+[ -f "$unit" ] || fail "no user service in the package"
+if command -v systemd-analyze >/dev/null; then
+  mkdir "$tmp/unit"
+  sed "s|^ExecStart=/usr/games/wordsnake|ExecStart=$launcher|" "$unit" >"$tmp/unit/wordsnake.service"
+  MANPATH=$root/usr/share/man systemd-analyze verify "$tmp/unit/wordsnake.service" >"$tmp/verify" 2>&1 ||
+    fail "systemd-analyze verify: $(cat "$tmp/verify")"
+  [ ! -s "$tmp/verify" ] || fail "systemd-analyze verify says: $(cat "$tmp/verify")"
+fi
+for line in 'ExecStart=/usr/games/wordsnake --kiosk' Restart=always RestartSec=5 StartLimitIntervalSec=0 \
+  WantedBy=graphical-session.target; do
+  grep -qx "$line" "$unit" || fail "the user service lacks $line"
+done
+
 # The pictures folder, case by case: the environment, user-dirs.dirs (in
 # XDG_CONFIG_HOME or ~/.config), else ~/Pictures.
 home=$tmp/home
@@ -61,6 +88,8 @@ sleep 1
 PID=$!
 WIN=$(wait_for_window lum 120) || fail "no window: $(cat "$tmp/err.txt")"
 wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN"), not full screen"
+xprop -id "$WIN" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "wordsnake", "wordsnake"' ||
+  fail "the window's class is not the desktop entries' StartupWMClass: $(xprop -id "$WIN" WM_CLASS)"
 pictures=$home/Pictures/wordsnake
 [ "$(readlink "/proc/$PID/cwd")" = "$pictures" ] || fail "working directory $(readlink "/proc/$PID/cwd")"
 # The program finds the grab command of format 41 first on its PATH.

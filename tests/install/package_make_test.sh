@@ -26,14 +26,16 @@ for deb in "$program" "$data"; do
 done
 depends=$(field "$program" Depends | tr -d ' ' | tr ',|' '\n\n' | sed 's/(.*//')
 for want in wordsnake-data fonts-urw-base35 libc6 libstdc++6 libftgl2 libjpeg62-turbo libx11-6 \
-  libglu1-mesa libglut3.12 libopengl0; do
+  libglu1-mesa libglut3.12 libopengl0 libxss1 libxext6; do
   echo "$depends" | grep -qxF "$want" || fail "Depends lacks $want: $(field "$program" Depends)"
 done
 field "$program" Depends | grep -qF "wordsnake-data (= $(field "$program" Version))" ||
   fail "the program does not depend on its own version of the data"
 [ "$(field "$data" Depends)" = fonts-urw-base35 ] || fail "data Depends: $(field "$data" Depends)"
-# Films need ffmpeg; the command's --dict shows the dictd databases.
-[ "$(field "$program" Recommends)" = ffmpeg ] || fail "Recommends: $(field "$program" Recommends)"
+# Films need ffmpeg, --monitor xrandr; the command's --dict shows the dictd
+# databases.
+[ "$(field "$program" Recommends)" = "ffmpeg, x11-xserver-utils" ] ||
+  fail "Recommends: $(field "$program" Recommends)"
 suggests=$(field "$program" Suggests | tr -d ' ' | tr ',' '\n')
 for want in dict-gcide dict-devil dict-jargon dict-foldoc wordnet-base; do
   echo "$suggests" | grep -qxF "$want" || fail "Suggests lacks $want: $(field "$program" Suggests)"
@@ -54,6 +56,7 @@ check_holds() { # DEB PATH...
 check_holds "$program" games/wordsnake libexec/wordsnake/wordsnake libexec/wordsnake/mkdict \
   libexec/wordsnake/scrsave share/applications/wordsnake.desktop \
   share/icons/hicolor/256x256/apps/wordsnake.png share/man/man6/wordsnake.6.gz \
+  lib/systemd/user/wordsnake.service share/doc/wordsnake/examples/wordsnake.desktop \
   share/doc/wordsnake/copyright share/doc/wordsnake/changelog.gz
 check_holds "$data" share/games/wordsnake/index.def share/games/wordsnake/data.def \
   share/games/wordsnake/SCALS___.PFB share/doc/wordsnake-data/copyright \

@@ -8,7 +8,10 @@ set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 prog=$WS_BUILD_DIR/app/wordsnake
 dirs=()
-trap 'kill -9 $PID 2>/dev/null; rm -rf "${dirs[@]}"' EXIT
+# Standard error of a program that may not write into its working directory.
+TMPDIR_ERR=$(mktemp)
+chmod 666 "$TMPDIR_ERR"
+trap 'kill -9 $PID 2>/dev/null; rm -rf "${dirs[@]}" "$TMPDIR_ERR"' EXIT
 PID=
 passed=0
 
@@ -101,8 +104,22 @@ dir=$(fresh); ln -s "$dir/missing/screen.tif" "$dir/screen-0000.tif"
 start "unwritable grab" "$dir"
 xdotool key g
 wait_for_exit "$PID" 30; [ "$STATUS" = 1 ] || fail "unwritable grab: status $STATUS"
-[ "$(cat "$dir/err.txt")" = "can't open screen-0000.tif" ] ||
+[ "$(cat "$dir/err.txt")" = "can't open screen-0000.tif: No such file or directory (errno 2)" ] ||
   fail "unwritable grab: standard error says $(cat "$dir/err.txt")"
+passed=$(( passed + 1 ))
+
+# A grab in a working directory that the user may not write into (as root,
+# the program runs as nobody, who may read it but not write): the reason too.
+dir=$(fresh); chmod 755 "$dir"; chmod 644 "$dir"/*; chmod 555 "$dir"
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+( cd "$dir" && exec "${as_user[@]}" "$prog" 2>"$TMPDIR_ERR" >/dev/null ) &
+PID=$!
+await "folder not writable" "$dir"
+xdotool key g
+wait_for_exit "$PID" 30; [ "$STATUS" = 1 ] || fail "folder not writable: status $STATUS"
+[ "$(cat "$TMPDIR_ERR")" = "can't open screen-0000.tif: Permission denied (errno 13)" ] ||
+  fail "folder not writable: standard error says $(cat "$TMPDIR_ERR")"
 passed=$(( passed + 1 ))
 
 # A full disk, as a file size limit that the grab passes (the signal that

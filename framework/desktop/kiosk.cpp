@@ -1,0 +1,101 @@
+// Kiosk mode, for a screen in a public place (WORDSNAKE_KIOSK=1): nothing a
+// visitor presses ends the program, grabs, films, resizes or zooms, since no
+// key and no button reaches the application; the pointer still moves the
+// view. The program ends with status 0 on SIGTERM or SIGINT (a service
+// manager stopping it, Ctrl+C in its terminal) and on the chord
+// Ctrl+Alt+Shift+Q, always from the main loop, and gives the screen saver
+// back as it does. While it runs the screen is kept awake.
+//
+// All of it sits in the desktop's event path: when the main loop starts,
+// lumKioskStart replaces the key, special key, button and idle callbacks that
+// luApp registered with the ones below.
+//
+// LIMITATIONS: the window manager's own keys (closing a window, switching
+// desktops) are the window manager's; run the kiosk without one, or take
+// them away there.
+// DEPENDENCIES: freeglut, POSIX sigaction.
+#include "luApp.h"
+#include "lum.h"
+
+#include <GL/freeglut.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kVariable = "WORDSNAKE_KIOSK";
+
+// The signal that asked the program to end, 0 while none has. Set by the
+// handler, read by the main loop.
+volatile sig_atomic_t endSignal = 0;
+
+void noteEndSignal(int signal) {
+    endSignal = signal;
+}
+
+void catchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = noteEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+[[noreturn]] void endKiosk(const char* why) {
+    std::printf("kiosk mode ended by %s\n", why);
+    std::fflush(stdout);
+    lumGiveScreenBack();
+    lumClose();
+}
+
+void kiosk_idle_cb() {
+    if (endSignal != 0) endKiosk(endSignal == SIGTERM ? "SIGTERM" : "SIGINT");
+    idle_cb();
+}
+
+void kiosk_keyboard_cb(unsigned char key, int, int) {
+    if (lumKioskEndChord(key, glutGetModifiers())) endKiosk("Ctrl+Alt+Shift+Q");
+}
+
+void kiosk_special_key_cb(int, int, int) {}
+
+void kiosk_mouse_cb(int, int, int, int) {}
+
+} // namespace
+
+bool lumKioskMode() {
+    static int mode = -1; // not read yet
+    if (mode < 0) {
+        const char* value = std::getenv(kVariable);
+        if (value == nullptr || *value == '\0' || std::strcmp(value, "0") == 0)
+            mode = 0;
+        else if (std::strcmp(value, "1") == 0)
+            mode = 1;
+        else {
+            std::fprintf(stderr, "%s must be 1 (kiosk mode), or 0 or unset (none)\n", kVariable);
+            std::exit(1);
+        }
+    }
+    return mode == 1;
+}
+
+bool lumKioskEndChord(unsigned char key, int modifiers) {
+    const int all = GLUT_ACTIVE_CTRL | GLUT_ACTIVE_ALT | GLUT_ACTIVE_SHIFT;
+    // With Ctrl held the key arrives as its control character.
+    const bool q = key == 'q' || key == 'Q' || key == ('q' & 0x1f);
+    return q && (modifiers & all) == all;
+}
+
+void lumKioskStart() {
+    if (!lumKioskMode()) return;
+    catchEndSignals();
+    lumKeepScreenAwake();
+    glutKeyboardFunc(kiosk_keyboard_cb);
+    glutSpecialFunc(kiosk_special_key_cb);
+    glutMouseFunc(kiosk_mouse_cb);
+    glutIdleFunc(kiosk_idle_cb);
+}

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Kiosk mode (WORDSNAKE_KIOSK=1): no key or button does anything (no end, no
+# grab, no film, no other window size, no zoom) and the program runs on; the
+# X screen saver stays off while it runs and works again once it has ended;
+# SIGTERM, SIGINT and Ctrl+Alt+Shift+Q end it with status 0. A value other
+# than 1, 0 or none is refused before the window opens.
+set -u
+. "$(dirname "$0")/../e2e/lib.sh"
+prog=$1
+probe=$WS_BUILD_DIR/tests/framework/saver_probe
+dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
+PID=
+trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
+passed=0
+
+# start_kiosk: starts the program in kiosk mode in DIR; sets PID and WIN.
+start_kiosk() {
+  rm -f "$dir"/out.txt "$dir"/err.txt
+  (cd "$dir" && WORDSNAKE_KIOSK=1 exec "$prog" >out.txt 2>err.txt) &
+  PID=$!
+  WIN=$(wait_for_window lum) || fail "no kiosk window: $(cat "$dir/err.txt")"
+  wait_for_size "$WIN" 1024x768 || fail "the kiosk window is $(window_size "$WIN")"
+}
+# shot NAME: the window's picture as NAME.ppm; prints the area of the text.
+shot() {
+  import -window "$WIN" -depth 8 "ppm:$dir/$1.ppm" || fail "import failed"
+  "$WS_BUILD_DIR/tests/app/imgstat" "$dir/$1.ppm" | tr ' ' '\n' | sed -n 's/^box=//p' |
+    awk -F, '{ print ($3 - $1) * ($4 - $2) }'
+}
+saver() { "$probe" || fail "saver_probe failed"; }
+# quiet_saver_state: the saver's state after 2.5 s without input, when the
+# server's saver comes on after 1 s.
+quiet_saver_state() {
+  xset s reset
+  sleep 2.5
+  saver
+}
+
+# This server's screen saver comes on after a second without input: the
+# probe sees it do so with no program running.
+xset s 1 1
+[ "$(quiet_saver_state)" = on ] || fail "the screen saver never came on by itself; the check would prove nothing"
+
+start_kiosk
+xdotool mousemove 512 384
+sleep 1.5
+before=$(shot before)
+for key in Escape g G v F1 F11 ctrl+c ctrl+q alt+F4 ctrl+alt+q ctrl+shift+q alt+shift+q; do
+  xdotool key "$key"
+  sleep 0.1
+done
+for button in 1 3 2 4 5; do
+  xdotool mousedown "$button"
+  sleep 1.5
+  xdotool mouseup "$button"
+done
+sleep 0.5
+kill -0 "$PID" 2>/dev/null || { wait "$PID"; fail "a key or button ended the kiosk (status $?)"; }
+[ "$(window_size "$WIN")" = 1024x768 ] || fail "the window became $(window_size "$WIN")"
+after=$(shot after)
+echo "area of the text before the keys and buttons: $before, after: $after"
+[ "$after" -lt $((before * 13 / 10)) ] && [ "$after" -gt $((before * 7 / 10)) ] ||
+  fail "the buttons zoomed: the text's area went from $before to $after"
+made=$(cd "$dir" && ls screen-* 2>/dev/null)
+[ -z "$made" ] || fail "keys made files: $made"
+[ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
+passed=$((passed + 1))
+
+# While the kiosk runs the saver stays off, and the user's settings stay.
+[ "$(quiet_saver_state)" = off ] || fail "the screen saver came on while the kiosk ran"
+xset q | grep -q 'timeout:  1 *cycle:  1' || fail "the kiosk changed the saver's settings: $(xset q | grep timeout)"
+passed=$((passed + 1))
+
+# end_with HOW SIGNAL-OR-KEYS: ends a running kiosk and checks its ending.
+end_with() {
+  case $1 in
+  signal) kill -"$2" "$PID" ;;
+  chord) xdotool mousemove 512 384 key "$2" ;;
+  esac
+  wait_for_exit "$PID" 5
+  PID=
+  [ "$STATUS" = 0 ] || fail "$2 ended the kiosk with status $STATUS: $(cat "$dir/err.txt")"
+  grep -qx "kiosk mode ended by $3" "$dir/out.txt" || fail "$2: stdout says $(cat "$dir/out.txt")"
+  [ "$(quiet_saver_state)" = on ] || fail "after $2 the screen saver stays off"
+  passed=$((passed + 1))
+}
+end_with signal TERM SIGTERM
+start_kiosk
+end_with signal INT SIGINT
+start_kiosk
+sleep 0.5
+end_with chord ctrl+alt+shift+q Ctrl+Alt+Shift+Q
+
+# The display goes away under a kiosk (an X server of its own, ended): the
+# program ends at once with status 1, as outside kiosk mode, so that a
+# service restarts it, and giving the screen back on the way out does not
+# hang or crash on the broken connection.
+: >"$dir/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$dir/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+[ -s "$dir/display" ] || fail "no second X server"
+(cd "$dir" && DISPLAY=:$(head -n 1 "$dir/display") WORDSNAKE_KIOSK=1 exec "$prog" >out.txt 2>err.txt) &
+PID=$!
+for _ in $(seq 300); do
+  DISPLAY=:$(head -n 1 "$dir/display") xdotool search --onlyvisible --name '^lum$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 1
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null
+wait_for_exit "$PID" 5
+PID=
+[ "$STATUS" = 1 ] || fail "the kiosk ended with $STATUS when its display went away: $(cat "$dir/err.txt")"
+passed=$((passed + 1))
+
+# A value that is not 1 or 0: a message and status 1, no window.
+for value in yes 2 " 1" on true; do
+  (cd "$dir" && WORDSNAKE_KIOSK=$value timeout 30 "$prog" >out.txt 2>err.txt)
+  status=$?
+  [ "$status" = 1 ] || fail "WORDSNAKE_KIOSK='$value' ended with $status"
+  grep -qx "WORDSNAKE_KIOSK must be 1 (kiosk mode), or 0 or unset (none)" "$dir/err.txt" ||
+    fail "WORDSNAKE_KIOSK='$value': $(cat "$dir/err.txt")"
+done
+passed=$((passed + 1))
+echo "kiosk e2e: $passed passed, 0 failed"
