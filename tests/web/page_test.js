@@ -238,6 +238,139 @@ const checks = [
     }],
 ];
 
+// ---- The drawing buffer, the WebGL context and the console ----
+
+// Pixels of the picture that differ by more than `within` in a channel from
+// the same place of another picture of the same view, whose pixels are
+// `scale` times smaller each way (the mean of each scale × scale block).
+function differingFromScaled(small, large, scale, within) {
+  let differing = 0;
+  for (let y = 0; y < small.height; y++) {
+    for (let x = 0; x < small.width; x++) {
+      let most = 0;
+      for (let c = 0; c < 3; c++) {
+        let sum = 0;
+        for (let dy = 0; dy < scale; dy++)
+          for (let dx = 0; dx < scale; dx++)
+            sum += large.rgba[((y * scale + dy) * large.width + x * scale + dx) * 4 + c];
+        most = Math.max(most, Math.abs(sum / (scale * scale) - small.rgba[(y * small.width + x) * 4 + c]));
+      }
+      differing += most > within;
+    }
+  }
+  return differing;
+}
+
+const complaints = (page) => page.consoleLines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l));
+
+// Loses or restores the canvas's context (the extension, asked for while the
+// context is there, is kept for the restore).
+const contextLoss = (page, call) => page.evaluate((what) => {
+  if (!window.loseContext) {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    window.loseContext = gl.getExtension('WEBGL_lose_context');
+  }
+  window.loseContext[what]();
+}, call);
+
+const glChecks = [
+  ['At devicePixelRatio 2 the canvas holds twice the pixels each way and frames the same words as at 1x',
+    async ({ url, browser }) => {
+      const frames = 30;
+      const address = url + `?seed=${SEED}&frames=${frames}`;
+      const pictures = [];
+      for (const ratio of [1, 2]) {
+        const page = await open(browser, address,
+                                { viewport: { width: 1024, height: 768, deviceScaleFactor: ratio } });
+        await middle(page);
+        await whenFrames(page, frames);
+        await sleep(100);
+        pictures.push(await canvasPixels(page));
+        pictures.sizes = await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return [c.width, c.height, c.clientWidth, c.clientHeight];
+        });
+        await page.close();
+      }
+      const [one, two] = pictures;
+      assert.deepStrictEqual([one.width, one.height], [1024, 768]);
+      assert.deepStrictEqual(pictures.sizes, [2048, 1536, 1024, 768]);
+      const differing = differingFromScaled(one, two, 2, 48);
+      const share = (100 * differing) / (one.width * one.height);
+      const blueOne = count(one, BLUE, 12), blueTwo = count(two, BLUE, 12);
+      assert.ok(blueOne > 1000, 'blue text pixels at 1x: ' + blueOne);
+      assert.ok(share <= 1.5, share.toFixed(3) + '% of pixels differ by more than 48/255 from 1x');
+      return `${two.width}x${two.height}; ${share.toFixed(3)}% of pixels differ by more than 48/255 ` +
+             `from 1x; blue pixels ${blueOne} at 1x, ${blueTwo} at 2x`;
+    }],
+  ['Changing devicePixelRatio while the page runs sizes the drawing buffer again, the view staying in CSS pixels',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 3);
+      const sizes = [];
+      for (const ratio of [3, 4, 1.5]) {
+        await page.setViewport({ width: 800, height: 500, deviceScaleFactor: ratio });
+        const wanted = Math.round(800 * Math.min(ratio, 3));
+        await page.waitForFunction((w) => document.getElementById('canvas').width === w,
+                                   { timeout: 3000 }, wanted).catch(() => {});
+        const drawn = await call(page, 'frames');
+        await whenFrames(page, drawn + 2);
+        await page.mouse.move(600, 250);
+        await whenFrames(page, drawn + 4);
+        sizes.push(await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return [c.width, c.height];
+        }), await call(page, 'turn'));
+      }
+      await page.close();
+      assert.deepStrictEqual(sizes, [[2400, 1500], 270, [2400, 1500], 270, [1200, 750], 270]);
+      return 'drawing buffers ' + sizes.filter((s) => Array.isArray(s)).map((s) => s.join('x')).join(', ');
+    }],
+  ['A lost WebGL context is said on the page, and once the browser restores it the page draws the words again, with their glyphs',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 30);
+      const before = count(await canvasPixels(page), BLUE, 12);
+      await contextLoss(page, 'loseContext');
+      await page.waitForFunction(() => wordsnake.state === 'lost', { timeout: 3000 });
+      const said = await page.$eval('#lost', (e) => (e.hidden ? '' : e.textContent));
+      await contextLoss(page, 'restoreContext');
+      await page.waitForFunction(() => wordsnake.state === 'running', { timeout: 3000 });
+      const hidden = await page.$eval('#lost', (e) => e.hidden);
+      const drawn = await call(page, 'frames');
+      await whenFrames(page, drawn + 5);
+      const pixels = await canvasPixels(page);
+      const after = count(pixels, BLUE, 12), cream = count(pixels, CREAM, 2);
+      const complained = complaints(page);
+      await page.close();
+      assert.match(said, /WebGL context was lost/);
+      assert.ok(hidden, 'the message stays after the restore');
+      assert.ok(cream > 0.5 * pixels.width * pixels.height, 'cream pixels after the restore: ' + cream);
+      // Glyphs drawn without their textures would be solid blue boxes: many
+      // times the blue of the text.
+      assert.ok(after > 0.5 * before && after < 2 * before,
+                `blue text pixels ${before} before the loss, ${after} after the restore`);
+      assert.deepStrictEqual(complained, []);
+      return `blue text pixels ${before} before the loss, ${after} after the restore`;
+    }],
+  ['A visit logs no error and no warning on the console',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 50);
+      await page.mouse.move(300, 200);
+      await whenFrames(page, 55);
+      const lines = page.consoleLines.slice();
+      await page.close();
+      assert.deepStrictEqual(lines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l)), []);
+      return lines.length + ' console lines, none an error or a warning';
+    }],
+];
+checks.push(...glChecks);
+
 (async () => {
   const folder = servedFolder();
   const server = await serve(folder);
