@@ -152,12 +152,18 @@ void unsupported(const char* what) {
 std::vector<Vertex> vertices;
 std::vector<uint32_t> indices;
 DrawState batchState;
+// Whether the batch holds nothing but whole quads; their indices are left
+// to the back end's fixed pattern until another primitive joins them.
+bool quadsOnly = true;
 
 void flush() {
-    if (!indices.empty())
+    if (quadsOnly)
+        fixedgl::drawQuads(batchState, vertices.data(), vertices.size());
+    else if (!indices.empty())
         fixedgl::draw(batchState, vertices.data(), vertices.size(), indices.data(), indices.size());
     vertices.clear();
     indices.clear();
+    quadsOnly = true;
 }
 
 DrawState drawState() {
@@ -616,7 +622,13 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         flush();
         batchState = s;
     }
-    addTriangles(mode, addVertices(first, count), count);
+    const bool quads = mode == GL_QUADS && count % 4 == 0;
+    if (quadsOnly && !quads) {
+        quadsOnly = false;
+        addTriangles(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
+    }
+    const uint32_t base = addVertices(first, count);
+    if (!quadsOnly) addTriangles(mode, base, count);
 }
 
 // ---- Textures ------------------------------------------------------------------------------

@@ -45,6 +45,8 @@ void setDrawingBuffer(int viewWidth, int viewHeight, int bufferWidth, int buffer
 // Draws triangles (three indices each) of the vertices in state.
 void draw(const DrawState& state, const Vertex* vertices, size_t vertexCount,
           const uint32_t* indices, size_t indexCount);
+// Draws quads: each four vertices of vertices, as two triangles.
+void drawQuads(const DrawState& state, const Vertex* vertices, size_t vertexCount);
 // Clears the colour and depth buffers that mask names (GL's bits).
 void clear(unsigned mask, const float colour[4]);
 

@@ -37,6 +37,13 @@ int bufferSize[2] = {1, 1};
 
 GLuint program = 0, vertexBuffer = 0, indexBuffer = 0, whiteTexture = 0;
 
+// The indices of quads, two triangles each (corners 0 1 3 and 1 2 3, as
+// Mesa splits them), for as many quads as the largest batch so far: sent
+// once, not with every batch of quads.
+GLuint quadIndexBuffer = 0;
+size_t quadCapacity = 0;
+GLuint boundIndices = 0;
+
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColour = 2 };
 
 const char* const kVertexShader = R"(
@@ -126,11 +133,20 @@ bool makeProgram() {
     return true;
 }
 
+void bindIndices(GLuint buffer) {
+    if (boundIndices == buffer) return;
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    boundIndices = buffer;
+}
+
 void makeBuffers() {
     emscripten_glGenBuffers(1, &vertexBuffer);
     emscripten_glGenBuffers(1, &indexBuffer);
+    emscripten_glGenBuffers(1, &quadIndexBuffer);
+    quadCapacity = 0;
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    boundIndices = indexBuffer;
     const GLsizei stride = sizeof(Vertex);
     emscripten_glVertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, stride,
                                      reinterpret_cast<void*>(offsetof(Vertex, x)));
@@ -309,10 +325,35 @@ void draw(const DrawState& state, const Vertex* vertices, size_t vertexCount,
     apply(state);
     emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)),
                             vertices, GL_STREAM_DRAW);
+    bindIndices(indexBuffer);
     emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                             static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices,
                             GL_STREAM_DRAW);
     emscripten_glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                              nullptr);
+}
+
+void drawQuads(const DrawState& state, const Vertex* vertices, size_t vertexCount) {
+    const size_t quads = vertexCount / 4;
+    if (lost || context <= 0 || quads == 0) return;
+    apply(state);
+    emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)),
+                            vertices, GL_STREAM_DRAW);
+    bindIndices(quadIndexBuffer);
+    if (quads > quadCapacity) {
+        quadCapacity = quads + quads / 2;
+        std::vector<uint32_t> pattern;
+        pattern.reserve(quadCapacity * 6);
+        for (uint32_t q = 0; q < quadCapacity; q++) {
+            const uint32_t c = 4 * q;
+            for (uint32_t k : {c, c + 1, c + 3, c + 1, c + 2, c + 3})
+                pattern.push_back(k);
+        }
+        emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                static_cast<GLsizeiptr>(pattern.size() * sizeof(uint32_t)),
+                                pattern.data(), GL_STATIC_DRAW);
+    }
+    emscripten_glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT,
                               nullptr);
 }
 

@@ -240,25 +240,32 @@ const checks = [
 
 // ---- The drawing buffer, the WebGL context and the console ----
 
-// Pixels of the picture that differ by more than `within` in a channel from
-// the same place of another picture of the same view, whose pixels are
-// `scale` times smaller each way (the mean of each scale × scale block).
-function differingFromScaled(small, large, scale, within) {
-  let differing = 0;
+// Compares a picture with another of the same view whose pixels are `scale`
+// times smaller each way (each of its pixels against the mean of a scale ×
+// scale block of the larger): the pixels that differ by more than `within`
+// in a channel, and of the smaller picture's pixels that are not cream (its
+// text), those that the larger matches within `within`.
+function compareScaled(small, large, scale, within) {
+  let differing = 0, text = 0, textMatched = 0;
   for (let y = 0; y < small.height; y++) {
     for (let x = 0; x < small.width; x++) {
       let most = 0;
+      const at = (y * small.width + x) * 4;
       for (let c = 0; c < 3; c++) {
         let sum = 0;
         for (let dy = 0; dy < scale; dy++)
           for (let dx = 0; dx < scale; dx++)
             sum += large.rgba[((y * scale + dy) * large.width + x * scale + dx) * 4 + c];
-        most = Math.max(most, Math.abs(sum / (scale * scale) - small.rgba[(y * small.width + x) * 4 + c]));
+        most = Math.max(most, Math.abs(sum / (scale * scale) - small.rgba[at + c]));
       }
       differing += most > within;
+      if (!near(small.rgba, at, CREAM, 2)) {
+        text++;
+        textMatched += most <= within;
+      }
     }
   }
-  return differing;
+  return { differing, text, textMatched };
 }
 
 const complaints = (page) => page.consoleLines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l));
@@ -296,13 +303,17 @@ const glChecks = [
       const [one, two] = pictures;
       assert.deepStrictEqual([one.width, one.height], [1024, 768]);
       assert.deepStrictEqual(pictures.sizes, [2048, 1536, 1024, 768]);
-      const differing = differingFromScaled(one, two, 2, 48);
+      const { differing, text, textMatched } = compareScaled(one, two, 2, 48);
       const share = (100 * differing) / (one.width * one.height);
+      const matched = (100 * textMatched) / Math.max(text, 1);
       const blueOne = count(one, BLUE, 12), blueTwo = count(two, BLUE, 12);
       assert.ok(blueOne > 1000, 'blue text pixels at 1x: ' + blueOne);
-      assert.ok(share <= 1.5, share.toFixed(3) + '% of pixels differ by more than 48/255 from 1x');
-      return `${two.width}x${two.height}; ${share.toFixed(3)}% of pixels differ by more than 48/255 ` +
-             `from 1x; blue pixels ${blueOne} at 1x, ${blueTwo} at 2x`;
+      // The same text covers four times the pixels.
+      assert.ok(blueTwo > 3 * blueOne && blueTwo < 5 * blueOne, `blue pixels ${blueOne} at 1x, ${blueTwo} at 2x`);
+      assert.ok(matched >= 80, matched.toFixed(1) + '% of the text pixels of 1x are where 2x has them');
+      assert.ok(share <= 1, share.toFixed(3) + '% of pixels differ by more than 48/255 from 1x');
+      return `${two.width}x${two.height}; ${matched.toFixed(1)}% of the ${text} text pixels of 1x match, ` +
+             `${share.toFixed(3)}% of all pixels differ by more than 48/255; blue pixels ${blueOne} at 1x, ${blueTwo} at 2x`;
     }],
   ['Changing devicePixelRatio while the page runs sizes the drawing buffer again, the view staying in CSS pixels',
     async ({ url, browser }) => {
