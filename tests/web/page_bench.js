@@ -4,7 +4,11 @@
 // page's main-thread time per frame (the idle step and the draw, in
 // WebAssembly) over the desktop program's frame time from the same run, the
 // page's weight as a server would send it (gzip) and its time to the first
-// ring from 127.0.0.1.
+// ring from 127.0.0.1. The grown tree's rows carry their aims, PASS or FAIL:
+// at least 24.8 frames a second at 3,000 words and 24.5 at 9,999, and a
+// main thread a frame of at most 1.3 times the desktop's frame at both; at
+// 9,999 words a CPU profile gives the main thread's share in WebGL's state
+// queries.
 //   node page_bench.js WEB_DIR ROWS   (ROWS: the desktop's rows so far)
 'use strict';
 const fs = require('fs');

@@ -268,6 +268,22 @@ function compareScaled(small, large, scale, within) {
   return { differing, text, textMatched };
 }
 
+// The size of the PNG that `g` downloads.
+async function grabSize(page) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.keyboard.press('g');
+    const file = path.join(downloads, 'screen-0000.png');
+    for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(50);
+    const png = fs.readFileSync(file);
+    return [png.readUInt32BE(16), png.readUInt32BE(20)]; // the IHDR chunk's width and height
+  } finally {
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+}
+
 const complaints = (page) => page.consoleLines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l));
 
 // Loses or restores the canvas's context (the extension, asked for while the
@@ -282,7 +298,7 @@ const contextLoss = (page, call) => page.evaluate((what) => {
 }, call);
 
 const glChecks = [
-  ['At devicePixelRatio 2 the canvas holds twice the pixels each way and frames the same words as at 1x',
+  ['At devicePixelRatio 2 the canvas holds twice the pixels each way, frames the same words as at 1x, and a grab holds all its pixels',
     async ({ url, browser }) => {
       const frames = 30;
       const address = url + `?seed=${SEED}&frames=${frames}`;
@@ -298,11 +314,13 @@ const glChecks = [
           const c = document.getElementById('canvas');
           return [c.width, c.height, c.clientWidth, c.clientHeight];
         });
+        if (ratio === 2) pictures.grab = await grabSize(page);
         await page.close();
       }
       const [one, two] = pictures;
       assert.deepStrictEqual([one.width, one.height], [1024, 768]);
       assert.deepStrictEqual(pictures.sizes, [2048, 1536, 1024, 768]);
+      assert.deepStrictEqual(pictures.grab, [2048, 1536], 'the grab is not the drawing buffer');
       const { differing, text, textMatched } = compareScaled(one, two, 2, 48);
       const share = (100 * differing) / (one.width * one.height);
       const matched = (100 * textMatched) / Math.max(text, 1);
