@@ -13,7 +13,8 @@
 // the buffers and every texture are made again.
 //
 // LIMITATIONS: textures of unsigned bytes; on WebGL 1, mipmaps only of
-// textures whose sides are powers of two.
+// textures whose sides are powers of two, and the extension
+// OES_element_index_uint (which emscripten turns on with the others).
 // DEPENDENCIES: the page's script makes the context (preinitializedWebGLContext,
 // with GL_PREINITIALIZED_CONTEXT); emscripten's html5 WebGL calls and events.
 #include "fixedgl.h"

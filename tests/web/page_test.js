@@ -385,6 +385,29 @@ const glChecks = [
       assert.deepStrictEqual(complained, []);
       return `blue text pixels ${before} before the loss, ${after} after the restore`;
     }],
+  ['Where the browser offers only WebGL 1, the page draws the first ring with it all the same',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, {
+        before: () => {
+          const original = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+            return type === 'webgl2' ? null : original.call(this, type, ...rest);
+          };
+        },
+      });
+      await middle(page);
+      await whenFrames(page, 30);
+      const version = await page.evaluate(() => String(wordsnake.module.preinitializedWebGLContext));
+      const pixels = await canvasPixels(page);
+      const complained = complaints(page);
+      await page.close();
+      const cream = count(pixels, CREAM, 2), blue = count(pixels, BLUE, 12);
+      assert.strictEqual(version, '[object WebGLRenderingContext]');
+      assert.ok(cream > 0.5 * 1024 * 768, 'cream pixels: ' + cream);
+      assert.ok(blue > 1000, 'blue text pixels: ' + blue);
+      assert.deepStrictEqual(complained, []);
+      return `${cream} cream and ${blue} blue pixels`;
+    }],
   ['A visit logs no error and no warning on the console',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED);
