@@ -72,12 +72,49 @@
   }
 
   function webglContext() {
-    // Made before the program's own GLUT asks for it, which then gets this
-    // one: its drawing buffer is kept after each frame, so that a grab (`g`)
-    // can read the picture between frames.
+    // Made here, and handed to the program (preinitializedWebGLContext):
+    // WebGL 2 where the browser has it, else WebGL 1. Its drawing buffer is
+    // kept after each frame, so that a grab (`g`) can read the picture
+    // between frames.
     const attributes = { alpha: false, depth: true, stencil: false, antialias: false,
                          preserveDrawingBuffer: true };
-    return canvas.getContext('webgl', attributes);
+    return canvas.getContext('webgl2', attributes) || canvas.getContext('webgl', attributes);
+  }
+
+  // When the screen's pixels per CSS pixel change (the window moved to
+  // another screen, the page zoomed), the canvas is sized again: its drawing
+  // buffer follows devicePixelRatio. Browsers do not always tell of a change
+  // by an event (neither a resize nor a media query's change), so the ratio
+  // is looked at on every animation frame, which costs a property's read.
+  function followPixelRatio() {
+    let ratio = window.devicePixelRatio;
+    const look = function () {
+      if (window.devicePixelRatio !== ratio) {
+        ratio = window.devicePixelRatio;
+        sizeCanvas();
+      }
+      window.requestAnimationFrame(look);
+    };
+    window.requestAnimationFrame(look);
+  }
+
+  // A lost WebGL context (the browser took it back) is said on the page; the
+  // program makes its drawing again when the browser restores the context.
+  function watchContext() {
+    const lost = document.getElementById('lost');
+    canvas.addEventListener('webglcontextlost', function () {
+      if (page.state !== 'running') return;
+      page.state = 'lost';
+      lost.hidden = false;
+      console.info('wordsnake: the WebGL context was lost; waiting for the browser to restore it');
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+      if (page.state !== 'lost') return;
+      page.state = 'running';
+      lost.hidden = true;
+      sizeCanvas();
+      console.info('wordsnake: the WebGL context was restored');
+    });
   }
 
   function sizeCanvas() {
@@ -159,9 +196,10 @@
       fail('This page needs WebAssembly, which this browser does not offer.');
       return;
     }
-    if (!webglContext()) {
+    const context = webglContext();
+    if (!context) {
       fail('This page needs WebGL, which this browser does not offer (or has turned off).',
-           'canvas.getContext("webgl") gave nothing');
+           'canvas.getContext("webgl2") and ("webgl") gave nothing');
       return;
     }
     const settled = await loaded;
@@ -180,6 +218,7 @@
     let lastError = '';
     const module = {
       canvas: canvas,
+      preinitializedWebGLContext: context,
       wasmBinary: files[0].buffer,
       toggleFullScreen: toggleFullScreen,
       print: function (text) { console.log(text); },
@@ -224,5 +263,7 @@
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   hideHintOnFirstMove();
+  followPixelRatio();
+  watchContext();
   start();
 })();

@@ -1,11 +1,10 @@
-// The two GLU calls of the view frames, as the desktop's GLU (Mesa's) makes
-// them. Emscripten's emulation has both but gets them wrong: its gluLookAt
-// hands its arguments to a matrix routine in another order and leaves the
-// matrix as it was, and its gluPerspective replaces the current matrix
-// instead of multiplying it.
+// The two GLU calls of the view frames, on the page's own GL (fixedgl.cpp),
+// as the desktop's GLU (Mesa's) makes them: the perspective in double
+// precision, multiplied into the current matrix; the eye's frame in single
+// precision, then the eye moved to the origin.
 //
-// LIMITATIONS: none beyond the emulation's single-precision matrices.
-// DEPENDENCIES: emscripten's GL emulation (glMultMatrixd, glTranslated).
+// LIMITATIONS: the GL's single-precision matrices.
+// DEPENDENCIES: the page's GL (glMultMatrixd, glMultMatrixf, glTranslated).
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -55,14 +54,14 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
     cross(forward, up, side);
     normalise(side);
     cross(side, forward, up);
-    GLdouble m[16] = {};
+    GLfloat m[16] = {};
     for (int i = 0; i < 3; i++) {
         m[4 * i + 0] = side[i];
         m[4 * i + 1] = up[i];
         m[4 * i + 2] = -forward[i];
     }
     m[15] = 1;
-    glMultMatrixd(m);
+    glMultMatrixf(m);
     glTranslated(-eyeX, -eyeY, -eyeZ);
 }
 

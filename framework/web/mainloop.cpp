@@ -14,6 +14,7 @@
 #include "luApp.h"
 #include "lum.h"
 #include "pointer.h"
+#include "window.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -50,7 +51,7 @@ void lumRunMainLoop() {
     if (const char* last = std::getenv("WORDSNAKE_FRAMES")) lastFrame = std::atol(last);
     int width = 0, height = 0;
     emscripten_get_canvas_element_size("#canvas", &width, &height);
-    reshape_cb(width, height);
+    lumFitCanvas(width, height); // the page sized the canvas in CSS pixels
     lumTakePointer();
     emscripten_set_main_loop(frame, 0, 1);
 }

@@ -18,13 +18,12 @@ namespace {
 
 int buttonsHeld = 0;
 
-// The event's position in canvas pixels (the canvas may be shown at another
-// size than it has).
+// The event's position in the view's units (the canvas may be shown at
+// another size than the view has).
 void position(const EmscriptenMouseEvent* e, int& x, int& y) {
     double shownWidth = 0, shownHeight = 0;
     emscripten_get_element_css_size("#canvas", &shownWidth, &shownHeight);
-    int width = 0, height = 0;
-    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    const int width = lumWindowWidth, height = lumWindowHeight;
     x = static_cast<int>(shownWidth > 0 ? e->targetX * width / shownWidth : e->targetX);
     y = static_cast<int>(shownHeight > 0 ? e->targetY * height / shownHeight : e->targetY);
 }

@@ -48,10 +48,11 @@ async function launch() {
   };
 }
 
-// A page at address, its console kept; resolves once the program runs (or
-// the page has said what stopped it).
-async function open(browser, address, { before } = {}) {
+// A page at address (in a viewport of its own when asked), its console kept;
+// resolves once the program runs (or the page has said what stopped it).
+async function open(browser, address, { before, viewport } = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(m.type() + ': ' + m.text()));
   page.on('pageerror', (e) => page.consoleLines.push('pageerror: ' + e.message));

@@ -4,7 +4,11 @@
 // page's main-thread time per frame (the idle step and the draw, in
 // WebAssembly) over the desktop program's frame time from the same run, the
 // page's weight as a server would send it (gzip) and its time to the first
-// ring from 127.0.0.1.
+// ring from 127.0.0.1. The grown tree's rows carry their aims, PASS or FAIL:
+// at least 24.8 frames a second at 3,000 words and 24.5 at 9,999, and a
+// main thread a frame of at most 1.3 times the desktop's frame at both; at
+// 9,999 words a CPU profile gives the main thread's share in WebGL's state
+// queries.
 //   node page_bench.js WEB_DIR ROWS   (ROWS: the desktop's rows so far)
 'use strict';
 const fs = require('fs');
@@ -16,6 +20,11 @@ const webDir = path.resolve(process.argv[2]);
 const desktopRows = fs.existsSync(process.argv[3] || '') ? fs.readFileSync(process.argv[3], 'utf8') : '';
 const SIZES = [1000, 3000, 9999];
 const MEASURE_MS = 4000;
+
+// A row whose aim is already text.
+function rowText(what, program, baseline, ratio, aim, note) {
+  console.log(['ROW', what, program, baseline, ratio > 0 ? ratio.toFixed(2) : '', aim, note].join('\t'));
+}
 
 function row(what, program, baseline, ratio, aim, note) {
   const ratioText = ratio > 0 ? ratio.toFixed(2) : '';
@@ -44,6 +53,35 @@ async function measure(page) {
                 busy: (m._wordsnake_busy_ms() - busy0) / Math.max(frames, 1), frames });
     }, ms);
   }), MEASURE_MS);
+}
+
+// The aims of the grown tree's rows: frames a second at least, and the
+// page's main thread a frame at most this many times the desktop's frame.
+const RATE_AIMS = { 3000: 24.8, 9999: 24.5 };
+const MAIN_THREAD_AIMS = { 1000: 2.0, 3000: 1.3, 9999: 1.3 };
+const verdict = (met) => (met ? 'PASS' : 'FAIL');
+
+// The share of the main thread's busy time, in a CPU profile over
+// MEASURE_MS, spent in WebGL's state queries (getParameter, getError and
+// their kin), which make the page wait for the GPU process.
+const STATE_QUERIES = /^(getParameter|getError|getIntegerv|getFloatv|isEnabled|getBufferParameter|getTexParameter|getShaderParameter|getProgramParameter|getVertexAttrib|readPixels|finish)$/;
+async function stateQueryShare(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
+  await cdp.send('Profiler.start');
+  await sleep(MEASURE_MS);
+  const { profile } = await cdp.send('Profiler.stop');
+  await cdp.detach();
+  const names = new Map(profile.nodes.map((n) => [n.id, n.callFrame.functionName]));
+  let busy = 0, queries = 0;
+  for (const id of profile.samples) {
+    const name = names.get(id);
+    if (name === '(idle)' || name === '(program)') continue;
+    busy++;
+    queries += STATE_QUERIES.test(name);
+  }
+  return busy > 0 ? queries / busy : 0;
 }
 
 function pageWeight() {
@@ -91,15 +129,23 @@ function pageWeight() {
       await page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 120000 },
                                  settled + 22);
       const m = await measure(page);
-      const aimRate = SIZES[i] < 9999 ? `aim 25: ${Math.abs(m.rate - 25) <= 1 ? 'met' : 'NOT met'}` : 'no aim';
-      row(`page frames/s, ${words} words`, m.rate.toFixed(1) + ' /s', '25 /s', 0, 0,
-          `${aimRate}; ${m.frames} frames in ${MEASURE_MS / 1000} s`);
+      const rateAim = RATE_AIMS[SIZES[i]];
+      rowText(`page frames/s, ${words} words`, m.rate.toFixed(1) + ' /s', '25 /s', 0,
+              rateAim ? `>= ${rateAim} ${verdict(m.rate >= rateAim)}` : '',
+              `${m.frames} frames in ${MEASURE_MS / 1000} s`);
       const d = desktop[i];
-      row(`  page main thread a frame, ${words} words`, m.busy.toFixed(2) + ' ms',
-          d ? d.ms.toFixed(2) + ' ms' : 'no desktop row', d ? m.busy / d.ms : 0,
-          SIZES[i] < 9999 && d ? 2.0 : 0,
-          'idle step and draw in WebAssembly over the desktop frame (frame_bench, ' +
-          (d ? d.words + ' words' : 'not run') + ')');
+      const ratio = d ? m.busy / d.ms : 0;
+      const mainAim = MAIN_THREAD_AIMS[SIZES[i]];
+      rowText(`  page main thread a frame, ${words} words`, m.busy.toFixed(2) + ' ms',
+              d ? d.ms.toFixed(2) + ' ms' : 'no desktop row', ratio,
+              d ? `<= ${mainAim.toFixed(2)} ${verdict(ratio <= mainAim)}` : '',
+              'idle step and draw in WebAssembly over the desktop frame (frame_bench, ' +
+              (d ? d.words + ' words' : 'not run') + ')');
+      if (SIZES[i] === 9999) {
+        const share = await stateQueryShare(page);
+        rowText(`  page profile in state queries, ${words} words`, (100 * share).toFixed(1) + ' %', '', 0, '',
+                'share of the main thread\'s busy samples in WebGL getParameter, getError and kin');
+      }
     }
     await page.close();
   } finally {

@@ -238,6 +238,191 @@ const checks = [
     }],
 ];
 
+// ---- The drawing buffer, the WebGL context and the console ----
+
+// Compares a picture with another of the same view whose pixels are `scale`
+// times smaller each way (each of its pixels against the mean of a scale ×
+// scale block of the larger): the pixels that differ by more than `within`
+// in a channel, and of the smaller picture's pixels that are not cream (its
+// text), those that the larger matches within `within`.
+function compareScaled(small, large, scale, within) {
+  let differing = 0, text = 0, textMatched = 0;
+  for (let y = 0; y < small.height; y++) {
+    for (let x = 0; x < small.width; x++) {
+      let most = 0;
+      const at = (y * small.width + x) * 4;
+      for (let c = 0; c < 3; c++) {
+        let sum = 0;
+        for (let dy = 0; dy < scale; dy++)
+          for (let dx = 0; dx < scale; dx++)
+            sum += large.rgba[((y * scale + dy) * large.width + x * scale + dx) * 4 + c];
+        most = Math.max(most, Math.abs(sum / (scale * scale) - small.rgba[at + c]));
+      }
+      differing += most > within;
+      if (!near(small.rgba, at, CREAM, 2)) {
+        text++;
+        textMatched += most <= within;
+      }
+    }
+  }
+  return { differing, text, textMatched };
+}
+
+// The size of the PNG that `g` downloads.
+async function grabSize(page) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.keyboard.press('g');
+    const file = path.join(downloads, 'screen-0000.png');
+    for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(50);
+    const png = fs.readFileSync(file);
+    return [png.readUInt32BE(16), png.readUInt32BE(20)]; // the IHDR chunk's width and height
+  } finally {
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+}
+
+const complaints = (page) => page.consoleLines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l));
+
+// Loses or restores the canvas's context (the extension, asked for while the
+// context is there, is kept for the restore).
+const contextLoss = (page, call) => page.evaluate((what) => {
+  if (!window.loseContext) {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    window.loseContext = gl.getExtension('WEBGL_lose_context');
+  }
+  window.loseContext[what]();
+}, call);
+
+const glChecks = [
+  ['At devicePixelRatio 2 the canvas holds twice the pixels each way, frames the same words as at 1x, and a grab holds all its pixels',
+    async ({ url, browser }) => {
+      const frames = 30;
+      const address = url + `?seed=${SEED}&frames=${frames}`;
+      const pictures = [];
+      for (const ratio of [1, 2]) {
+        const page = await open(browser, address,
+                                { viewport: { width: 1024, height: 768, deviceScaleFactor: ratio } });
+        await middle(page);
+        await whenFrames(page, frames);
+        await sleep(100);
+        pictures.push(await canvasPixels(page));
+        pictures.sizes = await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return [c.width, c.height, c.clientWidth, c.clientHeight];
+        });
+        if (ratio === 2) pictures.grab = await grabSize(page);
+        await page.close();
+      }
+      const [one, two] = pictures;
+      assert.deepStrictEqual([one.width, one.height], [1024, 768]);
+      assert.deepStrictEqual(pictures.sizes, [2048, 1536, 1024, 768]);
+      assert.deepStrictEqual(pictures.grab, [2048, 1536], 'the grab is not the drawing buffer');
+      const { differing, text, textMatched } = compareScaled(one, two, 2, 48);
+      const share = (100 * differing) / (one.width * one.height);
+      const matched = (100 * textMatched) / Math.max(text, 1);
+      const blueOne = count(one, BLUE, 12), blueTwo = count(two, BLUE, 12);
+      assert.ok(blueOne > 1000, 'blue text pixels at 1x: ' + blueOne);
+      // The same text covers four times the pixels.
+      assert.ok(blueTwo > 3 * blueOne && blueTwo < 5 * blueOne, `blue pixels ${blueOne} at 1x, ${blueTwo} at 2x`);
+      assert.ok(matched >= 80, matched.toFixed(1) + '% of the text pixels of 1x are where 2x has them');
+      assert.ok(share <= 1, share.toFixed(3) + '% of pixels differ by more than 48/255 from 1x');
+      return `${two.width}x${two.height}; ${matched.toFixed(1)}% of the ${text} text pixels of 1x match, ` +
+             `${share.toFixed(3)}% of all pixels differ by more than 48/255; blue pixels ${blueOne} at 1x, ${blueTwo} at 2x`;
+    }],
+  ['Changing devicePixelRatio while the page runs sizes the drawing buffer again, the view staying in CSS pixels',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 3);
+      const sizes = [];
+      for (const ratio of [3, 4, 1.5]) {
+        await page.setViewport({ width: 800, height: 500, deviceScaleFactor: ratio });
+        const wanted = Math.round(800 * Math.min(ratio, 3));
+        await page.waitForFunction((w) => document.getElementById('canvas').width === w,
+                                   { timeout: 3000 }, wanted).catch(() => {});
+        const drawn = await call(page, 'frames');
+        await whenFrames(page, drawn + 2);
+        await page.mouse.move(600, 250);
+        await whenFrames(page, drawn + 4);
+        sizes.push(await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return [c.width, c.height];
+        }), await call(page, 'turn'));
+      }
+      await page.close();
+      assert.deepStrictEqual(sizes, [[2400, 1500], 270, [2400, 1500], 270, [1200, 750], 270]);
+      return 'drawing buffers ' + sizes.filter((s) => Array.isArray(s)).map((s) => s.join('x')).join(', ');
+    }],
+  ['A lost WebGL context is said on the page, and once the browser restores it the page draws the words again, with their glyphs',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 30);
+      const before = count(await canvasPixels(page), BLUE, 12);
+      await contextLoss(page, 'loseContext');
+      await page.waitForFunction(() => wordsnake.state === 'lost', { timeout: 3000 });
+      const said = await page.$eval('#lost', (e) => (e.hidden ? '' : e.textContent));
+      await contextLoss(page, 'restoreContext');
+      await page.waitForFunction(() => wordsnake.state === 'running', { timeout: 3000 });
+      const hidden = await page.$eval('#lost', (e) => e.hidden);
+      const drawn = await call(page, 'frames');
+      await whenFrames(page, drawn + 5);
+      const pixels = await canvasPixels(page);
+      const after = count(pixels, BLUE, 12), cream = count(pixels, CREAM, 2);
+      const complained = complaints(page);
+      await page.close();
+      assert.match(said, /WebGL context was lost/);
+      assert.ok(hidden, 'the message stays after the restore');
+      assert.ok(cream > 0.5 * pixels.width * pixels.height, 'cream pixels after the restore: ' + cream);
+      // Glyphs drawn without their textures would be solid blue boxes: many
+      // times the blue of the text.
+      assert.ok(after > 0.5 * before && after < 2 * before,
+                `blue text pixels ${before} before the loss, ${after} after the restore`);
+      assert.deepStrictEqual(complained, []);
+      return `blue text pixels ${before} before the loss, ${after} after the restore`;
+    }],
+  ['Where the browser offers only WebGL 1, the page draws the first ring with it all the same',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, {
+        before: () => {
+          const original = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+            return type === 'webgl2' ? null : original.call(this, type, ...rest);
+          };
+        },
+      });
+      await middle(page);
+      await whenFrames(page, 30);
+      const version = await page.evaluate(() => String(wordsnake.module.preinitializedWebGLContext));
+      const pixels = await canvasPixels(page);
+      const complained = complaints(page);
+      await page.close();
+      const cream = count(pixels, CREAM, 2), blue = count(pixels, BLUE, 12);
+      assert.strictEqual(version, '[object WebGLRenderingContext]');
+      assert.ok(cream > 0.5 * 1024 * 768, 'cream pixels: ' + cream);
+      assert.ok(blue > 1000, 'blue text pixels: ' + blue);
+      assert.deepStrictEqual(complained, []);
+      return `${cream} cream and ${blue} blue pixels`;
+    }],
+  ['A visit logs no error and no warning on the console',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 50);
+      await page.mouse.move(300, 200);
+      await whenFrames(page, 55);
+      const lines = page.consoleLines.slice();
+      await page.close();
+      assert.deepStrictEqual(lines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l)), []);
+      return lines.length + ' console lines, none an error or a warning';
+    }],
+];
+checks.push(...glChecks);
+
 (async () => {
   const folder = servedFolder();
   const server = await serve(folder);

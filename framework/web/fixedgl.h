@@ -1,0 +1,71 @@
+// The web page's fixed-function GL: the GL 1.x calls that the program makes,
+// answered in C++ (fixedgl.cpp, with GLU's two view calls in glu.cpp) and
+// drawn on WebGL by one shader pair (webglbackend.cpp). This header joins
+// the three, and gives the window (window.cpp) what it needs: the context,
+// and the drawing buffer's pixels for each unit of the view.
+#ifndef FIXEDGL_H
+#define FIXEDGL_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fixedgl {
+
+// One vertex of a batch: clip coordinates, texture coordinates and the
+// colour in bytes (0 to 255 for 0 to 1).
+struct Vertex {
+    float x, y, z, w;
+    float s, t;
+    unsigned char rgba[4];
+};
+
+// The state that a batch is drawn in. Whatever changes it ends the batch.
+struct DrawState {
+    unsigned texture = 0; // the front end's texture name; 0: untextured
+    bool blend = false;
+    unsigned blendSource = 1, blendDestination = 0; // GL_ONE, GL_ZERO
+    bool depthTest = false;
+    unsigned depthFunction = 0x0201; // GL_LESS
+    int viewport[4] = {0, 0, 0, 0};  // in view units
+
+    bool operator==(const DrawState& o) const;
+    bool operator!=(const DrawState& o) const { return !(*this == o); }
+};
+
+// ---- The back end (webglbackend.cpp) ----------------------------------------
+
+// Takes the page's WebGL context (made by the page's script) and makes the
+// shader pair, the buffers and the white texture that stands in when
+// nothing is bound. False, said on stderr, when there is no context.
+bool start();
+// Tells the back end the view's size (the units of glViewport) and the size
+// of the canvas's drawing buffer, which may hold more pixels per unit (once
+// there is a context, the size that the browser gave the buffer counts).
+void setDrawingBuffer(int viewWidth, int viewHeight, int bufferWidth, int bufferHeight);
+// Draws triangles (three indices each) of the vertices in state.
+void draw(const DrawState& state, const Vertex* vertices, size_t vertexCount,
+          const uint32_t* indices, size_t indexCount);
+// Draws quads: each four vertices of vertices, as two triangles.
+void drawQuads(const DrawState& state, const Vertex* vertices, size_t vertexCount);
+// Clears the colour and depth buffers that mask names (GL's bits).
+void clear(unsigned mask, const float colour[4]);
+
+// Textures, by the front end's names. The back end keeps each texture's
+// pixels and settings, so that it can make it again when the browser gives
+// back a lost context.
+void textureParameter(unsigned name, unsigned parameter, int value);
+// Level 0 of the texture: width × height pixels of format (GL_ALPHA,
+// GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB or GL_RGBA), bytes without gaps.
+void textureImage(unsigned name, int width, int height, unsigned format,
+                  const unsigned char* pixels);
+// Makes the texture's smaller levels from level 0, now and whenever level 0
+// or the context is made again.
+void textureMipmaps(unsigned name);
+void textureDelete(unsigned name);
+
+// True while the browser has taken the context away.
+bool contextLost();
+
+} // namespace fixedgl
+
+#endif
