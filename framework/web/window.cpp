@@ -10,6 +10,7 @@
 // canvas's size through wordsnake_resize).
 #include "luApp.h"
 #include "lum.h"
+#include "pointer.h"
 
 #include <GL/freeglut.h>
 #include <emscripten.h>
@@ -46,4 +47,6 @@ void lumToggleFullScreen(luApp&) {
 extern "C" EMSCRIPTEN_KEEPALIVE void wordsnake_resize(int width, int height) {
     emscripten_set_canvas_element_size("#canvas", width, height);
     reshape_cb(width, height);
+    lumRestPointer(width, height);
+    lumRedrawWhenStill();
 }
