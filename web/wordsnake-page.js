@@ -247,6 +247,12 @@
     };
     for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
       window.addEventListener(type, onTouch, { capture: true, passive: false });
+    // A new size (a phone turned) puts the resting pointer back in the
+    // middle, as the program does until the mouse has moved.
+    window.addEventListener('resize', function () {
+      view.x = canvas.width / 2;
+      view.y = canvas.height / 2;
+    });
     canvas.addEventListener('wheel', function (event) {
       event.preventDefault();
       if (page.state !== 'running') return;

@@ -18,9 +18,9 @@ const SAME_PICTURE_FRAMES = 50;
 const SEED = 7;
 
 // The served folder: the built page, its WordNet data, a dictionary whose
-// glyph file is missing and one whose index is cut short, all three in its
-// list of dictionaries.
-const DICTIONARIES = ['wordnet', 'noglyphs', 'damaged'];
+// glyph file is missing, one whose index is cut short and one whose glyph
+// file is no glyph file, all in its list of dictionaries.
+const DICTIONARIES = ['wordnet', 'noglyphs', 'damaged', 'badglyphs'];
 function servedFolder() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-web-'));
   for (const f of fs.readdirSync(webDir)) {
@@ -35,6 +35,10 @@ function servedFolder() {
   fs.writeFileSync(path.join(dir, 'damaged', 'index.def.gz'), fs.readFileSync(wordnet('index.def.gz')).subarray(0, 4000));
   for (const f of ['data.def.gz', 'glyphs.bin.gz'])
     fs.symlinkSync(wordnet(f), path.join(dir, 'damaged', f));
+  fs.mkdirSync(path.join(dir, 'badglyphs'));
+  for (const f of ['index.def.gz', 'data.def.gz'])
+    fs.symlinkSync(wordnet(f), path.join(dir, 'badglyphs', f));
+  fs.writeFileSync(path.join(dir, 'badglyphs', 'glyphs.bin.gz'), zlib.gzipSync('no glyphs here\n'));
   return dir;
 }
 
@@ -215,11 +219,16 @@ const checks = [
                        DICTIONARIES.join(', ') + '.'],
         ['noglyphs', "Can't load noglyphs/glyphs.bin.gz (404 File not found)."],
         ['damaged', "Can't read damaged/index.def.gz: the file is damaged or cut short."],
+        ['badglyphs', /^The program stopped: \S*glyphs\.bin is not a whole glyph file$/],
       ];
       for (const [dict, words] of cases) {
         const page = await open(browser, url + '?dict=' + encodeURIComponent(dict));
+        await page.waitForFunction(() => wordsnake.state === 'failed', { timeout: 10000 });
         const shown = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
-        assert.strictEqual(shown, words);
+        if (words instanceof RegExp)
+          assert.match(shown, words);
+        else
+          assert.strictEqual(shown, words);
         assert.ok(await page.$eval('#canvas', (e) => e.hidden), 'the canvas still shows');
         assert.ok(page.consoleLines.some((l) => l.includes(shown)), 'not on the console');
         if (dict.includes('nosuch') || dict.includes('..')) {
@@ -421,6 +430,27 @@ const visitorChecks = [
         assert.strictEqual(shown, 'The program stopped: ' + desktop.message);
       }
       return `first ring of cat: ${cat} words, of Definition: ${definition}`;
+    }],
+  ['?regrow=MINUTES regrows a full tree from the start word, as WORDSNAKE_REGROW does; without it the full tree stays',
+    async ({ url, browser }) => {
+      const lines = [];
+      for (const option of ['&regrow=0.01', '']) {
+        const page = await open(browser, url + '?seed=' + SEED + '&start=cat' + option);
+        const grown = await page.evaluate(() => wordsnake.module._wordsnake_grow(9999));
+        await sleep(6000);
+        lines.push([grown, await call(page, 'words'),
+                    page.consoleLines.filter((l) => /^log: (regrowth|word registry full)/.test(l))
+                      .map((l) => l.replace(/after \d+:\d\d$/, 'after M:SS'))]);
+        await page.close();
+      }
+      const cat = await firstRingWords(url, browser, 'cat');
+      const full = 'log: word registry full: 9999 words after M:SS';
+      // The new tree has divided for a second or two: more words than its
+      // first ring, far fewer than the full tree.
+      assert.ok(lines[0][1] >= cat && lines[0][1] < 2000, `words after the regrowth: ${lines[0][1]}`);
+      assert.deepStrictEqual([lines[0][0], lines[0][2]], [9999, [full, 'log: regrowth 1: a new tree from "cat"']]);
+      assert.deepStrictEqual(lines[1], [9999, 9999, [full]]);
+      return `${lines[0][1]} words after the regrowth (${cat} in cat's first ring)`;
     }],
   ['The form, from the keyboard, grows a new tree from a typed word without a reload and puts it into the address; a bad word is refused in words',
     async ({ url, browser }) => {
