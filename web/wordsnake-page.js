@@ -447,9 +447,11 @@
         canvas.focus();
       },
       // The program ends itself (exit) with its reason on its error output;
-      // an abort carries its own message.
+      // an abort carries its own message, and so does a fault of the
+      // program in a frame (a WebAssembly trap), which also ends here.
       quit: function (status, toThrow) {
-        stopped('');
+        const exited = toThrow && toThrow.name === 'ExitStatus';
+        stopped(exited || !toThrow ? '' : String(toThrow.message || toThrow));
         throw toThrow;
       },
       onExit: function () { stopped(''); },
