@@ -581,6 +581,20 @@ const visitorChecks = [
       const files = ['wordsnake.js.gz', 'wordsnake.wasm.gz', 'wordnet/index.def.gz', 'wordnet/data.def.gz', 'wordnet/glyphs.bin.gz'];
       const fileBytes = files.reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
       await page.close();
+      // At 4 Mbit/s the bar is seen part way, on the cream loading screen.
+      const slow = await browser.newPage();
+      await slow.setCacheEnabled(false);
+      const network = await slow.createCDPSession();
+      await network.send('Network.enable');
+      await network.send('Network.emulateNetworkConditions',
+                         { offline: false, latency: 20, downloadThroughput: 500000, uploadThroughput: 500000 });
+      await slow.goto(url, { waitUntil: 'domcontentloaded' });
+      await sleep(2000);
+      const midway = await slow.evaluate(() => {
+        const progress = document.getElementById('progress');
+        return [!document.getElementById('loading').hidden, progress.value / progress.max];
+      });
+      await slow.close();
       const bare = await browser.newPage();
       await bare.setJavaScriptEnabled(false);
       await bare.goto(url);
@@ -592,9 +606,11 @@ const visitorChecks = [
       assert.deepStrictEqual(rgbOf(looks.background), CREAM);
       assert.ok(contrast >= 4.5, 'contrast ' + contrast.toFixed(2));
       assert.deepStrictEqual([looks.max, looks.value], [fileBytes, fileBytes]);
+      assert.ok(midway[0] && midway[1] > 0.05 && midway[1] < 0.95, 'the bar at 2 s of a slow load: ' + midway);
       assert.match(without[0], /needs JavaScript/);
       assert.strictEqual(without[1], 'none', 'the loading screen shows without JavaScript');
-      return `${sent} bytes sent in ${page.requests.length} requests; text contrast ${contrast.toFixed(2)}`;
+      return `${sent} bytes sent in ${page.requests.length} requests; text contrast ${contrast.toFixed(2)}; ` +
+             `the bar at ${(100 * midway[1]).toFixed(0)}% after 2 s at 4 Mbit/s`;
     }],
 ];
 
