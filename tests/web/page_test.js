@@ -551,6 +551,13 @@ const visitorChecks = [
       await sleep(500);
       still.push(await call(page, 'frames'));
       const pixels = await canvasPixels(page);
+      // A new size clears the canvas: the still picture is drawn again,
+      // without a step of the tree.
+      await page.setViewport({ width: 800, height: 500 });
+      await page.waitForFunction(() => document.getElementById('canvas').width === 800, { timeout: 3000 });
+      await sleep(300);
+      const resized = await canvasPixels(page);
+      still.push(await call(page, 'frames'));
       const label = await page.$eval('#play', (e) => (e.hidden ? '' : e.textContent));
       await page.click('#play');
       await sleep(600);
@@ -561,12 +568,13 @@ const visitorChecks = [
       await sleep(500);
       const stoppedLater = await call(page, 'frames');
       await page.close();
-      assert.strictEqual(still[0], still[1], 'the picture moves');
+      assert.deepStrictEqual(still, [still[0], still[0], still[0]], 'the picture moves');
       assert.ok(count(pixels, BLUE, 12) > 1000, 'the first ring does not show');
+      assert.ok(count(resized, BLUE, 12) > 500, 'the still picture is not drawn again at its new size');
       assert.deepStrictEqual([label, label2], ['Play', 'Pause']);
-      assert.ok(moving > still[1] + 5, `Play: ${still[1]} frames, then ${moving}`);
+      assert.ok(moving > still[0] + 5, `Play: ${still[0]} frames, then ${moving}`);
       assert.ok(stoppedLater <= stopped + 1, `Pause: ${stopped} frames, then ${stoppedLater}`);
-      return `still at frame ${still[1]}`;
+      return `still at frame ${still[0]}`;
     }],
   ['The load: the page weighs at most 3.5 MB from a plain server, its loading screen is cream with text of contrast at least 4.5, the bar filled to the bytes sent, and without JavaScript it says that it needs it',
     async ({ url, browser }) => {
