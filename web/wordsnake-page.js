@@ -59,10 +59,31 @@
     problem.hidden = false;
   }
 
+  // All the chunks a stream gives, joined.
+  async function readAll(stream) {
+    const reader = stream.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
   // Fetches name into an array of bytes, reporting its size when the server
   // announces it, and the bytes as they arrive (as sent: compressed for a
-  // gzipped file). A name ending in ".gz" is inflated on the way; the error
-  // names the file without it.
+  // gzipped file). A name ending in ".gz" is inflated here, unless the
+  // browser has done it already (a server that marks such files as
+  // gzip-encoded): only bytes that begin as gzip's do are inflated.
   async function fetchBytes(name, announced, received) {
     let response;
     try {
@@ -75,33 +96,20 @@
                       response.statusText + ').');
     }
     announced(Number(response.headers.get('Content-Length')) || 0);
-    let body = response.body.pipeThrough(new TransformStream({
+    const counted = response.body.pipeThrough(new TransformStream({
       transform(chunk, controller) {
         received(chunk.length);
         controller.enqueue(chunk);
       },
     }));
-    if (name.endsWith('.gz')) body = body.pipeThrough(new DecompressionStream('gzip'));
-    const reader = body.getReader();
-    const chunks = [];
-    let length = 0;
     try {
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        chunks.push(value);
-        length += value.length;
-      }
+      const bytes = await readAll(counted);
+      const gzipped = bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b;
+      if (!name.endsWith('.gz') || !gzipped) return bytes;
+      return await readAll(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')));
     } catch (error) {
       throw new Error("Can't read " + name + ': the file is damaged or cut short.', { cause: error });
     }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
   }
 
   function webglContext() {

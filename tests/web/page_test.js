@@ -326,6 +326,33 @@ function luminance(rgb) {
 }
 const rgbOf = (css) => css.match(/\d+/g).slice(0, 3).map(Number);
 
+// A static server of dir that marks the gzipped files as gzip-encoded, as
+// some servers do, so that the browser inflates them before the page sees
+// them. Resolves to its address and a close().
+function encodingServer(dir) {
+  const http = require('http');
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.json': 'application/json' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const bytes = fs.readFileSync(file);
+    const headers = { 'Content-Length': bytes.length,
+                      'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    if (file.endsWith('.gz')) headers['Content-Encoding'] = 'gzip';
+    response.writeHead(200, headers);
+    response.end(bytes);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => server.close(r)),
+  })));
+}
+
 const visitorChecks = [
   ['Without a pointer the first ring is in view at 3 s, seen as from the middle of the canvas, and the hint stays',
     async ({ url, browser }) => {
@@ -619,6 +646,23 @@ const visitorChecks = [
       assert.strictEqual(without[1], 'none', 'the loading screen shows without JavaScript');
       return `${sent} bytes sent in ${page.requests.length} requests; text contrast ${contrast.toFixed(2)}; ` +
              `the bar at ${(100 * midway[1]).toFixed(0)}% after 2 s at 4 Mbit/s`;
+    }],
+  ['A server that marks the gzipped files as gzip-encoded (the browser inflates them) serves the same page',
+    async ({ browser }) => {
+      const server = await encodingServer(webDir);
+      try {
+        const page = await open(browser, server.url + '?seed=' + SEED);
+        const state = await page.evaluate(() => wordsnake.state);
+        assert.strictEqual(state, 'running', await page.evaluate(() => wordsnake.problem));
+        await whenFrames(page, 25);
+        const pixels = await canvasPixels(page);
+        const words = await call(page, 'words');
+        await page.close();
+        assert.ok(count(pixels, BLUE, 12) > 1000, 'the first ring does not show');
+        assert.strictEqual(words, 16, "the first ring is not that of Definition");
+      } finally {
+        await server.close();
+      }
     }],
 ];
 
