@@ -234,9 +234,13 @@ video: build-run data font
 # WebAssembly, and one folder of data files for each dictionary of DICT, each
 # a name as `make run DICT=` takes it, several joined by "+" (make web
 # DICT="wordnet gcide wordnet+devil" builds three; ?dict=NAME picks one,
-# wordnet by default). The program is built from the same sources as the
-# desktop's, with emscripten, in a CMake build of its own; the glyph file of
-# each dictionary is baked from the desktop's font under Xvfb.
+# wordnet by default). The program and the data files are kept gzipped
+# (NAME.gz), and the page inflates them, so that they travel compressed from
+# any server;
+# dicts.json lists the dictionary folders the page folder holds. The program
+# is built from the same sources as the desktop's, with emscripten, in a CMake
+# build of its own; the glyph file of each dictionary is baked from the
+# desktop's font under Xvfb.
 WEB_DIR   ?= $(BUILD)/web
 WEB_CMAKE := $(BUILD)/web-cmake
 WEB_PORT  ?= 8000
@@ -250,19 +254,30 @@ web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/wordsnake-page.js $(WEB_CMAKE)/wordsnake.js $(WEB_CMAKE)/wordsnake.wasm $(WEB_DIR)/
+	@cp web/index.html web/wordsnake-page.js $(WEB_DIR)/
+	@rm -f $(WEB_DIR)/wordsnake.js $(WEB_DIR)/wordsnake.wasm
+	@for f in wordsnake.js wordsnake.wasm; do \
+	  gzip -9 -n -c $(WEB_CMAKE)/$$f >$(WEB_DIR)/$$f.gz.part && mv $(WEB_DIR)/$$f.gz.part $(WEB_DIR)/$$f.gz || exit 1; \
+	done
 	@for d in $(DICT); do \
 	  sources=$$(echo $$d | tr + ' '); \
 	  $(MAKE) --no-print-directory data DICT="$$sources" || exit 1; \
 	  from=$(BUILD)/run$$([ $$d = wordnet ] || echo /$$d); \
-	  mkdir -p $(WEB_DIR)/$$d; \
-	  for f in index.def data.def; do cmp -s $$from/$$f $(WEB_DIR)/$$d/$$f || cp $$from/$$f $(WEB_DIR)/$$d/; done; \
-	  if [ ! -s $(WEB_DIR)/$$d/glyphs.bin ] || [ $(WEB_DIR)/$$d/data.def -nt $(WEB_DIR)/$$d/glyphs.bin ] || \
-	     [ $(BUILD)/tools/bakeglyphs -nt $(WEB_DIR)/$$d/glyphs.bin ]; then \
-	    tests/xrun.sh $(BUILD)/tools/bakeglyphs $(WEB_DIR)/$$d/data.def $(FONT_SRC) \
-	      $(WEB_DIR)/$$d/glyphs.bin || exit 1; \
+	  to=$(WEB_DIR)/$$d; \
+	  mkdir -p $$to; rm -f $$to/index.def $$to/data.def $$to/glyphs.bin; \
+	  for f in index.def data.def; do \
+	    if [ ! -s $$to/$$f.gz ] || [ $$from/$$f -nt $$to/$$f.gz ]; then \
+	      gzip -9 -n -c $$from/$$f >$$to/$$f.gz.part && mv $$to/$$f.gz.part $$to/$$f.gz || exit 1; \
+	    fi; \
+	  done; \
+	  if [ ! -s $$to/glyphs.bin.gz ] || [ $$to/data.def.gz -nt $$to/glyphs.bin.gz ] || \
+	     [ $(BUILD)/tools/bakeglyphs -nt $$to/glyphs.bin.gz ]; then \
+	    tests/xrun.sh $(BUILD)/tools/bakeglyphs $$from/data.def $(FONT_SRC) $$to/glyphs.bin.part && \
+	      gzip -9 -n -c $$to/glyphs.bin.part >$$to/glyphs.bin.gz && rm -f $$to/glyphs.bin.part || exit 1; \
 	  fi; \
 	done
+	@cd $(WEB_DIR) && ls -d */index.def.gz 2>/dev/null | sed 's|/index.def.gz$$||' | \
+	  awk 'BEGIN { printf "[" } { printf "%s\"%s\"", (NR > 1 ? ", " : ""), $$0 } END { print "]" }' >dicts.json
 	@echo "The page is in $(WEB_DIR)/ (make web-serve serves it)"
 
 # Serves the page on 127.0.0.1 (WEB_PORT; 0 picks a free port) until Ctrl-C.

@@ -274,6 +274,15 @@ void helloApp::growFirstRing() {
     wordPtr = newWordPtr;
 }
 
+void helloApp::growFrom(const std::string& word) {
+    const std::vector<char*> old = mNeverDividing;
+    mStartWord = word;
+    mNeverDividing = neverDividingTexts(word);
+    if (once) regrowTree();
+    for (char* text : old)
+        delete[] text;
+}
+
 // Frees the tree that has wound down, with everything it held, empties the
 // registries and grows a new first ring, from the start word or, wandering,
 // from a word of the last tree; the zoom goes back to where it started.

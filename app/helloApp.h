@@ -56,6 +56,10 @@ class helloApp : public luApp {
     void mouseUp(float x, float y, int button) override;
     void keyDown(char key) override;
     void specialKeyDown(int key) override;
+    // Grows a new tree from word from now on (the tree shown is freed at
+    // once), as if the program had started with it; word must be acceptable
+    // (StartWord::acceptable).
+    void growFrom(const std::string& word);
 
   private:
     std::string mStartWord;            // the word the tree grows from

@@ -1,13 +1,23 @@
-// The page's glue: fetches the program and its data files (the dictionary of
-// ?dict=NAME and its baked glyphs) with a progress bar, puts the data files
-// into the program's file system, sizes the canvas to the window, and starts
-// the program, which draws and paces itself. Whatever stops it is said on the
+// The page's glue: looks for WebGL first, then fetches the program and its
+// data files (the dictionary of ?dict=NAME and its baked glyphs, kept gzipped
+// beside the page and inflated here, so that they travel compressed whatever
+// the server does) with a progress bar, puts the data files into the
+// program's file system, sizes the canvas to the window, and starts the
+// program, which draws and paces itself. Whatever stops it is said on the
 // page in words, and in detail on the console. Every address is relative to
 // the page, so the folder works from any path of any static web server.
 //
+// The page takes only its own keys (g and v for the program, i for the
+// caption, F1 for full screen) and leaves every other key to the browser; it
+// turns touches into the program's view (a finger turns and shifts, two
+// fingers pinch to zoom, a double tap returns to the starting view) and the
+// wheel into zooms.
+//
 // Options of the address: ?dict=NAME (a dictionary folder beside the page;
-// "wordnet" by default), and for tests ?seed=N (a fixed random seed) and
-// ?frames=N (the picture stops after N frames).
+// "wordnet" by default; dicts.json lists the folder's dictionaries),
+// ?start=WORD (the word the tree grows from, as WORDSNAKE_START),
+// ?regrow=MINUTES (as WORDSNAKE_REGROW), and for tests ?seed=N (a fixed
+// random seed) and ?frames=N (the picture stops after N frames).
 (function () {
   'use strict';
 
@@ -21,6 +31,14 @@
   const problem = document.getElementById('problem');
   const hint = document.getElementById('hint');
   const fullscreen = document.getElementById('fullscreen');
+  const caption = document.getElementById('caption');
+  const captionButton = document.getElementById('caption-button');
+  const growForm = document.getElementById('grow');
+  const growWord = document.getElementById('grow-word');
+  const growProblem = document.getElementById('grow-problem');
+  const play = document.getElementById('play');
+  const touchScreen = window.matchMedia('(pointer: coarse)').matches;
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
   // What the tests and the benchmarks read.
   const page = window.wordsnake = { state: 'loading', problem: null, module: null, startMs: 0 };
@@ -33,13 +51,39 @@
     loading.hidden = true;
     hint.hidden = true;
     canvas.hidden = true;
+    caption.hidden = true;
+    captionButton.hidden = true;
     fullscreen.hidden = true;
+    play.hidden = true;
     problem.textContent = words;
     problem.hidden = false;
   }
 
+  // All the chunks a stream gives, joined.
+  async function readAll(stream) {
+    const reader = stream.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
   // Fetches name into an array of bytes, reporting its size when the server
-  // announces it, and the bytes as they arrive.
+  // announces it, and the bytes as they arrive (as sent: compressed for a
+  // gzipped file). A name ending in ".gz" is inflated here, unless the
+  // browser has done it already (a server that marks such files as
+  // gzip-encoded): only bytes that begin as gzip's do are inflated.
   async function fetchBytes(name, announced, received) {
     let response;
     try {
@@ -52,23 +96,20 @@
                       response.statusText + ').');
     }
     announced(Number(response.headers.get('Content-Length')) || 0);
-    const reader = response.body.getReader();
-    const chunks = [];
-    let length = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      length += value.length;
-      received(value.length);
+    const counted = response.body.pipeThrough(new TransformStream({
+      transform(chunk, controller) {
+        received(chunk.length);
+        controller.enqueue(chunk);
+      },
+    }));
+    try {
+      const bytes = await readAll(counted);
+      const gzipped = bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b;
+      if (!name.endsWith('.gz') || !gzipped) return bytes;
+      return await readAll(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')));
+    } catch (error) {
+      throw new Error("Can't read " + name + ': the file is damaged or cut short.', { cause: error });
     }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
   }
 
   function webglContext() {
@@ -141,39 +182,247 @@
     });
   }
 
-  // Until the pointer first moves, the program draws as if it stood near the
-  // lower left corner, where little of the picture shows: the hint says what
-  // to do until then.
+  // The hint, and the caption with it, fade on the first move of the mouse or
+  // the first touch; the caption comes back with `i` or its button.
   function hideHintOnFirstMove() {
     const moved = function () {
       hint.style.opacity = '0';
       setTimeout(function () { hint.hidden = true; }, 1000);
+      caption.classList.add('faded');
       for (const type of ['mousemove', 'touchstart']) window.removeEventListener(type, moved, true);
     };
     for (const type of ['mousemove', 'touchstart']) window.addEventListener(type, moved, true);
   }
 
-  // The program's script, loaded beside the data.
-  function loadScript() {
+  function toggleCaption() {
+    const faded = caption.classList.toggle('faded');
+    captionButton.setAttribute('aria-expanded', String(!faded));
+  }
+
+  // Keys: g and v go on to the program (a grab, a film), F1 too (full
+  // screen), i shows or fades the caption; no other key reaches the program,
+  // so each keeps its browser action (Tab, Enter on a button, Space, the
+  // arrows, F5, F11, Escape leaving full screen). Keys typed into the page's
+  // form, or held with Ctrl, Alt or Meta, are the browser's. Registered before
+  // the program's own listener (on the window, as the capture goes), so that
+  // it runs first.
+  function takeOwnKeys() {
+    const onKey = function (event) {
+      const typing = event.target instanceof HTMLInputElement;
+      const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+      if (!typing && plain && (event.key === 'g' || event.key === 'v' || event.key === 'F1')) return;
+      event.stopImmediatePropagation();
+      if (!typing && plain && event.key === 'i' && event.type === 'keydown' && page.state === 'running') {
+        toggleCaption();
+      }
+    };
+    window.addEventListener('keydown', onKey, true);
+    window.addEventListener('keyup', onKey, true);
+  }
+
+  // Touches on the canvas, in place of the program's own treatment of them
+  // (one held mouse button, that is, a zoom): one finger moves a resting
+  // pointer by its own movement, so the scene turns and shifts as under the
+  // mouse and a tap does not jump; two fingers pinch the picture nearer or
+  // farther; a second tap within 300 ms, near the first, returns to the
+  // starting view. The wheel zooms, a notch about a tenth. Registered on the
+  // window before the program's listeners, which never see a touch.
+  function takeTouchesAndWheel() {
+    const view = page.view = { x: 0, y: 0, fingers: new Map(), pinch: null, lastTap: null };
+    const scale = function () {
+      const rect = canvas.getBoundingClientRect();
+      return { x: canvas.width / Math.max(rect.width, 1), y: canvas.height / Math.max(rect.height, 1) };
+    };
+    page.resetView = function () {
+      view.x = canvas.width / 2;
+      view.y = canvas.height / 2;
+      if (page.state !== 'running') return;
+      page.module._wordsnake_point(Math.round(view.x), Math.round(view.y));
+      page.module._wordsnake_zoom_reset();
+    };
+    const spread = function () {
+      const [a, b] = Array.from(view.fingers.values());
+      return Math.hypot(a.x - b.x, a.y - b.y);
+    };
+    const onTouch = function (event) {
+      if (event.target !== canvas) return;
+      event.stopImmediatePropagation();
+      // No mouse events after the touch; a touchend may not be cancelable.
+      if (event.cancelable) event.preventDefault();
+      if (page.state !== 'running') return;
+      const m = page.module, s = scale();
+      for (const t of event.changedTouches) {
+        const at = { x: t.clientX, y: t.clientY };
+        if (event.type === 'touchstart') {
+          view.fingers.set(t.identifier, { x: at.x, y: at.y, startX: at.x, startY: at.y,
+                                            startMs: performance.now() });
+          continue;
+        }
+        const finger = view.fingers.get(t.identifier);
+        if (!finger) continue;
+        if (event.type === 'touchmove') {
+          if (view.fingers.size === 1) {
+            view.x = Math.min(Math.max(view.x + (at.x - finger.x) * s.x, 0), canvas.width - 1);
+            view.y = Math.min(Math.max(view.y + (at.y - finger.y) * s.y, 0), canvas.height - 1);
+            m._wordsnake_point(Math.round(view.x), Math.round(view.y));
+          }
+          finger.x = at.x;
+          finger.y = at.y;
+          continue;
+        }
+        view.fingers.delete(t.identifier);
+        const tap = event.type === 'touchend' && view.fingers.size === 0 && !finger.pinched &&
+                    performance.now() - finger.startMs < 300 &&
+                    Math.hypot(at.x - finger.startX, at.y - finger.startY) < 20;
+        if (tap && view.lastTap && performance.now() - view.lastTap.ms < 300 &&
+            Math.hypot(at.x - view.lastTap.x, at.y - view.lastTap.y) < 40) {
+          page.resetView();
+          view.lastTap = null;
+        } else {
+          view.lastTap = tap ? { x: at.x, y: at.y, ms: performance.now() } : null;
+        }
+      }
+      if (view.fingers.size === 2) {
+        if (!view.pinch) view.pinch = { spread: Math.max(spread(), 1), zoom: m._wordsnake_zoom() };
+        for (const f of view.fingers.values()) f.pinched = true;
+        m._wordsnake_zoom_scaled(view.pinch.zoom, spread() / view.pinch.spread);
+      } else {
+        view.pinch = null;
+      }
+    };
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+      window.addEventListener(type, onTouch, { capture: true, passive: false });
+    // A new size (a phone turned) puts the resting pointer back in the
+    // middle, as the program does until the mouse has moved.
+    window.addEventListener('resize', function () {
+      view.x = canvas.width / 2;
+      view.y = canvas.height / 2;
+    });
+    canvas.addEventListener('wheel', function (event) {
+      event.preventDefault();
+      if (page.state !== 'running') return;
+      const notches = event.deltaMode === 0 ? event.deltaY / 100 : event.deltaY / 3;
+      const m = page.module;
+      m._wordsnake_zoom_scaled(m._wordsnake_zoom(), Math.pow(1.1, -notches));
+    }, { passive: false });
+  }
+
+  // The program's script, fetched gzipped beside the data and run from the
+  // inflated text.
+  function runScript(bytes) {
     return new Promise(function (resolve, reject) {
       const script = document.createElement('script');
-      script.src = 'wordsnake.js';
-      script.onload = resolve;
-      script.onerror = function () { reject(new Error("Can't load wordsnake.js.")); };
+      script.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+      script.onload = function () {
+        URL.revokeObjectURL(script.src);
+        resolve();
+      };
+      script.onerror = function () { reject(new Error("Can't run wordsnake.js.")); };
       document.head.appendChild(script);
     });
   }
 
+  // The names a visitor reads for the dictionary folders `make web` knows.
+  const DICTIONARY_NAMES = { wordnet: 'WordNet', gcide: 'GCIDE (Webster\u2019s 1913)',
+                             devil: 'The Devil\u2019s Dictionary', jargon: 'the Jargon File',
+                             foldoc: 'FOLDOC' };
+  function dictionaryName(folder) {
+    return folder.split('+').map(function (part) { return DICTIONARY_NAMES[part] || part; })
+      .join(' + ');
+  }
+
+  // The title and the caption name the program, the dictionary and the word
+  // the tree grows from.
+  function nameThePage(startWord) {
+    const shown = dictionaryName(dict);
+    document.title = 'wordsnake \u2013 ' + shown;
+    document.getElementById('caption-dict').textContent = shown;
+    document.getElementById('caption-start').textContent = startWord;
+    canvas.setAttribute('aria-label', 'wordsnake: the definitions of ' + shown +
+                        ' as rings of words, grown from \u201c' + startWord + '\u201d');
+  }
+
+  // The folder's list of dictionaries (dicts.json, written by `make web`);
+  // null when it has none.
+  async function dictionaryList() {
+    try {
+      const response = await fetch('dicts.json');
+      if (!response.ok) return null;
+      const list = await response.json();
+      return Array.isArray(list) ? list.filter(function (n) { return typeof n === 'string'; }) : null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function unknownDictionary(list) {
+    const held = !list ? '' : ' The dictionaries here: ' + (list.length ? list.join(', ') : 'none') + '.';
+    fail('There is no dictionary "' + dict + '" here.' + held,
+         list ? 'dicts.json lists ' + JSON.stringify(list) : 'the folder has no dicts.json');
+  }
+
+  // The form grows a new tree from the word typed, without a reload, and puts
+  // the word into the address (?start=), so that the link shows the same.
+  function growFromForm(event) {
+    event.preventDefault();
+    if (page.state !== 'running') return;
+    const word = growWord.value.trim();
+    if (!page.module.ccall('wordsnake_grow_from', 'number', ['string'], [word])) {
+      growProblem.textContent = 'No tree grows from that: a start word is one word of at most ' +
+        '97 bytes, without spaces or control characters.';
+      growProblem.hidden = false;
+      return;
+    }
+    growProblem.hidden = true;
+    const address = new URL(window.location.href);
+    address.searchParams.set('start', word);
+    history.replaceState(null, '', address);
+    nameThePage(word);
+  }
+
+  // With reduced motion asked for, the picture stands still once the first
+  // ring has drawn; Play lets it move, and stops it again.
+  function stillUntilPlay(module) {
+    const STILL_AFTER = 25;
+    module._wordsnake_stop_after(STILL_AFTER);
+    play.hidden = false;
+    play.addEventListener('click', function () {
+      const moving = play.getAttribute('aria-pressed') === 'true';
+      module._wordsnake_stop_after(moving ? Math.max(module._wordsnake_frames(), 1) : 0);
+      play.setAttribute('aria-pressed', String(!moving));
+      play.textContent = moving ? 'Play' : 'Pause';
+    });
+  }
+
   async function start() {
-    if (!/^[a-z0-9][a-z0-9+_-]*$/.test(dict)) {
-      fail('There is no dictionary "' + dict + '" here.',
-           'the ?dict= name holds characters that no dictionary folder has');
+    // WebGL and WebAssembly are looked at before anything is fetched. The
+    // canvas shows once the program runs (until it draws, it is black).
+    if (typeof WebAssembly !== 'object') {
+      fail('This page needs WebAssembly, which this browser does not offer.');
+      return;
+    }
+    if (typeof DecompressionStream !== 'function') {
+      fail('This page needs a newer browser: this one cannot inflate compressed files ' +
+           '(DecompressionStream).');
+      return;
+    }
+    const context = webglContext();
+    if (!context) {
+      fail('This page needs WebGL, which this browser does not offer (or has turned off).',
+           'canvas.getContext("webgl2") and ("webgl") gave nothing');
       return;
     }
     page.startMs = performance.now();
-    // Everything is asked for at once: the program, its script and the data;
-    // WebGL is looked at while they come.
-    const names = ['wordsnake.wasm', dict + '/index.def', dict + '/data.def', dict + '/glyphs.bin'];
+    const list = await dictionaryList();
+    if (!/^[a-z0-9][a-z0-9+_-]*$/.test(dict) || (list && !list.includes(dict))) {
+      unknownDictionary(list);
+      return;
+    }
+    const startWord = params.has('start') ? params.get('start') : 'Definition';
+    nameThePage(startWord);
+    // Everything is asked for at once: the program, its script and the data.
+    const names = ['wordsnake.js.gz', 'wordsnake.wasm.gz', dict + '/index.def.gz',
+                   dict + '/data.def.gz', dict + '/glyphs.bin.gz'];
     // The bar fills as the bytes arrive, out of the sizes the responses
     // announce (all requests go out at once, so all sizes are known early).
     let received = 0, total = 0;
@@ -188,34 +437,34 @@
     // All settle before any is reported, so that a missing file is named in
     // the order above (the dictionary before its glyphs), whichever fails
     // first.
-    const loaded = Promise.allSettled([loadScript()].concat(names.map(function (name) {
+    const settled = await Promise.allSettled(names.map(function (name) {
       return fetchBytes(name, onSize, onBytes);
-    })));
-    canvas.hidden = false;
-    if (typeof WebAssembly !== 'object') {
-      fail('This page needs WebAssembly, which this browser does not offer.');
-      return;
-    }
-    const context = webglContext();
-    if (!context) {
-      fail('This page needs WebGL, which this browser does not offer (or has turned off).',
-           'canvas.getContext("webgl2") and ("webgl") gave nothing');
-      return;
-    }
-    const settled = await loaded;
+    }));
     const failed = settled.find(function (r) { return r.status === 'rejected'; });
     if (failed) {
       fail(failed.reason.message, failed.reason.cause ? String(failed.reason.cause) : '');
       return;
     }
     const files = settled.slice(1).map(function (r) { return r.value; });
+    try {
+      await runScript(settled[0].value);
+    } catch (error) {
+      fail(error.message);
+      return;
+    }
     if (typeof createWordsnake !== 'function') {
       fail("Can't load wordsnake.js.", 'the program script did not define createWordsnake');
       return;
     }
     sizeCanvas();
     const seed = params.get('seed'), frames = params.get('frames');
+    // The program's last line on its error output: what it says before it
+    // ends (a start word or a regrow time refused, a file it cannot read).
     let lastError = '';
+    const stopped = function (what) {
+      const own = what || lastError;
+      fail(own ? 'The program stopped: ' + own : 'The program stopped.', what || '');
+    };
     const module = {
       canvas: canvas,
       preinitializedWebGLContext: context,
@@ -229,41 +478,67 @@
         m.FS.writeFile('glyphs.bin', files[3]);
         if (seed) m.ENV.WORDSNAKE_SEED = seed;
         if (frames) m.ENV.WORDSNAKE_FRAMES = frames;
+        if (params.has('start')) m.ENV.WORDSNAKE_START = params.get('start');
+        if (params.has('regrow')) m.ENV.WORDSNAKE_REGROW = params.get('regrow');
       }],
       onRuntimeInitialized: function () {
         page.state = 'running';
+        canvas.hidden = false;
         loading.hidden = true;
         hint.hidden = false;
         fullscreen.hidden = false;
+        caption.hidden = false;
+        captionButton.hidden = false;
+        page.resetView();
+        if (reducedMotion && !frames) stillUntilPlay(module);
         canvas.focus();
       },
-      onExit: function (status) {
-        fail('The program stopped' + (lastError ? ': ' + lastError : '.'), 'exit status ' + status);
+      // The program ends itself (exit) with its reason on its error output;
+      // an abort carries its own message, and so does a fault of the
+      // program in a frame (a WebAssembly trap), which also ends here.
+      quit: function (status, toThrow) {
+        const exited = toThrow && toThrow.name === 'ExitStatus';
+        stopped(exited || !toThrow ? '' : String(toThrow.message || toThrow));
+        throw toThrow;
       },
+      onExit: function () { stopped(''); },
       onAbort: function (what) {
-        fail('The program stopped' + (lastError ? ': ' + lastError : '.'), String(what));
+        const text = String(what || '').replace(/^Aborted\((.*)\)$/s, '$1');
+        stopped(/native code called abort/.test(text) ? '' : text);
       },
     };
     page.module = module;
     try {
       await createWordsnake(module);
     } catch (error) {
-      if (error && error.name === 'ExitStatus') return; // said by onExit
-      fail('The program could not start.', error && error.stack ? error.stack : String(error));
+      if (error && error.name === 'ExitStatus') return; // said by quit
+      if (page.state !== 'failed') {
+        fail('The program could not start.', error && error.stack ? error.stack : String(error));
+      }
     }
   }
 
+  // The loading screen is the script's: without it, the page's <noscript>
+  // says what is missing.
+  loading.hidden = false;
+  if (touchScreen) hint.textContent = hint.dataset.touch;
   window.addEventListener('resize', sizeCanvas);
   window.addEventListener('error', function (event) {
     if (page.state !== 'failed' && event.message) console.error('wordsnake: ' + event.message);
   });
-  fullscreen.addEventListener('click', function () {
+  // A click of the mouse hands the keys back to the canvas; Enter or Space
+  // on the button (a click of no detail) leaves the focus on it.
+  fullscreen.addEventListener('click', function (event) {
     toggleFullScreen();
-    canvas.focus();
+    if (event.detail > 0) canvas.focus();
   });
+  captionButton.addEventListener('click', toggleCaption);
+  growForm.addEventListener('submit', growFromForm);
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   hideHintOnFirstMove();
   followPixelRatio();
   watchContext();
+  takeOwnKeys();
+  takeTouchesAndWheel();
   start();
 })();

@@ -7,6 +7,11 @@
 // apart); a page that falls behind by more than a step (a hidden tab) starts
 // the steps afresh rather than drawing the missed frames in a burst.
 //
+// The picture may also stand still after a given frame (WORDSNAKE_FRAMES, or
+// the page's script through wordsnake_stop_after: a visitor who asks for
+// reduced motion); a still picture is drawn again, without an idle step, when
+// the canvas changes size, which clears it.
+//
 // LIMITATIONS: a frame starts up to one animation frame (16.7 ms at 60 Hz)
 // after it is due; the idle step never waits.
 // DEPENDENCIES: emscripten_set_main_loop (requestAnimationFrame),
@@ -23,16 +28,23 @@
 
 namespace {
 
-float period = 0;   // the application's pacing, from its last wait
-float due = 0;      // when the next frame is due, on the framework clock
-long frames = 0;    // frames drawn
-double busyMs = 0;  // main-thread time spent in the idle steps and draws
-long lastFrame = 0; // frames after which the loop stops drawing; 0: never
+float period = 0;       // the application's pacing, from its last wait
+float due = 0;          // when the next frame is due, on the framework clock
+long frames = 0;        // frames drawn
+double busyMs = 0;      // main-thread time spent in the idle steps and draws
+long lastFrame = 0;     // frames after which the loop stops drawing; 0: never
+bool redrawDue = false; // a still picture is to be drawn again
+
+bool still() {
+    return lastFrame > 0 && frames >= lastFrame;
+}
 
 void frame() {
     if (lumReceiver() == nullptr) return;
     const auto now = static_cast<float>(lumCurrentTimeMillis());
-    if (now < due || (lastFrame > 0 && frames >= lastFrame)) return;
+    if (still() && redrawDue) display_cb();
+    redrawDue = false;
+    if (now < due || still()) return;
     const double start = emscripten_get_now();
     idle_cb();
     display_cb();
@@ -53,12 +65,24 @@ void lumRunMainLoop() {
     emscripten_get_canvas_element_size("#canvas", &width, &height);
     lumFitCanvas(width, height); // the page sized the canvas in CSS pixels
     lumTakePointer();
+    lumRestPointer(width, height);
     emscripten_set_main_loop(frame, 0, 1);
 }
 
 float lumWaitForFrame(float, int delay) {
     period = static_cast<float>(delay);
     return static_cast<float>(lumCurrentTimeMillis());
+}
+
+void lumRedrawWhenStill() {
+    redrawDue = true;
+}
+
+// For the page's script: the picture stands still once `last` frames have
+// been drawn (at once when as many have been); 0 lets it move on.
+extern "C" EMSCRIPTEN_KEEPALIVE void wordsnake_stop_after(long last) {
+    lastFrame = last;
+    due = 0;
 }
 
 // For the page's script: frames drawn, and the main-thread milliseconds they

@@ -2,21 +2,27 @@
 // callbacks as the desktop's. Emscripten's GLUT hands its motion callbacks
 // the position of the event before (so that the scene would rest where the
 // pointer was one event earlier); these handlers pass each event's own
-// position. A touch acts as the pointer with the left button held: on a touch
-// screen emscripten's GLUT turns touches into mouse events on the canvas.
+// position. Until the mouse first moves over the canvas, the pointer rests in
+// the middle of the canvas (also after the canvas changes size), so that the
+// first frames show the first ring. Touches never reach GLUT: the page's
+// script turns a finger's drag into moves of the resting pointer
+// (wordsnake_point) and a pinch or the wheel into zooms of the application.
 //
-// LIMITATIONS: one pointer; the mouse wheel does nothing, as on the desktop.
-// DEPENDENCIES: emscripten's html5.h mouse events, GLUT's touch translation.
+// LIMITATIONS: one pointer.
+// DEPENDENCIES: emscripten's html5.h mouse events; the page's script
+// (web/wordsnake-page.js) for touches.
 #include "pointer.h"
 
 #include "lum.h"
 
 #include <GL/freeglut.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 namespace {
 
 int buttonsHeld = 0;
+bool mouseMoved = false; // the mouse has moved over the canvas
 
 // The event's position in the view's units (the canvas may be shown at
 // another size than the view has).
@@ -43,6 +49,7 @@ EM_BOOL onButton(int type, const EmscriptenMouseEvent* e, void*) {
 EM_BOOL onMove(int, const EmscriptenMouseEvent* e, void*) {
     int x = 0, y = 0;
     position(e, x, y);
+    mouseMoved = true;
     if (buttonsHeld != 0)
         motion_cb(x, y);
     else
@@ -60,4 +67,15 @@ void lumTakePointer() {
     // A button let go outside the canvas ends its zoom too.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onButton);
     emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, onMove);
+}
+
+void lumRestPointer(int width, int height) {
+    if (!mouseMoved) passive_motion_cb(width / 2, height / 2);
+}
+
+// For the page's script: the pointer moves to (x, y), canvas pixels from the
+// top left, no button held (a finger's drag, the return to the starting
+// view).
+extern "C" EMSCRIPTEN_KEEPALIVE void wordsnake_point(int x, int y) {
+    passive_motion_cb(x, y);
 }

@@ -20,6 +20,7 @@
 #include "fixedgl.h"
 #include "luApp.h"
 #include "lum.h"
+#include "pointer.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -79,4 +80,6 @@ void lumToggleFullScreen(luApp&) {
 // application hears of it as of a reshaped window.
 extern "C" EMSCRIPTEN_KEEPALIVE void wordsnake_resize(int width, int height) {
     lumFitCanvas(width, height);
+    lumRestPointer(width, height);
+    lumRedrawWhenStill();
 }

@@ -473,4 +473,35 @@ TEST(AppDeathTest, AMissingFontEndsQuietlyWithStatusOne) {
     EXPECT_EXIT(firstDrawWithoutFont(), testing::ExitedWithCode(1), "^$");
 }
 
+// A tree grown from another word, in a process of its own, after a first
+// draw from "Definition" or before any draw: the words of the ring shown,
+// then whether each start word counts as divided, and how many texts do.
+[[noreturn]] void growFromAnotherWord(bool drawnFirst) {
+    dup2(2, 1); // what the program says, where the death test reads it
+    unsetenv("WORDSNAKE_START");
+    // The registries as a fresh process has them, whatever the tests before
+    // left.
+    helloApp::wordPtr = helloApp::newWordPtr = helloApp::definedPtr = 0;
+    static helloApp* app = new helloApp(); // kept, as the program keeps it
+    app->resize(0, 0, 1024, 768);
+    if (drawnFirst) drawFrame(app);
+    app->growFrom("word");
+    drawFrame(app);
+    for (int i = 0; i < app->startSnake->mWords->size(); i++)
+        std::printf("%s ", static_cast<Word*>(app->startSnake->mWords->elementAt(i))->mText);
+    std::printf("| word %d, definition %d, %d defined\n", helloApp::alreadyDefined("word"),
+                helloApp::alreadyDefined("definition"), helloApp::definedPtr);
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+TEST(AppDeathTest, AnotherStartWordGrowsANewTreeInPlaceOfTheOneShown) {
+    workDir();
+    const std::string ring = "a unit of language \\| word 1, definition 0, 1 defined\n$";
+    EXPECT_EXIT(growFromAnotherWord(true), testing::ExitedWithCode(0),
+                "^Loading. Please wait...\nregrowth 1: a new tree from \"word\"\n" + ring);
+    EXPECT_EXIT(growFromAnotherWord(false), testing::ExitedWithCode(0),
+                "^Loading. Please wait...\n" + ring);
+}
+
 } // namespace

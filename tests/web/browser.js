@@ -48,14 +48,30 @@ async function launch() {
   };
 }
 
-// A page at address (in a viewport of its own when asked), its console kept;
-// resolves once the program runs (or the page has said what stopped it).
-async function open(browser, address, { before, viewport } = {}) {
+// A page at address, its console kept; resolves once the program runs (or
+// the page has said what stopped it). `before` runs in the page before its
+// scripts, `setup` on the puppeteer page before it loads (a viewport, media
+// features; or `viewport` alone), and page.requests lists what the page asked for, with the bytes
+// that came (the transfer, headers and all).
+async function open(browser, address, { before, setup, viewport } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(m.type() + ': ' + m.text()));
   page.on('pageerror', (e) => page.consoleLines.push('pageerror: ' + e.message));
+  page.requests = [];
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  const byId = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => {
+    const request = { url: e.request.url, bytes: 0 };
+    byId.set(e.requestId, request);
+    page.requests.push(request);
+  });
+  cdp.on('Network.loadingFinished', (e) => {
+    if (byId.has(e.requestId)) byId.get(e.requestId).bytes = e.encodedDataLength;
+  });
+  if (setup) await setup(page);
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(address);
   await page.waitForFunction(() => window.wordsnake && wordsnake.state !== 'loading',

@@ -13,7 +13,6 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { serve, launch, open, call, sleep } = require('./browser');
 
 const webDir = path.resolve(process.argv[2]);
@@ -84,16 +83,12 @@ async function stateQueryShare(page) {
   return busy > 0 ? queries / busy : 0;
 }
 
-function pageWeight() {
-  let raw = 0, gzip = 0;
-  const files = ['index.html', 'wordsnake-page.js', 'wordsnake.js', 'wordsnake.wasm',
-                 'wordnet/index.def', 'wordnet/data.def', 'wordnet/glyphs.bin'];
-  for (const f of files) {
-    const bytes = fs.readFileSync(path.join(webDir, f));
-    raw += bytes.length;
-    gzip += zlib.gzipSync(bytes, { level: 6 }).length;
-  }
-  return { raw, gzip, files: files.length };
+// The bytes a visit fetched from the plain server of web/serve.sh (which
+// compresses nothing), all files with their headers, against the weight
+// aimed at.
+const WEIGHT_AIM = 3.5e6;
+function pageWeight(page) {
+  return { sent: page.requests.reduce((sum, r) => sum + r.bytes, 0), files: page.requests.length };
 }
 
 (async () => {
@@ -110,10 +105,10 @@ function pageWeight() {
     await page.mouse.move(512, 384);
     await page.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 1, { timeout: 30000 });
     const firstRingMs = Date.now() - start;
-    const weight = pageWeight();
-    row('page weight (gzip, as served)', (weight.gzip / 1e6).toFixed(2) + ' MB',
-        (weight.raw / 1e6).toFixed(2) + ' MB', 0, 0,
-        `${weight.files} files: the page, its script, the program and WordNet's data; baseline: uncompressed`);
+    const weight = pageWeight(page);
+    row('page weight (plain server)', (weight.sent / 1e6).toFixed(2) + ' MB',
+        (WEIGHT_AIM / 1e6).toFixed(2) + ' MB', weight.sent / WEIGHT_AIM, 1.0,
+        `${weight.files} requests: the page, its scripts, the program and WordNet's gzipped data; baseline: the weight aimed at`);
     row('page start to first ring (127.0.0.1)', (firstRingMs / 1000).toFixed(2) + ' s', '', 0, 0,
         `aim <= 3 s: ${firstRingMs <= 3000 ? 'met' : 'NOT met'}; headless chromium, a new profile, the browser already running`);
 

@@ -4,10 +4,11 @@
 //   node page_test.js WEB_DIR BUILD_DIR
 'use strict';
 const assert = require('assert');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const { ROOT, serve, launch, open, call, canvasPixels, sleep } = require('./browser');
 
 const webDir = path.resolve(process.argv[2]);
@@ -16,15 +17,37 @@ const FONT = '/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb';
 const SAME_PICTURE_FRAMES = 50;
 const SEED = 7;
 
-// The served folder: the built page, its WordNet data, and a dictionary
-// whose glyph file is missing.
+// The served folder: the built page, its WordNet data, a dictionary whose
+// glyph file is missing, one whose index is cut short and one whose glyph
+// file is no glyph file, all in its list of dictionaries.
+const DICTIONARIES = ['wordnet', 'noglyphs', 'damaged', 'badglyphs'];
 function servedFolder() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-web-'));
-  for (const f of fs.readdirSync(webDir)) fs.symlinkSync(path.join(webDir, f), path.join(dir, f));
+  for (const f of fs.readdirSync(webDir)) {
+    if (f !== 'dicts.json') fs.symlinkSync(path.join(webDir, f), path.join(dir, f));
+  }
+  fs.writeFileSync(path.join(dir, 'dicts.json'), JSON.stringify(DICTIONARIES));
+  const wordnet = (f) => path.join(webDir, 'wordnet', f);
   fs.mkdirSync(path.join(dir, 'noglyphs'));
-  for (const f of ['index.def', 'data.def'])
-    fs.symlinkSync(path.join(webDir, 'wordnet', f), path.join(dir, 'noglyphs', f));
+  for (const f of ['index.def.gz', 'data.def.gz'])
+    fs.symlinkSync(wordnet(f), path.join(dir, 'noglyphs', f));
+  fs.mkdirSync(path.join(dir, 'damaged'));
+  fs.writeFileSync(path.join(dir, 'damaged', 'index.def.gz'), fs.readFileSync(wordnet('index.def.gz')).subarray(0, 4000));
+  for (const f of ['data.def.gz', 'glyphs.bin.gz'])
+    fs.symlinkSync(wordnet(f), path.join(dir, 'damaged', f));
+  fs.mkdirSync(path.join(dir, 'badglyphs'));
+  for (const f of ['index.def.gz', 'data.def.gz'])
+    fs.symlinkSync(wordnet(f), path.join(dir, 'badglyphs', f));
+  fs.writeFileSync(path.join(dir, 'badglyphs', 'glyphs.bin.gz'), zlib.gzipSync('no glyphs here\n'));
   return dir;
+}
+
+// WordNet's data files as the desktop reads them, inflated into dir.
+function inflateWordnet(dir) {
+  for (const f of ['index.def', 'data.def']) {
+    fs.writeFileSync(path.join(dir, f),
+                     zlib.gunzipSync(fs.readFileSync(path.join(webDir, 'wordnet', f + '.gz'))));
+  }
 }
 
 const CREAM = [255, 227, 176];
@@ -49,8 +72,7 @@ const whenFrames = (page, n) =>
 function desktopPicture(frames) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-desktop-'));
   try {
-    for (const f of ['index.def', 'data.def'])
-      fs.symlinkSync(path.join(webDir, 'wordnet', f), path.join(dir, f));
+    inflateWordnet(dir);
     fs.symlinkSync(FONT, path.join(dir, 'SCALS___.PFB'));
     execFileSync(path.join(ROOT, 'tests', 'xrun.sh'),
                  [path.join(buildDir, 'tests', 'web', 'desktop_frames'), String(frames), 'out.ppm'],
@@ -188,18 +210,35 @@ const checks = [
       assert.deepStrictEqual([pixels.width, pixels.height], [800, 500]);
       assert.strictEqual(turn, 270, 'the turn does not follow the new width');
     }],
-  ['A page whose data file is missing says which, in words, and the console has it',
+  ['A dictionary that is not there, a missing or damaged data file: the page says which in words, asks for no file of a dictionary it does not hold, and the console has it',
     async ({ url, browser }) => {
-      for (const [dict, file] of [['nosuch', 'nosuch/index.def'], ['noglyphs', 'noglyphs/glyphs.bin']]) {
-        const page = await open(browser, url + '?dict=' + dict);
+      const cases = [
+        ['nosuch', 'There is no dictionary "nosuch" here. The dictionaries here: ' +
+                   DICTIONARIES.join(', ') + '.'],
+        ['../wordnet', 'There is no dictionary "../wordnet" here. The dictionaries here: ' +
+                       DICTIONARIES.join(', ') + '.'],
+        ['noglyphs', "Can't load noglyphs/glyphs.bin.gz (404 File not found)."],
+        ['damaged', "Can't read damaged/index.def.gz: the file is damaged or cut short."],
+        ['badglyphs', /^The program stopped: \S*glyphs\.bin is not a whole glyph file$/],
+      ];
+      for (const [dict, words] of cases) {
+        const page = await open(browser, url + '?dict=' + encodeURIComponent(dict));
+        await page.waitForFunction(() => wordsnake.state === 'failed', { timeout: 10000 });
         const shown = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
-        assert.strictEqual(shown, "Can't load " + file + ' (404 File not found).');
+        if (words instanceof RegExp)
+          assert.match(shown, words);
+        else
+          assert.strictEqual(shown, words);
         assert.ok(await page.$eval('#canvas', (e) => e.hidden), 'the canvas still shows');
         assert.ok(page.consoleLines.some((l) => l.includes(shown)), 'not on the console');
+        if (dict.includes('nosuch') || dict.includes('..')) {
+          const asked = page.requests.filter((r) => /\.(gz|wasm)$/.test(r.url)).map((r) => r.url);
+          assert.deepStrictEqual(asked, [], 'files asked for an unknown dictionary');
+        }
         await page.close();
       }
     }],
-  ['Without WebGL the page says so in words',
+  ['Without WebGL the page says so in words, before it asks for any data file',
     async ({ url, browser }) => {
       const page = await open(browser, url, {
         before: () => {
@@ -210,8 +249,11 @@ const checks = [
         },
       });
       const shown = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
+      await sleep(300);
+      const asked = page.requests.map((r) => r.url.replace(url, ''));
       await page.close();
       assert.match(shown, /^This page needs WebGL/);
+      assert.deepStrictEqual(asked, ['', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
     }],
   ['The page draws the desktop program\'s picture: after the same frames with the same seed, at most 1% of pixels differ by more than 8/255',
     async ({ url, browser }) => {
@@ -423,6 +465,392 @@ const glChecks = [
 ];
 checks.push(...glChecks);
 
+// What a visitor meets: no pointer, a phone, the wheel, the start word and
+// its form, the caption, the keys, reduced motion, the load.
+const touch = (cdp, type, points) =>
+  cdp.send('Input.dispatchTouchEvent',
+           { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+
+// Moves fingers from `from` to `to` (one [x, y] each) in steps over ms.
+async function touchMove(cdp, from, to, ms) {
+  const steps = Math.max(1, Math.round(ms / 50));
+  await touch(cdp, 'touchStart', from);
+  for (let i = 1; i <= steps; i++) {
+    await touch(cdp, 'touchMove', from.map(([x, y], f) =>
+      [x + ((to[f][0] - x) * i) / steps, y + ((to[f][1] - y) * i) / steps]));
+    await sleep(ms / steps);
+  }
+  await touch(cdp, 'touchEnd', []);
+}
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// The desktop program's message and exit status for a value of variable.
+function desktopRefusal(variable, value) {
+  const run = spawnSync(path.join(ROOT, 'tests', 'xrun.sh'), [path.join(buildDir, 'app', 'wordsnake')],
+                        { env: { ...process.env, [variable]: value }, encoding: 'utf8', timeout: 30000 });
+  const lines = run.stderr.trim().split('\n').filter((l) => l.includes(variable));
+  return { status: run.status, message: lines[lines.length - 1] || '' };
+}
+
+// Words registered after the first frame of a tree grown from ?start=word.
+async function firstRingWords(url, browser, word) {
+  const page = await open(browser, url + '?seed=' + SEED + '&frames=1&start=' + encodeURIComponent(word));
+  await whenFrames(page, 1);
+  const words = await call(page, 'words');
+  await page.close();
+  return words;
+}
+
+function luminance(rgb) {
+  const [r, g, b] = rgb.map((c) => {
+    const v = c / 255;
+    return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+const rgbOf = (css) => css.match(/\d+/g).slice(0, 3).map(Number);
+
+// A static server of dir that marks the gzipped files as gzip-encoded, as
+// some servers do, so that the browser inflates them before the page sees
+// them. Resolves to its address and a close().
+function encodingServer(dir) {
+  const http = require('http');
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.json': 'application/json' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const bytes = fs.readFileSync(file);
+    const headers = { 'Content-Length': bytes.length,
+                      'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    if (file.endsWith('.gz')) headers['Content-Encoding'] = 'gzip';
+    response.writeHead(200, headers);
+    response.end(bytes);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => server.close(r)),
+  })));
+}
+
+const visitorChecks = [
+  ['Without a pointer the first ring is in view at 3 s, seen as from the middle of the canvas, and the hint stays',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await sleep(3000);
+      const pixels = await canvasPixels(page);
+      const all = pixels.width * pixels.height;
+      const notCream = all - count(pixels, CREAM, 2), blue = count(pixels, BLUE, 12);
+      const turn = await call(page, 'turn');
+      const hint = await page.$eval('#hint', (e) => !e.hidden && getComputedStyle(e).opacity === '1');
+      await page.close();
+      assert.ok(blue > 1000, 'blue text pixels at 3 s: ' + blue);
+      assert.strictEqual(turn, 180, 'the view is not the middle one');
+      assert.ok(hint, 'the hint has gone without a move');
+      return `${all - notCream} of ${all} pixels cream at 3 s, ${blue} blue`;
+    }],
+  ['On a phone (390×844, touch) the ring shows untouched; a 1 s drag turns without zooming, fingers apart zoom in and together zoom out within range, a double tap returns to the start, the hint speaks of touch, and the console has nothing about cancelled touches',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { setup: (p) => p.setViewport(PHONE) });
+      const cdp = await page.createCDPSession();
+      await whenFrames(page, 10);
+      const pixels = await canvasPixels(page);
+      const blue = count(pixels, BLUE, 12);
+      const hint = await page.$eval('#hint', (e) => e.textContent);
+      const zoom0 = await call(page, 'zoom'), turn0 = await call(page, 'turn');
+      await touchMove(cdp, [[100, 400]], [[250, 450]], 1000);
+      await sleep(200);
+      const zoomDrag = await call(page, 'zoom'), turnDrag = await call(page, 'turn');
+      await touchMove(cdp, [[170, 420], [220, 420]], [[95, 420], [295, 420]], 500);
+      await sleep(100);
+      const zoomApart = await call(page, 'zoom');
+      await touchMove(cdp, [[95, 420], [295, 420]], [[180, 420], [210, 420]], 500);
+      await sleep(100);
+      const zoomTogether = await call(page, 'zoom');
+      for (let i = 0; i < 2; i++) {
+        await touch(cdp, 'touchStart', [[195, 420]]);
+        await touch(cdp, 'touchEnd', []);
+        await sleep(100);
+      }
+      await sleep(100);
+      const zoomTapped = await call(page, 'zoom'), turnTapped = await call(page, 'turn');
+      // From the starting view, fingers spread far apart: the picture comes
+      // nearer, and stops while it still shows.
+      for (let i = 0; i < 4; i++) await touchMove(cdp, [[190, 420], [200, 420]], [[10, 420], [380, 420]], 200);
+      await sleep(100);
+      const zoomMost = await call(page, 'zoom');
+      // The eye's distance from the plane of one unit a pixel: half the
+      // window's height over the tangent of half the field of view (60
+      // degrees).
+      const viewEye = (await page.evaluate(() => window.innerHeight)) / 2 / Math.tan(Math.PI / 6);
+      const drawn = await call(page, 'frames');
+      await whenFrames(page, drawn + 2);
+      const nearest = await canvasPixels(page);
+      const shownNearest = nearest.width * nearest.height - count(nearest, CREAM, 2);
+      const lines = page.consoleLines.filter((l) => /cancel|touch/i.test(l));
+      await page.close();
+      assert.ok(blue > 200, 'blue text pixels untouched: ' + blue);
+      assert.match(hint, /finger/);
+      assert.strictEqual(zoomDrag, zoom0, 'a drag zoomed');
+      assert.ok(turnDrag > turn0, `a drag to the right left the turn at ${turnDrag}`);
+      assert.ok(zoomApart > zoom0 + 100, `fingers apart: zoom ${zoom0} to ${zoomApart}`);
+      assert.ok(zoomTogether < zoom0 - 100, `fingers together: zoom to ${zoomTogether}`);
+      assert.deepStrictEqual([zoomTapped, turnTapped], [zoom0, turn0], 'a double tap did not return');
+      assert.ok(zoomMost >= zoomApart && zoomMost < 0.6 * viewEye && shownNearest > 200,
+                `the nearest zoom ${zoomMost} (eye distance ${viewEye}) shows ${shownNearest} pixels`);
+      assert.deepStrictEqual(lines, []);
+      return `zoom ${zoom0} after a 1 s drag: ${zoomDrag}; apart ${zoomApart.toFixed(0)}, together ` +
+             `${zoomTogether.toFixed(0)}, nearest ${zoomMost.toFixed(0)} (${shownNearest} pixels shown)`;
+    }],
+  ['The wheel zooms in and out',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      const zoom0 = await call(page, 'zoom');
+      await page.mouse.wheel({ deltaY: -300 });
+      await sleep(200);
+      const nearer = await call(page, 'zoom');
+      await page.mouse.wheel({ deltaY: 600 });
+      await sleep(200);
+      const farther = await call(page, 'zoom');
+      await page.close();
+      assert.ok(nearer > zoom0 && farther < zoom0, `zoom ${zoom0}, wheel up ${nearer}, down ${farther}`);
+    }],
+  ['?start=WORD grows the tree from WORD; a bad ?start= or ?regrow= is said with the desktop program\'s own words',
+    async ({ url, browser }) => {
+      const cat = await firstRingWords(url, browser, 'cat');
+      const definition = await firstRingWords(url, browser, 'Definition');
+      assert.ok(cat > 0 && definition > 0 && cat !== definition, `first rings: cat ${cat}, Definition ${definition}`);
+      const page = await open(browser, url + '?seed=' + SEED + '&start=cat');
+      const named = [await page.title(), await page.$eval('#caption-start', (e) => e.textContent)];
+      await page.close();
+      assert.deepStrictEqual(named, ['wordsnake \u2013 WordNet', 'cat']);
+      for (const [option, variable, value] of [['start', 'WORDSNAKE_START', 'two words'],
+                                               ['start', 'WORDSNAKE_START', ''],
+                                               ['regrow', 'WORDSNAKE_REGROW', 'soon']]) {
+        const desktop = desktopRefusal(variable, value);
+        assert.strictEqual(desktop.status, 1, `the desktop took ${variable}="${value}"`);
+        const bad = await open(browser, url + `?${option}=` + encodeURIComponent(value));
+        await bad.waitForFunction(() => wordsnake.state === 'failed', { timeout: 10000 });
+        const shown = await bad.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
+        await bad.close();
+        assert.strictEqual(shown, 'The program stopped: ' + desktop.message);
+      }
+      return `first ring of cat: ${cat} words, of Definition: ${definition}`;
+    }],
+  ['?regrow=MINUTES regrows a full tree from the start word, as WORDSNAKE_REGROW does; without it the full tree stays',
+    async ({ url, browser }) => {
+      const lines = [];
+      for (const option of ['&regrow=0.01', '']) {
+        const page = await open(browser, url + '?seed=' + SEED + '&start=cat' + option);
+        const grown = await page.evaluate(() => wordsnake.module._wordsnake_grow(9999));
+        await sleep(6000);
+        lines.push([grown, await call(page, 'words'),
+                    page.consoleLines.filter((l) => /^log: (regrowth|word registry full)/.test(l))
+                      .map((l) => l.replace(/after \d+:\d\d$/, 'after M:SS'))]);
+        await page.close();
+      }
+      const cat = await firstRingWords(url, browser, 'cat');
+      const full = 'log: word registry full: 9999 words after M:SS';
+      // The new tree has divided for a second or two: more words than its
+      // first ring, far fewer than the full tree.
+      assert.ok(lines[0][1] >= cat && lines[0][1] < 2000, `words after the regrowth: ${lines[0][1]}`);
+      assert.deepStrictEqual([lines[0][0], lines[0][2]], [9999, [full, 'log: regrowth 1: a new tree from "cat"']]);
+      assert.deepStrictEqual(lines[1], [9999, 9999, [full]]);
+      return `${lines[0][1]} words after the regrowth (${cat} in cat's first ring)`;
+    }],
+  ['The form, from the keyboard, grows a new tree from a typed word without a reload and puts it into the address; a bad word is refused in words',
+    async ({ url, browser }) => {
+      const cat = await firstRingWords(url, browser, 'cat');
+      const page = await open(browser, url + '?seed=' + SEED);
+      await whenFrames(page, 3);
+      await page.evaluate(() => { window.notReloaded = true; });
+      let tabs = 0;
+      while (tabs < 10 && await page.evaluate(() => document.activeElement.id) !== 'grow-word') {
+        await page.keyboard.press('Tab');
+        tabs++;
+      }
+      await page.keyboard.type('two words');
+      await page.keyboard.press('Enter');
+      const refused = await page.$eval('#grow-problem', (e) => (e.hidden ? '' : e.textContent));
+      const addressBefore = await page.evaluate(() => location.search);
+      await page.$eval('#grow-word', (e) => { e.value = ''; });
+      await page.keyboard.type('cat');
+      await page.keyboard.press('Enter');
+      const words = await call(page, 'words');
+      const after = await page.evaluate(() => [location.search, window.notReloaded === true,
+        document.getElementById('caption-start').textContent, document.getElementById('grow-problem').hidden]);
+      // Cat's ring is wider than the window at the starting zoom: the wheel
+      // takes it farther.
+      await middle(page);
+      await page.mouse.wheel({ deltaY: 1200 });
+      const drawn = await call(page, 'frames');
+      await whenFrames(page, drawn + 25);
+      const pixels = await canvasPixels(page);
+      await page.close();
+      assert.match(refused, /^No tree grows from that/);
+      assert.strictEqual(addressBefore, '?seed=' + SEED);
+      assert.deepStrictEqual(after, ['?seed=' + SEED + '&start=cat', true, 'cat', true]);
+      assert.strictEqual(words, cat, 'the new first ring is not that of cat');
+      const shown = pixels.width * pixels.height - count(pixels, CREAM, 2);
+      assert.ok(shown > 1000, 'the new tree does not show: ' + shown + ' pixels');
+      return `${tabs} Tab presses to the field; cat's first ring: ${words} words`;
+    }],
+  ['The title and the caption name the program and the dictionary; the caption fades with the hint and comes back with i and with its button',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      const opacity = () => page.$eval('#caption', (e) => e.classList.contains('faded') ? 0 : 1);
+      const named = [await page.title(), await page.$eval('#caption', (e) => e.textContent)];
+      const states = [await opacity()];
+      await middle(page);
+      await sleep(100);
+      states.push(await opacity());
+      await page.keyboard.press('i');
+      states.push(await opacity());
+      await page.keyboard.press('i');
+      states.push(await opacity());
+      await page.click('#caption-button');
+      states.push(await opacity());
+      await page.close();
+      assert.strictEqual(named[0], 'wordsnake \u2013 WordNet');
+      assert.match(named[1], /wordsnake[\s\S]*WordNet, grown from\s+\u201cDefinition\u201d/);
+      assert.deepStrictEqual(states, [1, 0, 1, 0, 1]);
+    }],
+  ['Only g, v, i and F1 are the page\'s keys: the others keep their browser action, and the Full screen button works with Enter and Space',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, {
+        before: () => {
+          window.keysSeen = [];
+          window.addEventListener('keydown', (e) => {
+            setTimeout(() => window.keysSeen.push([e.key, e.defaultPrevented]), 0);
+          }, true);
+        },
+      });
+      await middle(page);
+      const keys = ['ArrowLeft', 'ArrowDown', ' ', 'PageDown', 'Enter', 'a', 'Escape', 'g', 'Tab'];
+      await page.focus('#canvas');
+      for (const key of keys) await page.keyboard.press(key);
+      await sleep(100);
+      const seen = await page.evaluate(() => window.keysSeen);
+      const focusAfterTab = await page.evaluate(() => document.activeElement.id);
+      const states = [];
+      await page.focus('#fullscreen');
+      for (const key of ['Enter', 'Enter', ' ', ' ']) {
+        const wanted = states.length % 2 === 0;
+        await page.keyboard.press(key);
+        await page.waitForFunction((w) => (document.fullscreenElement !== null) === w,
+                                   { timeout: 3000 }, wanted).catch(() => {});
+        states.push(await page.evaluate(() => document.fullscreenElement !== null));
+      }
+      await page.close();
+      assert.deepStrictEqual(seen, keys.map((k) => [k, k === 'g']));
+      assert.notStrictEqual(focusAfterTab, 'canvas', 'Tab did not leave the canvas');
+      assert.deepStrictEqual(states, [true, false, true, false]);
+    }],
+  ['With reduced motion the page stands still on the first ring, with a Play button that starts and stops it',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, {
+        setup: (p) => p.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
+      });
+      await whenFrames(page, 25);
+      await sleep(1000);
+      const still = [await call(page, 'frames')];
+      await sleep(500);
+      still.push(await call(page, 'frames'));
+      const pixels = await canvasPixels(page);
+      // A new size clears the canvas: the still picture is drawn again,
+      // without a step of the tree.
+      await page.setViewport({ width: 800, height: 500 });
+      await page.waitForFunction(() => document.getElementById('canvas').width === 800, { timeout: 3000 });
+      await sleep(300);
+      const resized = await canvasPixels(page);
+      still.push(await call(page, 'frames'));
+      const label = await page.$eval('#play', (e) => (e.hidden ? '' : e.textContent));
+      await page.click('#play');
+      await sleep(600);
+      const moving = await call(page, 'frames');
+      const label2 = await page.$eval('#play', (e) => e.textContent);
+      await page.click('#play');
+      const stopped = await call(page, 'frames');
+      await sleep(500);
+      const stoppedLater = await call(page, 'frames');
+      await page.close();
+      assert.deepStrictEqual(still, [still[0], still[0], still[0]], 'the picture moves');
+      assert.ok(count(pixels, BLUE, 12) > 1000, 'the first ring does not show');
+      assert.ok(count(resized, BLUE, 12) > 500, 'the still picture is not drawn again at its new size');
+      assert.deepStrictEqual([label, label2], ['Play', 'Pause']);
+      assert.ok(moving > still[0] + 5, `Play: ${still[0]} frames, then ${moving}`);
+      assert.ok(stoppedLater <= stopped + 1, `Pause: ${stopped} frames, then ${stoppedLater}`);
+      return `still at frame ${still[0]}`;
+    }],
+  ['The load: the page weighs at most 3.5 MB from a plain server, its loading screen is cream with text of contrast at least 4.5, the bar filled to the bytes sent, and without JavaScript it says that it needs it',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { setup: (p) => p.setCacheEnabled(false) });
+      await sleep(300);
+      const sent = page.requests.reduce((sum, r) => sum + r.bytes, 0);
+      const looks = await page.evaluate(() => {
+        const loading = document.getElementById('loading'), progress = document.getElementById('progress');
+        return { colour: getComputedStyle(loading).color, background: getComputedStyle(document.body).backgroundColor,
+                 max: progress.max, value: progress.value };
+      });
+      const files = ['wordsnake.js.gz', 'wordsnake.wasm.gz', 'wordnet/index.def.gz', 'wordnet/data.def.gz', 'wordnet/glyphs.bin.gz'];
+      const fileBytes = files.reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
+      await page.close();
+      // At 4 Mbit/s the bar is seen part way, on the cream loading screen.
+      const slow = await browser.newPage();
+      await slow.setCacheEnabled(false);
+      const network = await slow.createCDPSession();
+      await network.send('Network.enable');
+      await network.send('Network.emulateNetworkConditions',
+                         { offline: false, latency: 20, downloadThroughput: 500000, uploadThroughput: 500000 });
+      await slow.goto(url, { waitUntil: 'domcontentloaded' });
+      await sleep(2000);
+      const midway = await slow.evaluate(() => {
+        const progress = document.getElementById('progress');
+        return [!document.getElementById('loading').hidden, progress.value / progress.max];
+      });
+      await slow.close();
+      const bare = await browser.newPage();
+      await bare.setJavaScriptEnabled(false);
+      await bare.goto(url);
+      const without = await bare.evaluate(() => [document.body.innerText,
+        getComputedStyle(document.getElementById('loading')).display]);
+      await bare.close();
+      const contrast = (luminance(rgbOf(looks.background)) + 0.05) / (luminance(rgbOf(looks.colour)) + 0.05);
+      assert.ok(sent > fileBytes && sent <= 3.5e6, `bytes sent: ${sent}`);
+      assert.deepStrictEqual(rgbOf(looks.background), CREAM);
+      assert.ok(contrast >= 4.5, 'contrast ' + contrast.toFixed(2));
+      assert.deepStrictEqual([looks.max, looks.value], [fileBytes, fileBytes]);
+      assert.ok(midway[0] && midway[1] > 0.05 && midway[1] < 0.95, 'the bar at 2 s of a slow load: ' + midway);
+      assert.match(without[0], /needs JavaScript/);
+      assert.strictEqual(without[1], 'none', 'the loading screen shows without JavaScript');
+      return `${sent} bytes sent in ${page.requests.length} requests; text contrast ${contrast.toFixed(2)}; ` +
+             `the bar at ${(100 * midway[1]).toFixed(0)}% after 2 s at 4 Mbit/s`;
+    }],
+  ['A server that marks the gzipped files as gzip-encoded (the browser inflates them) serves the same page',
+    async ({ browser }) => {
+      const server = await encodingServer(webDir);
+      try {
+        const page = await open(browser, server.url + '?seed=' + SEED);
+        const state = await page.evaluate(() => wordsnake.state);
+        assert.strictEqual(state, 'running', await page.evaluate(() => wordsnake.problem));
+        await whenFrames(page, 25);
+        const pixels = await canvasPixels(page);
+        const words = await call(page, 'words');
+        await page.close();
+        assert.ok(count(pixels, BLUE, 12) > 1000, 'the first ring does not show');
+        assert.strictEqual(words, 16, "the first ring is not that of Definition");
+      } finally {
+        await server.close();
+      }
+    }],
+];
+
 (async () => {
   const folder = servedFolder();
   const server = await serve(folder);
@@ -430,7 +858,10 @@ checks.push(...glChecks);
   let failed = 0;
   const started = Date.now();
   try {
-    for (const [sentence, check] of checks) {
+    // PAGE_CHECKS=REGEX runs only the checks whose sentence it matches.
+    const only = process.env.PAGE_CHECKS ? new RegExp(process.env.PAGE_CHECKS) : null;
+    for (const [sentence, check] of checks.concat(visitorChecks)) {
+      if (only && !only.test(sentence)) continue;
       const t = Date.now();
       try {
         const figures = await check({ url: server.url, browser: chromium.browser });
@@ -445,7 +876,8 @@ checks.push(...glChecks);
     await server.close();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-  console.log(`${checks.length - failed} of ${checks.length} page checks passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  const all = checks.length + visitorChecks.length;
+  console.log(`${all - failed} of ${all} page checks passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   process.exit(failed ? 1 : 0);
 })().catch((error) => {
   console.error(error);

@@ -1,0 +1,63 @@
+// What the page's script changes of the application beyond the pointer: the
+// zoom of a pinch or of the mouse wheel, the return to the starting view (a
+// double tap), and a new tree from a word typed on the page.
+//
+// A zoom is given as a scale of the picture: the distance from the eye to the
+// scene's centre is divided by the factor, and kept between a tenth of the eye
+// distance beyond the near plane and a tenth short of the far plane, so that
+// neither a pinch nor the wheel ever leaves the picture empty (the mouse
+// buttons still zoom without bound, as on the desktop).
+//
+// LIMITATIONS: for the one application of the page.
+// DEPENDENCIES: emscripten (exported functions), the view constants of the
+// framework (lum.h).
+#include "StartWord.h"
+#include "helloApp.h"
+#include "lum.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace {
+
+// The zoom the program starts with, read before anything can change it.
+const float startZoom = zoomDepth;
+
+// The scene's centre lies viewEyeDistance - zoomDepth from the eye; the eye
+// distance is known from the first frame on.
+float eyeDistance() {
+    return viewEyeDistance > 0 ? viewEyeDistance : 1000.0f;
+}
+
+} // namespace
+
+extern "C" {
+
+// Scales the picture by factor (above 1: nearer) from zoom depth `from`, within
+// the range above; returns the new zoom depth.
+EMSCRIPTEN_KEEPALIVE float wordsnake_zoom_scaled(float from, float factor) {
+    if (!(factor > 0)) return zoomDepth;
+    const float eye = eyeDistance();
+    const float distance = std::clamp((eye - from) / factor, eye * 0.55f, eye * 9.0f);
+    zoomDepth = eye - distance;
+    return zoomDepth;
+}
+
+// The starting view's zoom, with no zoom of the buttons going on (the pointer
+// is the script's to move).
+EMSCRIPTEN_KEEPALIVE void wordsnake_zoom_reset() {
+    zooming = 0;
+    zoomDepth = startZoom;
+}
+
+// A new tree from word, the rules of the start word's variable applied;
+// returns 0 (and changes nothing) for a word they refuse.
+EMSCRIPTEN_KEEPALIVE int wordsnake_grow_from(const char* word) {
+    helloApp* app = static_cast<helloApp*>(lumReceiver());
+    if (app == nullptr || !StartWord::acceptable(word)) return 0;
+    app->growFrom(word);
+    return 1;
+}
+
+} // extern "C"
