@@ -23,6 +23,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <emscripten.h>
 
 #include <cmath>
 #include <cstdio>
@@ -693,6 +694,18 @@ void glGenerateMipmap(GLenum) {
 }
 
 } // extern "C"
+
+// For the page's tests: every texture that the program made takes mipmaps,
+// and a minifying filter that reads them, as smoother text would set them.
+extern "C" EMSCRIPTEN_KEEPALIVE void wordsnake_mipmap_textures() {
+    const GLuint bound = state.texture;
+    for (GLuint name = 1; name < nextTexture; name++) {
+        state.texture = name;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    state.texture = bound;
+}
 
 // The frame's end: the web's GLUT has nothing to swap (the browser shows
 // the canvas when the frame's callback returns), so it draws what the

@@ -427,6 +427,34 @@ const glChecks = [
       assert.deepStrictEqual(complained, []);
       return `blue text pixels ${before} before the loss, ${after} after the restore`;
     }],
+  ['Glyph textures given mipmaps draw the words with them, also after a lost context is restored',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 30);
+      await call(page, 'mipmap_textures');
+      const blues = [], blacks = [];
+      for (const lose of [false, true]) {
+        if (lose) {
+          await contextLoss(page, 'loseContext');
+          await page.waitForFunction(() => wordsnake.state === 'lost', { timeout: 3000 });
+          await contextLoss(page, 'restoreContext');
+          await page.waitForFunction(() => wordsnake.state === 'running', { timeout: 3000 });
+        }
+        const drawn = await call(page, 'frames');
+        await whenFrames(page, drawn + 3);
+        const pixels = await canvasPixels(page);
+        blues.push(count(pixels, BLUE, 12));
+        // A texture whose mipmaps are missing samples as black.
+        blacks.push(count(pixels, [0, 0, 0], 60));
+      }
+      const complained = complaints(page);
+      await page.close();
+      assert.ok(blues.every((b) => b > 1000), 'blue text pixels: ' + blues.join(', '));
+      assert.ok(blacks.every((b) => b < 100), 'black pixels: ' + blacks.join(', '));
+      assert.deepStrictEqual(complained, []);
+      return `blue text pixels ${blues.join(' and ')} (before and after the restore)`;
+    }],
   ['Where the browser offers only WebGL 1, the page draws the first ring with it all the same',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, {
