@@ -229,13 +229,17 @@
   // window before the program's listeners, which never see a touch.
   function takeTouchesAndWheel() {
     const view = page.view = { x: 0, y: 0, fingers: new Map(), pinch: null, lastTap: null };
+    // The program's view is in CSS pixels (the size sizeCanvas gives it),
+    // whatever the drawing buffer holds at the screen's pixel ratio.
+    const viewWidth = () => Math.max(1, window.innerWidth);
+    const viewHeight = () => Math.max(1, window.innerHeight);
     const scale = function () {
       const rect = canvas.getBoundingClientRect();
-      return { x: canvas.width / Math.max(rect.width, 1), y: canvas.height / Math.max(rect.height, 1) };
+      return { x: viewWidth() / Math.max(rect.width, 1), y: viewHeight() / Math.max(rect.height, 1) };
     };
     page.resetView = function () {
-      view.x = canvas.width / 2;
-      view.y = canvas.height / 2;
+      view.x = viewWidth() / 2;
+      view.y = viewHeight() / 2;
       if (page.state !== 'running') return;
       page.module._wordsnake_point(Math.round(view.x), Math.round(view.y));
       page.module._wordsnake_zoom_reset();
@@ -262,8 +266,8 @@
         if (!finger) continue;
         if (event.type === 'touchmove') {
           if (view.fingers.size === 1) {
-            view.x = Math.min(Math.max(view.x + (at.x - finger.x) * s.x, 0), canvas.width - 1);
-            view.y = Math.min(Math.max(view.y + (at.y - finger.y) * s.y, 0), canvas.height - 1);
+            view.x = Math.min(Math.max(view.x + (at.x - finger.x) * s.x, 0), viewWidth() - 1);
+            view.y = Math.min(Math.max(view.y + (at.y - finger.y) * s.y, 0), viewHeight() - 1);
             m._wordsnake_point(Math.round(view.x), Math.round(view.y));
           }
           finger.x = at.x;
@@ -295,8 +299,8 @@
     // A new size (a phone turned) puts the resting pointer back in the
     // middle, as the program does until the mouse has moved.
     window.addEventListener('resize', function () {
-      view.x = canvas.width / 2;
-      view.y = canvas.height / 2;
+      view.x = viewWidth() / 2;
+      view.y = viewHeight() / 2;
     });
     canvas.addEventListener('wheel', function (event) {
       event.preventDefault();
