@@ -11,6 +11,7 @@
 
 class Dictionary;
 class luRecorder;
+class Poster;
 class GlyphFont;
 class Snake;
 class TreeCycle;
@@ -54,12 +55,16 @@ class helloApp : public luApp {
     void mouseUp(float x, float y, int button) override;
     void keyDown(char key) override;
     void specialKeyDown(int key) override;
+    // Renders the picture of the last frame into a poster (what `p` does
+    // with the scale of WORDSNAKE_POSTER); whether it was saved.
+    bool poster(Poster& to);
 
   private:
     std::string mStartWord;            // the word the tree grows from
     std::vector<char*> mNeverDividing; // the texts registered as divided with each tree
     TreeCycle* mCycle;                 // growing, full, winding down
     int mRegrowths;                    // trees grown after the first
+    Poster* mPoster;                   // the posters that `p` renders
 
     void firstDraw();
     void growFirstRing();
