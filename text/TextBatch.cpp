@@ -354,8 +354,15 @@ void TextBatch::flush() {
 
 namespace {
 
-// Quads of the texts drawn again with another font, by font and text.
-std::unordered_map<std::string, TextBatch::Quads> redrawQuads;
+// The quads of a text drawn again with another font, with a text of their
+// own: the words' texts may not outlive the frame.
+struct Redrawn {
+    std::string text;
+    TextBatch::Quads quads;
+};
+
+// By font and text; the map's elements stay where they are as it grows.
+std::unordered_map<std::string, Redrawn> redrawQuads;
 
 std::string redrawKey(const GlyphFont* font, const char* text) {
     std::string key(reinterpret_cast<const char*>(&font), sizeof font);
@@ -392,19 +399,13 @@ void TextBatch::redraw(GlyphFont* font, const float clip[16], float smallerThan)
                                    [&](const Entry& e) { return !(emPixels(e.m) < smallerThan); }),
                     again.end());
     for (Entry& e : again) {
-        Quads& q = redrawQuads[redrawKey(font, e.quads->text)];
-        if (q.text == nullptr) q.text = e.quads->text; // captured below, then copied
-        e.quads = &q;
+        Redrawn& r = redrawQuads[redrawKey(font, e.quads->text)];
+        if (r.quads.text == nullptr) {
+            r.text = e.quads->text;
+            r.quads.text = r.text.c_str();
+        }
+        e.quads = &r.quads;
         e.font = font;
-    }
-    // The texts' own pointers may not outlive the frame: each quads of the
-    // other font keeps a copy of its text.
-    for (auto& [key, q] : redrawQuads) {
-        if (q.count >= 0) continue;
-        const std::string text = key.substr(sizeof font);
-        char* copy = new char[text.size() + 1];
-        std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
-        q.text = copy;
     }
     entries.swap(again);
     captureNew();
@@ -412,21 +413,4 @@ void TextBatch::redraw(GlyphFont* font, const float clip[16], float smallerThan)
     entries.swap(again);
     build(again);
     draw(clip);
-}
-
-void TextBatch::forget(GlyphFont* font) {
-    for (auto it = redrawQuads.begin(); it != redrawQuads.end();) {
-        if (it->first.compare(0, sizeof font, redrawKey(font, "")) == 0) {
-            delete[] it->second.text;
-            it = redrawQuads.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = shapes.begin(); it != shapes.end();) {
-        if (it->first.compare(0, sizeof font, redrawKey(font, "")) == 0)
-            it = shapes.erase(it);
-        else
-            ++it;
-    }
 }

@@ -63,8 +63,6 @@ class TextBatch {
     // With smallerThan above 0, only the texts whose em is smaller than that
     // many pixels of the window are drawn.
     static void redraw(GlyphFont* font, const float clip[16], float smallerThan = 0);
-    // Forgets the glyphs of font made for redraw (before the font goes).
-    static void forget(GlyphFont* font);
 };
 
 #endif

@@ -366,8 +366,9 @@ TEST_F(PosterTest, SizeIsTheScaleTimesTheWindow) {
 // small words it lies at most half as far from the 4 x 4 reference.
 TEST_F(PosterTest, SmoothTextHalvesTheDifferenceOverSmallWords) {
     grow(app, 300);
-    GlyphFont* smooth = GlyphFont::openFiner(TextLook::kSmoothRaster, helloApp::appFont);
-    GlyphFont* reference = GlyphFont::openFiner(4, helloApp::appFont);
+    // Kept for the whole run, as the program keeps its fonts.
+    static GlyphFont* smooth = GlyphFont::openFiner(TextLook::kSmoothRaster, helloApp::appFont);
+    static GlyphFont* reference = GlyphFont::openFiner(4, helloApp::appFont);
     ASSERT_NE(smooth, nullptr);
     ASSERT_NE(reference, nullptr);
     const measure::Figures f = measure::smoothText(helloApp::appFont, smooth, reference);
