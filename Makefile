@@ -33,7 +33,7 @@ WEB_PACKAGES := emscripten chromium python3 $(if $(shell command -v node),,nodej
                 $(if $(shell command -v npm),,npm)
 test bench web web-serve web-deps: PACKAGES += $(WEB_PACKAGES)
 
-.PHONY: all display deps build build-run test run data font snapshot video package clean format \
+.PHONY: all display deps build build-run test run data font snapshot poster video package clean format \
         bench fuzz fuzz-campaign test-asan soak web web-serve web-deps
 
 SNAPSHOT_SECONDS ?= 60
@@ -139,9 +139,9 @@ $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp fuzz/term_checks.h $(READER_SRC) $(READER_SR
 
 $(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h text/*.h text/desktop/*.h dict/*.h framework/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
-	$(FUZZ_CXX) -Iapp -Itext -Itext/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl) \
+	$(FUZZ_CXX) -Iapp -Itext -Itext/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl freetype2) \
 	  fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) tests/robust/keep_libraries_loaded.cpp \
-	  $$(pkg-config --libs glut ftgl) -lGLU -lGL -lX11 -lXss -lXext -ljpeg -o $@
+	  $$(pkg-config --libs glut ftgl freetype2) -lGLU -lGL -lX11 -lXss -lXext -ljpeg -o $@
 
 fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 	@rm -f $(FUZZ_DIR)/summary
@@ -208,6 +208,19 @@ snapshot: build-run data font
 	@for f in index.def data.def SCALS___.PFB; do ln -s $(abspath $(RUNDIR))/$$f $(SNAPDIR)/$$f; done
 	PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" tools/snapshot.sh $(CURDIR)/$(BUILD)/app/wordsnake \
 	  $(SNAPDIR) $(SNAPSHOT) $(SNAPSHOT_SECONDS)
+
+# A poster of a grown tree, the way `make snapshot` makes its grab: the
+# program under Xvfb for POSTER_SECONDS in a folder of its own, then `p`, into
+# $(POSTER) (WORDSNAKE_POSTER times 1024 x 768: 4096 x 3072 by default), with
+# a preview PNG 1024 pixels wide beside it ($(POSTER:.tif=.png)).
+POSTER_SECONDS ?= 60
+POSTER         ?= $(BUILD)/poster.tif
+POSTDIR        ?= $(BUILD)/poster-run
+
+poster: build-run data font
+	@rm -rf $(POSTDIR) && mkdir -p $(POSTDIR)
+	@for f in index.def data.def SCALS___.PFB; do ln -s $(abspath $(RUNDIR))/$$f $(POSTDIR)/$$f; done
+	tools/poster.sh $(CURDIR)/$(BUILD)/app/wordsnake $(POSTDIR) $(POSTER) $(POSTER_SECONDS)
 
 # The Debian packages, PACKAGE_DIR/wordsnake_VERSION_ARCH.deb (the program)
 # and wordsnake-data_VERSION_all.deb (the dictionary), made from the normal

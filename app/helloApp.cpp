@@ -3,10 +3,12 @@
 #include "DataFolder.h"
 #include "Dictionary.h"
 #include "GlyphFont.h"
+#include "Poster.h"
 #include "Snake.h"
 #include "StartWord.h"
 #include "TextBatch.h"
 #include "TreeCompletion.h"
+#include "TextLook.h"
 #include "TreeCycle.h"
 #include "ViewDrift.h"
 #include "Wander.h"
@@ -16,6 +18,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 // ===========================================================================
 // Registries shared by all words: static members and their two operations.
@@ -127,6 +131,18 @@ GlyphFont* openFont() {
     return font;
 }
 
+// The look of the text that the environment chose, read at construction.
+TextLook::Look textLook = TextLook::Plain;
+
+// The smooth look draws with the font rasterised finer, from mipmaps; its
+// layout stays the plain font's. Without the finer font (the page's baked
+// glyphs come at one raster) the plain font's glyphs get the mipmaps.
+void setTextLook() {
+    if (textLook != TextLook::Smooth) return;
+    TextBatch::setLook(GlyphFont::openFiner(TextLook::kSmoothRaster, helloApp::appFont), true,
+                       TextLook::kSmoothBias);
+}
+
 // Degrees of turn for a pointer position across an extent of the window.
 float turnFor(float pos, float extent) {
     return extent > 0 ? 360.0f / extent * pos : 0.0f;
@@ -137,6 +153,9 @@ float turnFor(float pos, float extent) {
 helloApp::helloApp() : luApp() {
     // The settings of the environment are checked before anything loads.
     mStartWord = StartWord::fromEnvironment();
+    textLook = TextLook::fromEnvironment();
+    mPoster = new Poster(
+        Poster::scaleFromEnvironment(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
     mCycle = new TreeCycle(TreeCycle::regrowMinutesFromEnvironment());
     mWander = Wander::fromEnvironment();
     mCompletion = new TreeCompletion();
@@ -158,6 +177,7 @@ helloApp::helloApp() : luApp() {
 
 void helloApp::keyDown(char key) {
     if (key == 'g') screenGrab();
+    if (key == 'p' && lumPostersToFiles()) poster(*mPoster);
     if (key == 'v') {
         if (mRecorder->recording())
             mRecorder->stop();
@@ -255,8 +275,43 @@ void helloApp::draw() {
     mRecorder->frame();   // the finished picture, before the swap shows it
 }
 
+// The font of the posters: the text font rasterised again at the poster's
+// scale, up to 4 times the window's raster (which keeps the glyph textures
+// of a large poster small), one for each raster asked for.
+namespace {
+
+GlyphFont* posterFont(int scale) {
+    static std::map<int, GlyphFont*> fonts;
+    const int finer = std::min(scale, 4);
+    if (finer <= 1) return helloApp::appFont;
+    GlyphFont*& font = fonts[finer];
+    if (font == nullptr) font = GlyphFont::openFiner(finer, helloApp::appFont);
+    return font != nullptr ? font : helloApp::appFont;
+}
+
+} // namespace
+
+// The picture of the last frame at the poster's scale: the same texts under
+// each tile's clip matrix, with the poster's glyphs, and the same veil.
+// Nothing moves meanwhile.
+bool helloApp::poster(Poster& to) {
+    if (!once) return false;
+    const float fade = mCycle->fade();
+    GlyphFont* font = posterFont(to.scale());
+    return to.render(lumWindowWidth, lumWindowHeight, [font, fade](const float* clip) {
+        glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_LIGHTING);
+        TextBatch::redraw(font, clip);
+        drawVeil(fade);
+    });
+}
+
 void helloApp::firstDraw() {
     appFont = openFont();
+    setTextLook();
     growFirstRing();
     mCycle->begin(clockMs());
     mDrift->start(W, H, clockMs(), posX, posY);

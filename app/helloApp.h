@@ -11,6 +11,7 @@
 
 class Dictionary;
 class luRecorder;
+class Poster;
 class GlyphFont;
 class Snake;
 class TreeCompletion;
@@ -60,6 +61,9 @@ class helloApp : public luApp {
     // once), as if the program had started with it; word must be acceptable
     // (StartWord::acceptable).
     void growFrom(const std::string& word);
+    // Renders the picture of the last frame into a poster (what `p` does
+    // with the scale of WORDSNAKE_POSTER); whether it was saved.
+    bool poster(Poster& to);
 
   private:
     std::string mStartWord;            // the word the tree grows from
@@ -69,6 +73,7 @@ class helloApp : public luApp {
     ViewDrift* mDrift;                 // the view when the pointer is still (installation mode)
     bool mWander;                      // each new tree grows from a word of the last
     int mRegrowths;                    // trees grown after the first
+    Poster* mPoster;                   // the posters that `p` renders
 
     void firstDraw();
     void growFirstRing();

@@ -133,7 +133,8 @@ void winddown_cb();
 //                  F1)
 //   mainloop.cpp   the main loop and its pacing (lumRegisterLoopCallbacks,
 //                  lumRunMainLoop, lumWaitForFrame)
-//   grab.cpp       screen grabs (luApp::screenGrab, lumScreenGrab)
+//   grab.cpp       screen grabs (luApp::screenGrab, lumScreenGrab) and
+//                  whether posters go to files (lumPostersToFiles)
 //   luRecorder.cpp films of the window
 //   glstate.cpp    GL state that the platform's GL reads differently
 //                  (lumCurrentColor)
@@ -159,6 +160,9 @@ void lumToggleFullScreen(luApp& app);
 float lumWaitForFrame(float drawTime, int delay);
 // The current GL colour (RGBA).
 void lumCurrentColor(float rgba[4]);
+// Whether the platform writes posters (`p`) as files in the working
+// directory: the desktop does; the page does not.
+bool lumPostersToFiles();
 
 // ---------------------------------------------------------------------------
 // The desktop's installation settings (framework/desktop/: screenarea.cpp,
@@ -196,6 +200,9 @@ void lumGiveScreenBack();
 void lumScreenGrab(const char* name);
 void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, int height);
 void writeTiffFileEntry(FILE* file, int tag, int type, int count, int value);
+// Writes the TIFF writer's 768-byte header for an image of width x height
+// pixels, whose rows (3 bytes a pixel, top row first) follow it at once.
+void lumWriteTiffHeader(FILE* file, int width, int height);
 void lumWriteRawFile(const char* name, const unsigned char* data, int byteCount);
 void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, int height,
                       int quality);

@@ -42,7 +42,7 @@ void writeTiffFileEntry(FILE* file, int tag, int type, int count, int value) {
     putLong(file, field);
 }
 
-void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, int height) {
+void lumWriteTiffHeader(FILE* file, int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
@@ -51,7 +51,6 @@ void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, 
     const int bitsOffset = 8 + directoryBytes;
     const int padding = kTiffHeaderBytes - (directoryBytes + 8 + 6);
 
-    FILE* file = lumOpenImageFile(name);
     const unsigned char header[] = {0x4D, 0x4D, 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08};
     for (const unsigned char byte : header)
         putByte(file, byte);
@@ -70,6 +69,14 @@ void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, 
         putShort(file, 8);
     for (int i = 0; i < padding; i++)
         putByte(file, 0);
+}
+
+void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, int height) {
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    FILE* file = lumOpenImageFile(name);
+    lumWriteTiffHeader(file, width, height);
     if (bytes > 0) std::fwrite(pixels, 1, bytes, file);
     lumCloseImageFile(file, name);
 }

@@ -25,6 +25,11 @@ class GlyphFont {
     // The program's font, at the size the words are drawn in; null when it
     // cannot be opened. Needs the GL context.
     static GlyphFont* open();
+    // The same font with its glyphs rasterised factor times finer, shaped in
+    // the units of layout (the font open made) and with its advances: for
+    // pictures larger than the window and for smooth text. Null when it
+    // cannot be made. Needs the GL context.
+    static GlyphFont* openFiner(int factor, GlyphFont* layout);
 
     GlyphFont() = default;
     GlyphFont(const GlyphFont&) = delete;

@@ -3,11 +3,14 @@
 #include "GlyphFont.h"
 #include "lum.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,9 +52,20 @@ struct Group {
 // once the tree has stopped growing.
 std::vector<Entry> entries;
 std::vector<Group> groups;
+// The texts of the last flush, for redraw.
+std::vector<Entry> lastEntries;
 
 // The projection of the frame's texts, read at the first text added.
 float projection[16];
+
+// The look: the font whose glyphs are drawn (null: each text's own) and
+// whether its textures are minified from mipmaps.
+GlyphFont* lookFont = nullptr;
+bool lookMipmaps = false;
+float lookBias = 0;
+// The glyph textures that new shapes were drawn into since they were last
+// looked at, with the font of each.
+std::vector<std::pair<GlyphFont*, unsigned>> grownTextures;
 
 // ---- The fonts' shapes ----------------------------------------------------------
 
@@ -103,9 +117,10 @@ bool captureNewShapes() {
         for (size_t i = 0; i < w.second.size(); i++) {
             const std::string key =
                 shapeKey(w.first, w.second[i].data(), static_cast<int>(w.second[i].size()));
-            if (ok)
+            if (ok) {
+                grownTextures.push_back({w.first, made[i].texture});
                 shapes[key].glyph = std::move(made[i]);
-            else
+            } else
                 shapes.erase(key);
         }
         captured = captured && ok;
@@ -166,6 +181,28 @@ void captureNew() {
     }
 }
 
+// Mipmaps for the glyph textures of the look's font that new glyphs went
+// into: made again from the base level, which the font has just drawn into.
+void makeMipmaps() {
+    if (grownTextures.empty()) return;
+    std::sort(grownTextures.begin(), grownTextures.end());
+    grownTextures.erase(std::unique(grownTextures.begin(), grownTextures.end()),
+                        grownTextures.end());
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (const auto& [font, texture] : grownTextures) {
+        const bool looked = lookMipmaps && (lookFont == nullptr || font == lookFont);
+        if (!looked || texture == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, lookBias);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    grownTextures.clear();
+}
+
 // ---- The frame's vertex arrays ------------------------------------------------
 
 Group& groupFor(unsigned texture) {
@@ -182,14 +219,14 @@ void continueRun(Group& g, const float* colour) {
     std::copy(colour, colour + 4, g.runs.back().colour);
 }
 
-void build() {
+void build(const std::vector<Entry>& texts) {
     for (Group& g : groups) {
         g.vertices.clear();
         g.runs.clear();
     }
     unsigned lastTexture = 0;
     Group* last = nullptr;
-    for (const Entry& e : entries) {
+    for (const Entry& e : texts) {
         const TextBatch::Quads& q = *e.quads;
         const float* m = e.m;
         for (int quad = 0; quad < q.count; quad++) {
@@ -217,8 +254,13 @@ void build() {
 // interpolation, a rounding error away from the colour itself, which moves a
 // channel lying half way between two levels (as the rings' blue does) to the
 // other level.
-void draw() {
+void draw(const float* clip = nullptr) {
     lumPushClipSpace();
+    if (clip != nullptr) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(clip);
+        glMatrixMode(GL_MODELVIEW);
+    }
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnable(GL_BLEND);
@@ -255,6 +297,8 @@ TextBatch::Quads::~Quads() {
 }
 
 void TextBatch::Quads::release() {
+    delete drawn;
+    drawn = nullptr;
     delete[] corners;
     delete[] textures;
     corners = nullptr;
@@ -290,8 +334,83 @@ void TextBatch::add(Quads& quads, GlyphFont* font) {
 
 void TextBatch::flush() {
     if (entries.empty()) return;
+    if (lookFont != nullptr) {
+        for (Entry& e : entries) {
+            if (e.quads->drawn == nullptr) {
+                e.quads->drawn = new Quads;
+                e.quads->drawn->text = e.quads->text;
+            }
+            e.quads = e.quads->drawn;
+            e.font = lookFont;
+        }
+    }
     captureNew();
-    build();
+    makeMipmaps();
+    build(entries);
     draw();
+    lastEntries.swap(entries);
     entries.clear();
+}
+
+namespace {
+
+// The quads of a text drawn again with another font, with a text of their
+// own: the words' texts may not outlive the frame.
+struct Redrawn {
+    std::string text;
+    TextBatch::Quads quads;
+};
+
+// By font and text; the map's elements stay where they are as it grows.
+std::unordered_map<std::string, Redrawn> redrawQuads;
+
+std::string redrawKey(const GlyphFont* font, const char* text) {
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    return key.append(text);
+}
+
+} // namespace
+
+void TextBatch::setLook(GlyphFont* font, bool mipmaps, float bias) {
+    lookFont = font;
+    lookMipmaps = mipmaps;
+    lookBias = bias;
+}
+
+namespace {
+
+// The size in window pixels of a text's em (80 of its units, upwards from its
+// origin) as its matrix projects it.
+float emPixels(const float* m) {
+    const float w0 = m[11], w1 = m[7] * 80 + m[11];
+    if (!(w0 > 0) || !(w1 > 0)) return 0;
+    const float dx = ((m[4] * 80 + m[8]) / w1 - m[8] / w0) * lumWindowWidth * 0.5f;
+    const float dy = ((m[5] * 80 + m[9]) / w1 - m[9] / w0) * lumWindowHeight * 0.5f;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
+void TextBatch::redraw(GlyphFont* font, const float clip[16], float smallerThan) {
+    if (lastEntries.empty()) return;
+    std::vector<Entry> again = lastEntries;
+    if (smallerThan > 0)
+        again.erase(std::remove_if(again.begin(), again.end(),
+                                   [&](const Entry& e) { return !(emPixels(e.m) < smallerThan); }),
+                    again.end());
+    for (Entry& e : again) {
+        Redrawn& r = redrawQuads[redrawKey(font, e.quads->text)];
+        if (r.quads.text == nullptr) {
+            r.text = e.quads->text;
+            r.quads.text = r.text.c_str();
+        }
+        e.quads = &r.quads;
+        e.font = font;
+    }
+    entries.swap(again);
+    captureNew();
+    makeMipmaps();
+    entries.swap(again);
+    build(again);
+    draw(clip);
 }

@@ -30,6 +30,7 @@ class TextBatch {
         Corner* corners = nullptr;
         unsigned* textures = nullptr; // one per quad
         int count = -1;               // quads; -1 until captured
+        Quads* drawn = nullptr;       // the same text's quads in the look's font, if any
 
         Quads() = default;
         Quads(const Quads&) = delete;
@@ -48,6 +49,20 @@ class TextBatch {
     // application flushes at the end of each frame's tree; whatever draws
     // words by itself calls it after them.
     static void flush();
+    // The look of the texts from the next flush on: drawn with font's glyphs
+    // (the same font at a finer raster, in the same units; null: each text's
+    // own font), minified from mipmaps (trilinear) when mipmaps is true, the
+    // level of detail moved by bias (negative: sharper) for the textures that
+    // get their mipmaps from then on.
+    static void setLook(GlyphFont* font, bool mipmaps, float bias = 0);
+    // Draws the texts of the last flush again, with the glyphs of font (the
+    // same font at a finer raster, in the same units), under clip: a matrix
+    // applied to the clip coordinates of the frame, which selects a part of
+    // the picture (a tile of a larger image). The texts' quads must still
+    // live (nothing has changed since that flush).
+    // With smallerThan above 0, only the texts whose em is smaller than that
+    // many pixels of the window are drawn.
+    static void redraw(GlyphFont* font, const float clip[16], float smallerThan = 0);
 };
 
 #endif

@@ -209,3 +209,8 @@ void luApp::screenGrab() {
         std::fflush(stdout);
     }
 }
+
+// Posters go to files in the working directory, as grabs do.
+bool lumPostersToFiles() {
+    return true;
+}

@@ -48,3 +48,8 @@ void luApp::screenGrab() {
     std::snprintf(name, sizeof name, "screen-%04d.png", apGrabCount++);
     lumScreenGrab(name);
 }
+
+// The page keeps no files: its posters are a download of their own.
+bool lumPostersToFiles() {
+    return false;
+}

@@ -3,6 +3,7 @@
 #include "GlyphFont.h"
 
 #include "DataFolder.h"
+#include "FreeTypeGlyphFont.h"
 #include "FtglGlyphFont.h"
 
 #include <FTGL/ftgl.h>
@@ -14,4 +15,8 @@ GlyphFont* GlyphFont::open() {
         return nullptr;
     }
     return new FtglGlyphFont(font, true);
+}
+
+GlyphFont* GlyphFont::openFiner(int factor, GlyphFont* layout) {
+    return FreeTypeGlyphFont::open(DataFolder::path("SCALS___.PFB"), factor, layout);
 }

@@ -17,3 +17,8 @@ GlyphFont* GlyphFont::open() {
     }
     return new BakedGlyphFont(std::move(file));
 }
+
+// The baked glyphs come at one raster only.
+GlyphFont* GlyphFont::openFiner(int, GlyphFont*) {
+    return nullptr;
+}

@@ -1,0 +1,174 @@
+#include "Poster.h"
+
+#include "lum.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+const char* const Poster::kVariable = "WORDSNAKE_POSTER";
+
+namespace {
+
+// The framebuffer the tiles are drawn in: colour and depth of one tile.
+struct TileBuffer {
+    GLuint frame = 0, colour = 0, depth = 0;
+
+    bool make(int width, int height) {
+        glGenFramebuffers(1, &frame);
+        glGenRenderbuffers(1, &colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    ~TileBuffer() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteFramebuffers(1, &frame);
+    }
+};
+
+// The clip matrix (column-major) of the tile whose lower-left pixel is
+// (x, y) and whose size is w x h in a poster of pw x ph pixels: it scales
+// and moves the normalised coordinates of the window's picture so that the
+// tile's part fills -1 to 1. The shift multiplies w, the clip coordinates'
+// fourth component, so that it holds under perspective.
+void tileMatrix(int x, int y, int w, int h, int pw, int ph, float m[16]) {
+    std::fill(m, m + 16, 0.0f);
+    const double sx = static_cast<double>(pw) / w;
+    const double sy = static_cast<double>(ph) / h;
+    m[0] = static_cast<float>(sx);
+    m[5] = static_cast<float>(sy);
+    m[10] = 1.0f;
+    m[15] = 1.0f;
+    m[12] = static_cast<float>(sx - (2.0 * x + w) / w);
+    m[13] = static_cast<float>(sy - (2.0 * y + h) / h);
+}
+
+bool exists(const std::string& name) {
+    FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
+int Poster::parseScale(const char* value, int screenWidth, int screenHeight, std::string& error) {
+    // Digits only (no sign, no spaces), and few enough that the number fits.
+    const size_t digits = std::strspn(value, "0123456789");
+    if (digits == 0 || value[digits] != '\0' || std::strtol(value, nullptr, 10) < 1) {
+        error = "must be a whole number from 1 up";
+        return 0;
+    }
+    const long side = std::max(std::max(screenWidth, screenHeight), 1);
+    const long scale = digits > 9 ? kMaxSide + 1L : std::strtol(value, nullptr, 10);
+    if (scale > kMaxSide || scale * side > kMaxSide) {
+        error = "makes a side larger than " + std::to_string(kMaxSide) + " pixels (the screen is " +
+                std::to_string(screenWidth) + " x " + std::to_string(screenHeight) + ")";
+        return 0;
+    }
+    return static_cast<int>(scale);
+}
+
+int Poster::scaleFromEnvironment(int screenWidth, int screenHeight) {
+    const char* value = std::getenv(kVariable);
+    if (value == nullptr) value = "4";
+    std::string error;
+    const int scale = parseScale(value, screenWidth, screenHeight, error);
+    if (scale == 0) {
+        // The value itself is not echoed: it may hold control characters.
+        std::fprintf(stderr, "%s %s\n", kVariable, error.c_str());
+        std::exit(1);
+    }
+    return scale;
+}
+
+// The default tiles keep the strip of a 16,384-pixel-wide poster at 12 MB,
+// and let a poster take few redraws of the picture.
+Poster::Poster(int scale, int tileWidth, int tileHeight)
+    : mScale(scale), mTileWidth(std::max(tileWidth, 1)), mTileHeight(std::max(tileHeight, 1)),
+      mCount(-1) {}
+
+std::string Poster::nextName() {
+    char name[32];
+    if (mCount < 0) {
+        mCount = 0;
+        for (;; mCount++) {
+            std::snprintf(name, sizeof name, "poster-%04d.tif", mCount);
+            if (!exists(name)) break;
+        }
+    }
+    std::snprintf(name, sizeof name, "poster-%04d.tif", mCount);
+    return name;
+}
+
+bool Poster::render(int width, int height, const std::function<void(const float*)>& draw) {
+    const std::string name = nextName();
+    mCount++;
+    const int pw = width * mScale, ph = height * mScale;
+    if (width < 1 || height < 1 || pw > kMaxSide || ph > kMaxSide) {
+        std::fprintf(stderr, "can't write %s: %d x %d pixels is no poster's size\n", name.c_str(),
+                     pw, ph);
+        return false;
+    }
+    FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "can't write %s: %s\n", name.c_str(), std::strerror(errno));
+        return false;
+    }
+    const int tw = std::min(pw, mTileWidth), th = std::min(ph, mTileHeight);
+    TileBuffer tiles;
+    if (!tiles.make(tw, th)) {
+        std::fprintf(stderr, "can't write %s: no offscreen buffer of %d x %d pixels\n",
+                     name.c_str(), tw, th);
+        std::fclose(file);
+        std::remove(name.c_str());
+        return false;
+    }
+    lumWriteTiffHeader(file, pw, ph);
+    // One row of tiles at a time, from the top: the file's rows go top first.
+    std::vector<unsigned char> strip(static_cast<size_t>(pw) * th * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, pw);
+    bool failed = false;
+    float clip[16];
+    for (int top = ph; top > 0 && !failed; top -= th) {
+        const int y = std::max(top - th, 0), h = top - y;
+        for (int x = 0; x < pw; x += tw) {
+            const int w = std::min(tw, pw - x);
+            glViewport(0, 0, w, h);
+            tileMatrix(x, y, w, h, pw, ph, clip);
+            draw(clip);
+            glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, strip.data() + x * 3);
+        }
+        // The strip holds its rows bottom first.
+        const size_t row = static_cast<size_t>(pw) * 3;
+        for (int r = h - 1; r >= 0 && !failed; r--)
+            failed = std::fwrite(strip.data() + r * row, 1, row, file) != row;
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (!lumCloseImageFile(file, name.c_str(), failed)) return false;
+    std::printf("%s: saved\n", name.c_str());
+    std::fflush(stdout);
+    return true;
+}
