@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Kiosk mode (WORDSNAKE_KIOSK=1): no key or button does anything (no end, no
-# grab, no film, no other window size, no zoom) and the program runs on; the
+# grab, no poster, no film, no other window size, no zoom) and the program runs on; the
 # X screen saver stays off while it runs and works again once it has ended;
 # SIGTERM, SIGINT and Ctrl+Alt+Shift+Q end it with status 0. A value other
 # than 1, 0 or none is refused before the window opens.
@@ -45,7 +45,7 @@ start_kiosk
 xdotool mousemove 512 384
 sleep 1.5
 before=$(shot before)
-for key in Escape g G v F1 F11 ctrl+c ctrl+q alt+F4 ctrl+alt+q ctrl+shift+q alt+shift+q; do
+for key in Escape g G v p P F1 F11 ctrl+c ctrl+q alt+F4 ctrl+alt+q ctrl+shift+q alt+shift+q; do
   xdotool key "$key"
   sleep 0.1
 done
@@ -61,7 +61,7 @@ after=$(shot after)
 echo "area of the text before the keys and buttons: $before, after: $after"
 [ "$after" -lt $((before * 13 / 10)) ] && [ "$after" -gt $((before * 7 / 10)) ] ||
   fail "the buttons zoomed: the text's area went from $before to $after"
-made=$(cd "$dir" && ls screen-* 2>/dev/null)
+made=$(cd "$dir" && ls screen-* poster-* 2>/dev/null)
 [ -z "$made" ] || fail "keys made files: $made"
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 passed=$((passed + 1))
