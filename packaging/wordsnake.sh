@@ -27,7 +27,7 @@ wordnet=/usr/share/wordnet
 usage() {
     cat <<'TEXT'
 Usage: wordsnake [--dict NAMES] [--start WORD] [--regrow MINUTES] [--wander]
-                 [--kiosk] [--geometry WxH+X+Y | --monitor N]
+                 [--smooth] [--kiosk] [--geometry WxH+X+Y | --monitor N]
        wordsnake --folder | --help | --version
 
 Shows a dictionary as a ring of words that divide into rings of their own
@@ -39,6 +39,8 @@ Keys and mouse:
   left button held   zooms in
   right button held  zooms out
   g                  saves the window as the next free screen-NNNN.tif
+  p                  saves a poster of the moment, 4 times the window's size
+                     (WORDSNAKE_POSTER), as the next free poster-NNNN.tif
   v                  starts a film of the window into the next free
                      screen-NNNN.mp4 (made by ffmpeg); v again ends it
   F1                 switches between full screen and a window
@@ -59,6 +61,8 @@ Options:
                      fades and grows anew from the start (for installations)
   --wander           with --regrow: each new tree grows from a word of the
                      last one rather than from the start word
+  --smooth           smooth text: small words grey out evenly instead of
+                     sparkling, near ones stay sharp
   --kiosk            kiosk mode, for a screen in a public place: keys and
                      buttons do nothing (Ctrl+Alt+Shift+Q ends it), and the
                      screen saver and power saving are held off while it runs
@@ -78,7 +82,8 @@ Dictionaries of --dict are kept in $XDG_CACHE_HOME/wordsnake, else
 Environment: WORDSNAKE_DATA_DIR (the folder of the dictionary and the font,
 set by this command), WORDSNAKE_START (as --start), WORDSNAKE_REGROW (as
 --regrow), WORDSNAKE_WANDER (1: as --wander), WORDSNAKE_KIOSK (1: as
---kiosk), WORDSNAKE_GEOMETRY (as --geometry), XDG_PICTURES_DIR,
+--kiosk), WORDSNAKE_GEOMETRY (as --geometry), WORDSNAKE_TEXT (smooth: as
+--smooth), WORDSNAKE_POSTER (a poster's times the window), XDG_PICTURES_DIR,
 XDG_CACHE_HOME.
 TEXT
 }
@@ -382,6 +387,10 @@ while [ $# -gt 0 ]; do
     --wander)
         WORDSNAKE_WANDER=1
         export WORDSNAKE_WANDER
+        ;;
+    --smooth)
+        WORDSNAKE_TEXT=smooth
+        export WORDSNAKE_TEXT
         ;;
     --kiosk)
         WORDSNAKE_KIOSK=1

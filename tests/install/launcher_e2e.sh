@@ -37,9 +37,9 @@ key_v=$(sed -n '/^  v  /,/^  [^ ]/p' "$tmp/help" | tr -s ' \n' '  ')
   fail "--help does not name the key v with its film and ffmpeg: $key_v"
 grep -qF 'Ctrl+Alt+Shift+Q' "$tmp/help" && [[ $man == *Ctrl+Alt+Shift+Q* ]] ||
   fail "--help or the manual page does not name the chord that ends a kiosk"
-for word in g v F1 Escape --dict --start --regrow --wander --kiosk --geometry --monitor --folder \
+for word in g p v F1 Escape --dict --start --regrow --wander --smooth --kiosk --geometry --monitor --folder \
   --help --version WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW WORDSNAKE_WANDER \
-  WORDSNAKE_KIOSK WORDSNAKE_GEOMETRY XDG_PICTURES_DIR XDG_CACHE_HOME; do
+  WORDSNAKE_KIOSK WORDSNAKE_GEOMETRY WORDSNAKE_TEXT WORDSNAKE_POSTER XDG_PICTURES_DIR XDG_CACHE_HOME; do
   grep -qE -- "(^|[^[:alnum:]_-])$word([^[:alnum:]_-]|$)" "$tmp/help" || fail "--help does not name $word"
   grep -qE -- "(^|[^[:alnum:]_-])$word([^[:alnum:]_-]|$)" <<<"$man" ||
     fail "the manual page does not name $word"
@@ -174,8 +174,9 @@ grep -qx "WORDSNAKE_START=cynic's" "$tmp/environ" && grep -qx 'WORDSNAKE_REGROW=
 [ ! -e "$cache" ] || fail "--dict wordnet wrote into the cache"
 
 # Kiosk mode on a part of the screen: the options reach the program.
-kiosk_start_and_end 512x768+512+0 --geometry 512x768+512+0 --wander --regrow 1
-for want in WORDSNAKE_KIOSK=1 WORDSNAKE_GEOMETRY=512x768+512+0 WORDSNAKE_WANDER=1 WORDSNAKE_REGROW=1; do
+kiosk_start_and_end 512x768+512+0 --geometry 512x768+512+0 --wander --regrow 1 --smooth
+for want in WORDSNAKE_KIOSK=1 WORDSNAKE_GEOMETRY=512x768+512+0 WORDSNAKE_WANDER=1 WORDSNAKE_REGROW=1 \
+  WORDSNAKE_TEXT=smooth; do
   grep -qx "$want" "$tmp/environ" || fail "$want did not reach the program: $(grep WORDSNAKE "$tmp/environ")"
 done
 # A screen of two monitors, as xrandr shows them: --monitor N fills monitor N.
