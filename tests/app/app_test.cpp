@@ -432,7 +432,7 @@ long notCream() {
     frameDelay = 1;
     drawFrame(app);
     const Snake* first = app->startSnake;
-    zoomDepth = 250; // zoomed in by someone: the new tree starts from the start's zoom
+    zoomDepth = -700; // zoomed out by someone: the new tree starts from the start's zoom
     // A full registry, whose slots the idle step must not visit.
     std::fill(helloApp::allWords, helloApp::allWords + helloApp::registrySize - 1, nullptr);
     helloApp::wordPtr = helloApp::registrySize - 1;
