@@ -432,6 +432,7 @@ long notCream() {
     frameDelay = 1;
     drawFrame(app);
     const Snake* first = app->startSnake;
+    zoomDepth = -700; // zoomed out by someone: the new tree starts from the start's zoom
     // A full registry, whose slots the idle step must not visit.
     std::fill(helloApp::allWords, helloApp::allWords + helloApp::registrySize - 1, nullptr);
     helloApp::wordPtr = helloApp::registrySize - 1;
@@ -445,9 +446,9 @@ long notCream() {
         lumCloseOrvaFrame();
         usleep(5000);
     }
-    std::printf("regrown %d, shown before %d, faded %d, words %d %d, defined %d\n",
+    std::printf("regrown %d, shown before %d, faded %d, words %d %d, defined %d, zoom %g\n",
                 app->startSnake != first, before > 1000, last == 0, helloApp::wordPtr,
-                app->startSnake->mWords->size(), helloApp::definedPtr);
+                app->startSnake->mWords->size(), helloApp::definedPtr, zoomDepth);
     std::fflush(stdout);
     std::exit(0);
 }
@@ -457,7 +458,7 @@ TEST(AppDeathTest, AFullTreeFadesAndANewOneGrowsInItsPlace) {
     EXPECT_EXIT(regrowOnce(), testing::ExitedWithCode(0),
                 "word registry full: 9999 words after 0:00\n"
                 "regrowth 1: a new tree from \"Definition\"\n"
-                "regrown 1, shown before 1, faded 1, words 8 8, defined 1\n$");
+                "regrown 1, shown before 1, faded 1, words 8 8, defined 1, zoom -400\n$");
 }
 
 void firstDrawWithoutFont() {
