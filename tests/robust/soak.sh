@@ -225,8 +225,8 @@ xdotool key Escape
 wait_for_exit "$PID" 60; status=$STATUS
 [ -s "$dir/err.txt" ] && fail "standard error at the end: $(head -c 4000 "$dir/err.txt")"
 [ "$status" = 0 ] || fail "exit status $status after Escape"
-summary="soak: $(( $(date +%s) - start )) s, $frames frames, registry full ($registry_full"
-summary+=" words) after $full_at s, $grabs grabs; VmRSS peak ${first_peak} kB, then ${last_peak} kB"
+summary="soak: $(( $(date +%s) - start )) s, $frames frames, the first tree full or complete"
+summary+=" after $full_at s, $grabs grabs; VmRSS peak ${first_peak} kB, then ${last_peak} kB"
 summary+=" (from $settle_from s on)"
 [ -n "$SOAK_REGROW" ] && summary+="; $(regrowths) regrowths, the first after $regrown_at s;"
 [ -n "$SOAK_REGROW" ] && summary+=" VmRSS at each (kB): ${regrowth_rss[*]}"
