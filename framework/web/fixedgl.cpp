@@ -331,6 +331,13 @@ void glLoadIdentity() {
     current() = kIdentity;
 }
 
+// A matrix given whole (the poster's and the redraw's clip matrices).
+void glLoadMatrixf(const GLfloat* m) {
+    Matrix& c = current();
+    std::memcpy(c.m, m, sizeof c.m);
+    c.identity = std::memcmp(c.m, kIdentity.m, sizeof c.m) == 0;
+}
+
 void glPushMatrix() {
     std::vector<Matrix>& s = stack();
     s.push_back(s.back());
