@@ -57,8 +57,9 @@ Options:
                      Built once into the cache, and again when a source
                      changes. Example: --dict "wordnet devil"
   --start WORD       starts from the definition of WORD, not of "Definition"
-  --regrow MINUTES   once all 9999 words have shown for MINUTES, the tree
-                     fades and grows anew from the start (for installations)
+  --regrow MINUTES   once the tree has been complete (no word can divide any
+                     more) for MINUTES, it fades and grows anew from the
+                     start (for installations)
   --wander           with --regrow: each new tree grows from a word of the
                      last one rather than from the start word
   --smooth           smooth text: small words grey out evenly instead of

@@ -40,15 +40,20 @@ until line=$(grep -m 1 -E '^(tree complete|word registry full)' "$dir/out.txt");
 done
 completed=$(now_ms)
 echo "WordNet: $line"
-[[ $line =~ ^tree\ complete:\ ([0-9]+)\ words\ after\ [0-9]+:[0-5][0-9]$ ]] || fail "not complete"
-words=${BASH_REMATCH[1]}
-[ "$words" -ge 9390 ] && [ "$words" -lt 9999 ] || fail "$words words"
+# Mostly the chance runs out first; now and then (on a slow machine, where
+# rings grow over more frames) a ring still under way fills the registry.
+if [[ $line =~ ^tree\ complete:\ ([0-9]+)\ words\ after\ [0-9]+:[0-5][0-9]$ ]]; then
+  words=${BASH_REMATCH[1]}
+  [ "$words" -ge 9390 ] && [ "$words" -lt 9999 ] || fail "$words words"
+else
+  [[ $line =~ ^word\ registry\ full:\ 9999\ words\ after\ [0-9]+:[0-5][0-9]$ ]] || fail "not complete: $line"
+fi
 wait_for_line "$dir/out.txt" '^regrowth 1: a new tree from "Definition"$' 60 >/dev/null ||
   fail "no regrowth within a minute of completion: $(cat "$dir/out.txt")"
 gap=$(( $(now_ms) - completed ))
 echo "WordNet: regrowth 1 came $gap ms after completion"
 [ "$gap" -ge 30000 ] && [ "$gap" -le 40000 ] || fail "regrowth $gap ms after completion, not 30 s + the fade"
-[ "$(grep -c 'complete' "$dir/out.txt")" = 1 ] || fail "completion told more than once"
+[ "$(grep -cE '^(tree complete|word registry full)' "$dir/out.txt")" = 1 ] || fail "completion told more than once"
 xdotool key Escape
 wait_for_exit "$PID" 10; [ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape"
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
