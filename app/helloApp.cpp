@@ -277,14 +277,16 @@ void helloApp::draw() {
 
 // The font of the posters: the text font rasterised again at the poster's
 // scale, up to 4 times the window's raster (which keeps the glyph textures
-// of a large poster small), one for each raster asked for.
+// of a large poster small), one for each raster asked for. Like the text
+// font, they are kept for the program's life: the table is never destroyed,
+// so that no font is lost at exit.
 namespace {
 
 GlyphFont* posterFont(int scale) {
-    static std::map<int, GlyphFont*> fonts;
+    static auto* const fonts = new std::map<int, GlyphFont*>();
     const int finer = std::min(scale, 4);
     if (finer <= 1) return helloApp::appFont;
-    GlyphFont*& font = fonts[finer];
+    GlyphFont*& font = (*fonts)[finer];
     if (font == nullptr) font = GlyphFont::openFiner(finer, helloApp::appFont);
     return font != nullptr ? font : helloApp::appFont;
 }

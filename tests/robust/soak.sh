@@ -22,9 +22,11 @@
 # run then lasts until it has seen SOAK_REGROWTHS regrowths (and
 # SOAK_SECONDS), and resident memory is judged from the first regrowth on:
 # the peaks of the trees that follow may not grow, and the memory at the
-# last five regrowths may spread over no more than SOAK_REGROW_SPREAD_KB. The
-# user is there for the odd trees and away for the even ones (the view then
-# glides by itself). With SOAK_FILM=1 each complete tree is filmed for 4 s,
+# last five regrowths may spread over no more than SOAK_REGROW_SPREAD_KB. With
+# WordNet the user is there for the odd trees and away for the even ones (the
+# view then glides by itself); the soak dictionary's run keeps the user there
+# throughout, so that its two halves show the tree alike and their peaks can
+# be compared. With SOAK_FILM=1 each complete tree is filmed for 4 s,
 # which must give 100 +- 15 frames (at least 1 in a sanitizer build, which
 # draws too slowly for the pace).
 #
@@ -192,8 +194,8 @@ while :; do
     break
   fi
   # The user: the pointer somewhere, now and then a zoom or a grab; in
-  # installation mode away for every second tree.
-  if [ -n "$SOAK_REGROW" ] && [ $(( $(regrowths) % 2 )) = 1 ]; then
+  # installation mode with WordNet away for every second tree.
+  if [ -n "$SOAK_REGROW" ] && [ "$SOAK_DICT" = wordnet ] && [ $(( $(regrowths) % 2 )) = 1 ]; then
     sleep 1
     continue
   fi
