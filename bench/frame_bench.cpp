@@ -24,6 +24,7 @@
 #include "Vector.h"
 #include "Word.h"
 #include "bench_util.h"
+#include "bench_window.h"
 #include "helloApp.h"
 #include "luApp.h"
 #include "luRecorder.h"
@@ -50,39 +51,8 @@ const int kMaxFrames = 300;
 
 // ---- The application in a window of its own, driven frame by frame --------
 
-void noDisplay() {}
-
-// The window as the framework's start makes it, without entering the main
-// loop: frames are drawn here, not by GLUT's display events.
-void openWindow(helloApp* app) {
-    glutCreateWindow("lum");
-    glutFullScreen();
-    lumGlobalGLSettings();
-    apps[glutGetWindow()] = app;
-    glutDisplayFunc(noDisplay);
-    glutReshapeFunc(reshape_cb);
-    const int width = glutGet(GLUT_SCREEN_WIDTH);
-    const int height = glutGet(GLUT_SCREEN_HEIGHT);
-    for (int i = 0; i < 5000 && (lumWindowWidth != width || lumWindowHeight != height); i++) {
-        glutMainLoopEvent();
-        usleep(1000);
-    }
-    if (lumWindowWidth != width || lumWindowHeight != height) {
-        std::fprintf(stderr, "frame_bench: the window never became %dx%d\n", width, height);
-        std::exit(1);
-    }
-    // The pointer at the window's centre, where snapshots put it: the first
-    // ring's centre is then on the line of sight.
-    app->posX = app->W * 0.5f;
-    app->posY = app->H * 0.5f;
-}
-
 helloApp* openProgram() {
-    lumOpen();
-    lumSrand(kSeed);
-    helloApp* app = new helloApp();
-    openWindow(app);
-    return app;
+    return bench::openProgram(kSeed, "frame_bench");
 }
 
 // What the display callback does for one frame, then waits for the drawing.
@@ -427,7 +397,7 @@ int memoryPass() {
     char note[240];
     std::snprintf(note, sizeof note, "the dictionary: %.1f MB of heap", bench::heapMb() - heap0);
     memoryRow("dictionary loaded", note);
-    openWindow(app);
+    bench::openWindow(app, "frame_bench");
     programFrame(app);
     std::snprintf(note, sizeof note, "GL context, frame buffers, font; glyph textures %.1f MB",
                   fontTextureMb());

@@ -18,6 +18,7 @@
 #include "TextLook.h"
 #include "TreeGrowth.h"
 #include "bench_util.h"
+#include "bench_window.h"
 #include "helloApp.h"
 #include "luApp.h"
 #include "lum.h"
@@ -34,28 +35,8 @@ using bench::fixed;
 
 const unsigned kSeed = 7;
 
-void noDisplay() {}
-
 helloApp* openProgram() {
-    lumOpen();
-    lumSrand(kSeed);
-    helloApp* app = new helloApp();
-    glutCreateWindow("lum");
-    glutFullScreen();
-    lumGlobalGLSettings();
-    apps[glutGetWindow()] = app;
-    glutDisplayFunc(noDisplay);
-    glutReshapeFunc(reshape_cb);
-    const int width = glutGet(GLUT_SCREEN_WIDTH);
-    const int height = glutGet(GLUT_SCREEN_HEIGHT);
-    for (int i = 0; i < 5000 && (lumWindowWidth != width || lumWindowHeight != height); i++) {
-        glutMainLoopEvent();
-        usleep(1000);
-    }
-    if (lumWindowWidth != width || lumWindowHeight != height) std::exit(1);
-    app->posX = app->W * 0.5f;
-    app->posY = app->H * 0.5f;
-    return app;
+    return bench::openProgram(kSeed, "picture_bench");
 }
 
 double programFrame(helloApp* app) {
