@@ -22,7 +22,9 @@
 # run then lasts until it has seen SOAK_REGROWTHS regrowths (and
 # SOAK_SECONDS), and resident memory is judged from the first regrowth on:
 # the peaks of the trees that follow may not grow, and the memory at the
-# last five regrowths may spread over no more than SOAK_REGROW_SPREAD_KB. With
+# last five regrowths may spread over no more than SOAK_REGROW_SPREAD_KB (2 MB
+# for a normal build; in a sanitizer build, whose quarantine holds up to 32 MB
+# of freed memory at any moment, as much as the peaks may grow). With
 # WordNet the user is there for the odd trees and away for the even ones (the
 # view then glides by itself); the soak dictionary's run keeps the user there
 # throughout, so that its two halves show the tree alike and their peaks can
@@ -50,7 +52,6 @@ SOAK_FILL_LIMIT=${SOAK_FILL_LIMIT:-240}
 SOAK_REPORT=${SOAK_REPORT:-$WS_BUILD_DIR/soak.txt}
 SOAK_REGROW=${SOAK_REGROW:-}
 SOAK_REGROWTHS=${SOAK_REGROWTHS:-3}
-SOAK_REGROW_SPREAD_KB=${SOAK_REGROW_SPREAD_KB:-2048}
 SOAK_DICT=${SOAK_DICT:-soak}
 SOAK_WORDNET=${SOAK_WORDNET:-/usr/share/wordnet}
 SOAK_FILM=${SOAK_FILM:-0}
@@ -66,6 +67,7 @@ prog=$WS_BUILD_DIR/app/wordsnake
 sanitizer=0
 nm "$prog" | grep -q __asan_init && sanitizer=1
 [ "$sanitizer" = 1 ] || [ "$SOAK_DICT" = wordnet ] || fail "$prog is not a sanitizer build"
+SOAK_REGROW_SPREAD_KB=${SOAK_REGROW_SPREAD_KB:-$([ "$sanitizer" = 1 ] && echo "$SOAK_GROWTH_KB" || echo 2048)}
 dir=$(mktemp -d)
 trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 case $SOAK_DICT in
