@@ -6,21 +6,12 @@
 #   poster.sh PROGRAM RUNDIR OUT.tif [SECONDS] [POINTER_X POINTER_Y]
 # WORDSNAKE_POSTER sets the poster's scale (4 by default).
 set -eu
+. "$(dirname "$0")/grown_view.sh"
 prog=$1 rundir=$2 out=$3 seconds=${4:-60} px=${5:-560} py=${6:-420}
 
 inner() {
   cd "$rundir"
-  "$prog" >poster-run.out 2>poster-run.err &
-  pid=$!
-  trap 'kill -9 $pid 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^lum$' >/dev/null 2>&1 && break
-    sleep 0.2
-  done
-  xdotool mousemove 512 384
-  sleep "$seconds"
-  xdotool mousemove "$px" "$py"
-  sleep 1
+  grow_and_point "$prog" "$seconds" "$px" "$py" poster-run.out poster-run.err
   xdotool key p
   saved=
   for _ in $(seq 1200); do

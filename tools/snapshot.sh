@@ -4,22 +4,13 @@
 # ends it with Escape and converts the grab to a PNG.
 #   snapshot.sh PROGRAM RUNDIR OUT.png [SECONDS] [POINTER_X POINTER_Y]
 set -eu
+. "$(dirname "$0")/grown_view.sh"
 prog=$1 rundir=$2 out=$3 seconds=${4:-60} px=${5:-560} py=${6:-420}
 
 inner() {
   cd "$rundir"
   before=$(ls screen-*.tif 2>/dev/null | sort | tail -n 1 || true)
-  "$prog" >/dev/null &
-  pid=$!
-  trap 'kill -9 $pid 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^lum$' >/dev/null 2>&1 && break
-    sleep 0.2
-  done
-  xdotool mousemove 512 384
-  sleep "$seconds"
-  xdotool mousemove "$px" "$py"
-  sleep 1
+  grow_and_point "$prog" "$seconds" "$px" "$py"
   xdotool key g
   sleep 1
   xdotool key Escape
