@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The pointer moves and turns the scene; the left button zooms in, the right out.
+# The pointer moves and turns the scene; the left button zooms in, the right
+# out. The dictionary's first ring never divides (its words are all the start
+# word), so the text's extent changes only with the zoom and the ring's spin.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
-dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
+dir=$(make_workdir "$WS_TEST_DATA/app/still.tsv")
 trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 
 start_program "$dir"
@@ -13,24 +15,15 @@ xdotool mousemove 560 420
 sleep 0.3
 grab "$dir" screen-0001.tif
 cmp -s "$dir/screen-0000.tif" "$dir/screen-0001.tif" && fail "moving the pointer changed nothing"
-box() { stat_of "$1" box | awk -F, '{ print ($3 - $1) * ($4 - $2) }'; }
 
 xdotool mousemove 512 384
 sleep 0.3
-grab "$dir" screen-0002.tif
-xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
-sleep 0.3
-grab "$dir" screen-0003.tif
-# Held four times as long as the zoom in, so that the picture ends well below
-# where it started even when frames come slowly (the sanitizer build, a busy
-# machine) and the zoomed-in text filled the window.
-xdotool mousedown 3; sleep 1.2; xdotool mouseup 3
-sleep 0.3
-grab "$dir" screen-0004.tif
-before=$(box "$dir/screen-0002.tif"); larger=$(box "$dir/screen-0003.tif"); smaller=$(box "$dir/screen-0004.tif")
+before=$(text_area "$WIN" "$dir/shot.ppm")
+larger=$(zoom_until 1 "$WIN" "$dir/shot.ppm" "area > $before * 13 / 10")
+smaller=$(zoom_until 3 "$WIN" "$dir/shot.ppm" "area < $larger * 7 / 10")
 echo "extent of the text: $before, after zooming in $larger, after zooming out $smaller"
-[ "$larger" -gt $(( before * 12 / 10 )) ] || fail "the left button did not zoom in"
-[ "$smaller" -lt $(( larger * 8 / 10 )) ] || fail "the right button did not zoom out"
+[ "$larger" -gt $((before * 13 / 10)) ] || fail "the left button did not zoom in"
+[ "$smaller" -lt $((larger * 7 / 10)) ] || fail "the right button did not zoom out"
 xdotool key Escape
 wait_for_exit "$PID" 2; [ "$STATUS" = 0 ] || fail "Escape did not end the program (status $STATUS)"
 echo "app view e2e: 1 passed, 0 failed"

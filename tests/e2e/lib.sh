@@ -88,6 +88,33 @@ stat_of() {
   "$WS_BUILD_DIR/tests/app/imgstat" "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"
 }
 
+# text_area WIN FILE: the window's picture as FILE (a PPM); prints the area of
+# the box around all that is not cream (0 for a plain cream picture).
+text_area() {
+  import -window "$1" -depth 8 "ppm:$2" || fail "import failed"
+  stat_of "$2" box | awk -F, '{ print ($3 < $1 ? 0 : ($3 - $1) * ($4 - $2)) }'
+}
+
+# zoom_until BUTTON WIN FILE TEST: presses the mouse button for a tenth of a
+# second at a time, and takes the text's area after each press, until the
+# area passes TEST (an arithmetic test of $area, such as 'area > 500'); at
+# most 40 presses. Prints the last area. One long press would zoom by as
+# many frames as the machine draws meanwhile, and a slow machine (the
+# sanitizer build, a busy CI) handles the release late: the zoom would run
+# past the tree.
+zoom_until() {
+  local button=$1 win=$2 file=$3 test=$4 area=0
+  for _ in $(seq 40); do
+    xdotool mousedown "$button"
+    sleep 0.1
+    xdotool mouseup "$button"
+    sleep 0.2
+    area=$(text_area "$win" "$file")
+    (( $test )) && break
+  done
+  echo "$area"
+}
+
 # wait_for_line FILE REGEX [TIMEOUT_S]: prints the first matching line.
 wait_for_line() {
   local line

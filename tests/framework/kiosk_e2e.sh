@@ -8,7 +8,9 @@ set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 prog=$1
 probe=$WS_BUILD_DIR/tests/framework/saver_probe
-dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
+# The first ring never divides (its words are all the start word), so the
+# text's extent changes only with a zoom and the ring's spin.
+dir=$(make_workdir "$WS_TEST_DATA/app/still.tsv")
 PID=
 trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 passed=0
@@ -20,12 +22,6 @@ start_kiosk() {
   PID=$!
   WIN=$(wait_for_window lum) || fail "no kiosk window: $(cat "$dir/err.txt")"
   wait_for_size "$WIN" 1024x768 || fail "the kiosk window is $(window_size "$WIN")"
-}
-# shot NAME: the window's picture as NAME.ppm; prints the area of the text.
-shot() {
-  import -window "$WIN" -depth 8 "ppm:$dir/$1.ppm" || fail "import failed"
-  "$WS_BUILD_DIR/tests/app/imgstat" "$dir/$1.ppm" | tr ' ' '\n' | sed -n 's/^box=//p' |
-    awk -F, '{ print ($3 - $1) * ($4 - $2) }'
 }
 saver() { "$probe" || fail "saver_probe failed"; }
 # quiet_saver_state: the saver's state after 2.5 s without input, when the
@@ -44,23 +40,27 @@ xset s 1 1
 start_kiosk
 xdotool mousemove 512 384
 sleep 1.5
-before=$(shot before)
+before=$(text_area "$WIN" "$dir/before.ppm")
 for key in Escape g G v p P F1 F11 ctrl+c ctrl+q alt+F4 ctrl+alt+q ctrl+shift+q alt+shift+q; do
   xdotool key "$key"
   sleep 0.1
 done
+# Each button is held alone and the picture taken after it: the left and the
+# right button held one after the other would undo each other's zoom.
+areas=
 for button in 1 3 2 4 5; do
   xdotool mousedown "$button"
   sleep 1.5
   xdotool mouseup "$button"
+  sleep 0.2
+  area=$(text_area "$WIN" "$dir/after.ppm")
+  areas="$areas $area"
+  [ "$area" -lt $((before * 13 / 10)) ] && [ "$area" -gt $((before * 7 / 10)) ] ||
+    fail "button $button zoomed: the text's area went from $before to $area"
 done
-sleep 0.5
+echo "area of the text before the keys and buttons: $before, after each button:$areas"
 kill -0 "$PID" 2>/dev/null || { wait "$PID"; fail "a key or button ended the kiosk (status $?)"; }
 [ "$(window_size "$WIN")" = 1024x768 ] || fail "the window became $(window_size "$WIN")"
-after=$(shot after)
-echo "area of the text before the keys and buttons: $before, after: $after"
-[ "$after" -lt $((before * 13 / 10)) ] && [ "$after" -gt $((before * 7 / 10)) ] ||
-  fail "the buttons zoomed: the text's area went from $before to $after"
 made=$(cd "$dir" && ls screen-* poster-* 2>/dev/null)
 [ -z "$made" ] || fail "keys made files: $made"
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
