@@ -252,8 +252,9 @@ video: build-run data font
 # any server;
 # dicts.json lists the dictionary folders the page folder holds. The program
 # is built from the same sources as the desktop's, with emscripten, in a CMake
-# build of its own; the glyph file of each dictionary is baked from the
-# desktop's font under Xvfb.
+# build of its own; the glyph files of each dictionary are baked from the
+# desktop's font under Xvfb, at the words' raster and four times finer (for
+# smooth text and posters, fetched only for those).
 WEB_DIR   ?= $(BUILD)/web
 WEB_CMAKE := $(BUILD)/web-cmake
 WEB_PORT  ?= 8000
@@ -283,11 +284,14 @@ web: build web-deps
 	      gzip -9 -n -c $$from/$$f >$$to/$$f.gz.part && mv $$to/$$f.gz.part $$to/$$f.gz || exit 1; \
 	    fi; \
 	  done; \
-	  if [ ! -s $$to/glyphs.bin.gz ] || [ $$to/data.def.gz -nt $$to/glyphs.bin.gz ] || \
-	     [ $(BUILD)/tools/bakeglyphs -nt $$to/glyphs.bin.gz ]; then \
-	    tests/xrun.sh $(BUILD)/tools/bakeglyphs $$from/data.def $(FONT_SRC) $$to/glyphs.bin.part && \
-	      gzip -9 -n -c $$to/glyphs.bin.part >$$to/glyphs.bin.gz && rm -f $$to/glyphs.bin.part || exit 1; \
-	  fi; \
+	  for g in glyphs:1 glyphs-finer:4; do \
+	    name=$${g%:*}; finer=$${g#*:}; \
+	    if [ ! -s $$to/$$name.bin.gz ] || [ $$to/data.def.gz -nt $$to/$$name.bin.gz ] || \
+	       [ $(BUILD)/tools/bakeglyphs -nt $$to/$$name.bin.gz ]; then \
+	      tests/xrun.sh $(BUILD)/tools/bakeglyphs --finer $$finer $$from/data.def $(FONT_SRC) $$to/$$name.bin.part && \
+	        gzip -9 -n -c $$to/$$name.bin.part >$$to/$$name.bin.gz && rm -f $$to/$$name.bin.part || exit 1; \
+	    fi; \
+	  done; \
 	done
 	@cd $(WEB_DIR) && ls -d */index.def.gz 2>/dev/null | sed 's|/index.def.gz$$||' | \
 	  awk 'BEGIN { printf "[" } { printf "%s\"%s\"", (NR > 1 ? ", " : ""), $$0 } END { print "]" }' >dicts.json

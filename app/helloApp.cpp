@@ -277,7 +277,8 @@ void helloApp::draw() {
 
 // The font of the posters: the text font rasterised again at the poster's
 // scale, up to 4 times the window's raster (which keeps the glyph textures
-// of a large poster small), one for each raster asked for. Like the text
+// of a large poster small), one for each raster asked for; at the window's
+// own scale, none (null): each text is drawn with the glyphs the frame used. Like the text
 // font, they are kept for the program's life: the table is never destroyed,
 // so that no font is lost at exit.
 namespace {
@@ -285,7 +286,7 @@ namespace {
 GlyphFont* posterFont(int scale) {
     static auto* const fonts = new std::map<int, GlyphFont*>();
     const int finer = std::min(scale, 4);
-    if (finer <= 1) return helloApp::appFont;
+    if (finer <= 1) return nullptr; // the frame's own glyphs
     GlyphFont*& font = (*fonts)[finer];
     if (font == nullptr) font = GlyphFont::openFiner(finer, helloApp::appFont);
     return font != nullptr ? font : helloApp::appFont;
@@ -298,17 +299,21 @@ GlyphFont* posterFont(int scale) {
 // Nothing moves meanwhile.
 bool helloApp::poster(Poster& to) {
     if (!once) return false;
-    const float fade = mCycle->fade();
-    GlyphFont* font = posterFont(to.scale());
-    return to.render(lumWindowWidth, lumWindowHeight, [font, fade](const float* clip) {
-        glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_LIGHTING);
-        TextBatch::redraw(font, clip);
-        drawVeil(fade);
-    });
+    const int scale = to.scale();
+    return to.render(lumWindowWidth, lumWindowHeight,
+                     [this, scale](const float* clip) { drawStill(scale, clip); });
+}
+
+bool helloApp::drawStill(int scale, const float* clip) {
+    if (!once) return false;
+    glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_LIGHTING);
+    TextBatch::redraw(posterFont(scale), clip);
+    drawVeil(mCycle->fade());
+    return true;
 }
 
 void helloApp::firstDraw() {

@@ -64,6 +64,11 @@ class helloApp : public luApp {
     // Renders the picture of the last frame into a poster (what `p` does
     // with the scale of WORDSNAKE_POSTER); whether it was saved.
     bool poster(Poster& to);
+    // Draws the picture of the last frame again, still, into the bound
+    // framebuffer and viewport: clip takes the window's clip coordinates to
+    // the target's, and the words' glyphs are rasterised for scale times the
+    // window's pixels. False before the first frame.
+    bool drawStill(int scale, const float* clip);
 
   private:
     std::string mStartWord;            // the word the tree grows from

@@ -399,6 +399,7 @@ void TextBatch::redraw(GlyphFont* font, const float clip[16], float smallerThan)
                                    [&](const Entry& e) { return !(emPixels(e.m) < smallerThan); }),
                     again.end());
     for (Entry& e : again) {
+        if (font == nullptr) break;
         Redrawn& r = redrawQuads[redrawKey(font, e.quads->text)];
         if (r.quads.text == nullptr) {
             r.text = e.quads->text;

@@ -56,7 +56,8 @@ class TextBatch {
     // get their mipmaps from then on.
     static void setLook(GlyphFont* font, bool mipmaps, float bias = 0);
     // Draws the texts of the last flush again, with the glyphs of font (the
-    // same font at a finer raster, in the same units), under clip: a matrix
+    // same font at a finer raster, in the same units; null: each text's own
+    // font, as the flush drew it), under clip: a matrix
     // applied to the clip coordinates of the frame, which selects a part of
     // the picture (a tile of a larger image). The texts' quads must still
     // live (nothing has changed since that flush).

@@ -4,8 +4,11 @@
 // texts that the program adds itself, drawn by the desktop's text font at the
 // program's size and captured as the desktop program captures them, so that
 // the page's quads are the desktop's. Needs an X display (run it under
-// Xvfb).
-//   bakeglyphs DATA_DEF FONT OUT
+// Xvfb). With --finer N the glyphs are rasterised N times finer, as the
+// desktop's smooth text and posters draw them, and laid out with the same
+// advances.
+//   bakeglyphs [--finer N] DATA_DEF FONT OUT
+#include "FreeTypeGlyphFont.h"
 #include "FtglGlyphFont.h"
 #include "GlyphFile.h"
 #include "TextUtil.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -105,8 +109,14 @@ void cropTextures(GlyphFile& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bakeglyphs DATA_DEF FONT OUT\n");
+    int finer = 1;
+    if (argc == 6 && std::string(argv[1]) == "--finer") {
+        finer = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc != 4 || finer < 1 || finer > 8) {
+        std::fprintf(stderr, "usage: bakeglyphs [--finer 1-8] DATA_DEF FONT OUT\n");
         return 2;
     }
     std::ifstream data(argv[1], std::ios::binary);
@@ -126,9 +136,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     FtglGlyphFont font(ftgl, true);
+    GlyphFont* drawing = &font;
+    if (finer > 1) drawing = FreeTypeGlyphFont::open(argv[2], finer, &font);
+    if (drawing == nullptr) {
+        std::fprintf(stderr, "can't open the font %s at %d times its raster\n", argv[2], finer);
+        return 1;
+    }
     const std::vector<std::string> list(characters.begin(), characters.end());
     std::vector<GlyphFont::Shape> shapes;
-    if (!font.capture(list, shapes)) {
+    if (!drawing->capture(list, shapes)) {
         std::fprintf(stderr, "can't make a GL context to capture the glyphs in\n");
         return 1;
     }

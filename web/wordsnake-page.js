@@ -8,7 +8,8 @@
 // the page, so the folder works from any path of any static web server.
 //
 // The page takes only its own keys (g and v for the program, i for the
-// caption, F1 for full screen) and leaves every other key to the browser; it
+// caption, p for a poster, F1 for full screen) and leaves every other key to
+// the browser; it
 // turns touches into the program's view (a finger turns and shifts, two
 // fingers pinch to zoom, a double tap returns to the starting view) and the
 // wheel into zooms.
@@ -16,8 +17,10 @@
 // Options of the address: ?dict=NAME (a dictionary folder beside the page;
 // "wordnet" by default; dicts.json lists the folder's dictionaries),
 // ?start=WORD (the word the tree grows from, as WORDSNAKE_START),
-// ?regrow=MINUTES (as WORDSNAKE_REGROW), and for tests ?seed=N (a fixed
-// random seed) and ?frames=N (the picture stops after N frames).
+// ?regrow=MINUTES (as WORDSNAKE_REGROW), ?text=smooth (smooth text, as
+// WORDSNAKE_TEXT; its finer glyphs are fetched with the dictionary), and for
+// tests ?seed=N (a fixed random seed) and ?frames=N (the picture stops after
+// N frames).
 (function () {
   'use strict';
 
@@ -37,6 +40,10 @@
   const growWord = document.getElementById('grow-word');
   const growProblem = document.getElementById('grow-problem');
   const play = document.getElementById('play');
+  const posterButton = document.getElementById('poster');
+  // The finer glyphs, for smooth text and posters (see makePoster).
+  const FINER_GLYPHS = dict + '/glyphs-finer.bin.gz';
+  const smoothText = params.get('text') === 'smooth';
   const touchScreen = window.matchMedia('(pointer: coarse)').matches;
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
@@ -55,6 +62,7 @@
     captionButton.hidden = true;
     fullscreen.hidden = true;
     play.hidden = true;
+    posterButton.hidden = true;
     problem.textContent = words;
     problem.hidden = false;
   }
@@ -212,9 +220,9 @@
       const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
       if (!typing && plain && (event.key === 'g' || event.key === 'v' || event.key === 'F1')) return;
       event.stopImmediatePropagation();
-      if (!typing && plain && event.key === 'i' && event.type === 'keydown' && page.state === 'running') {
-        toggleCaption();
-      }
+      const own = !typing && plain && event.type === 'keydown' && page.state === 'running';
+      if (own && event.key === 'i') toggleCaption();
+      if (own && event.key === 'p' && !event.repeat) makePoster();
     };
     window.addEventListener('keydown', onKey, true);
     window.addEventListener('keyup', onKey, true);
@@ -384,6 +392,37 @@
     nameThePage(word);
   }
 
+  // A poster: the picture of the moment at up to four times the canvas's
+  // pixels each way, as far as the browser's WebGL allows, downloaded as
+  // poster-NNNN.png. Its words are drawn from the finer glyphs, fetched the
+  // first time (a poster without them magnifies the screen's glyphs).
+  // Resolves to the poster's width in pixels (0: none made).
+  let finerGlyphs = null;
+  async function makePoster() {
+    if (page.state !== 'running' || posterButton.disabled) return 0;
+    const m = page.module;
+    posterButton.disabled = true;
+    try {
+      if (!m.FS.analyzePath('glyphs-finer.bin').exists) {
+        finerGlyphs = finerGlyphs || fetchBytes(FINER_GLYPHS, function () {}, function () {});
+        m.FS.writeFile('glyphs-finer.bin', await finerGlyphs);
+      }
+    } catch (error) {
+      finerGlyphs = null;
+      console.warn('wordsnake: ' + error.message + ' The poster magnifies the screen\'s glyphs.');
+    }
+    try {
+      if (page.state !== 'running') return 0;
+      const gl = page.context;
+      const dims = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
+      const most = Math.min(gl.getParameter(gl.MAX_RENDERBUFFER_SIZE), dims[0], dims[1]);
+      const scale = Math.max(1, Math.min(4, Math.floor(most / Math.max(canvas.width, canvas.height))));
+      return m._wordsnake_poster(scale);
+    } finally {
+      posterButton.disabled = false;
+    }
+  }
+
   // With reduced motion asked for, the picture stands still once the first
   // ring has drawn; Play lets it move, and stops it again.
   function stillUntilPlay(module) {
@@ -416,6 +455,7 @@
            'canvas.getContext("webgl2") and ("webgl") gave nothing');
       return;
     }
+    page.context = context;
     page.startMs = performance.now();
     const list = await dictionaryList();
     if (!/^[a-z0-9][a-z0-9+_-]*$/.test(dict) || (list && !list.includes(dict))) {
@@ -427,6 +467,7 @@
     // Everything is asked for at once: the program, its script and the data.
     const names = ['wordsnake.js.gz', 'wordsnake.wasm.gz', dict + '/index.def.gz',
                    dict + '/data.def.gz', dict + '/glyphs.bin.gz'];
+    if (smoothText) names.push(FINER_GLYPHS);
     // The bar fills as the bytes arrive, out of the sizes the responses
     // announce (all requests go out at once, so all sizes are known early).
     let received = 0, total = 0;
@@ -480,6 +521,8 @@
         m.FS.writeFile('index.def', files[1]);
         m.FS.writeFile('data.def', files[2]);
         m.FS.writeFile('glyphs.bin', files[3]);
+        if (smoothText) m.FS.writeFile('glyphs-finer.bin', files[4]);
+        if (params.has('text')) m.ENV.WORDSNAKE_TEXT = params.get('text');
         if (seed) m.ENV.WORDSNAKE_SEED = seed;
         if (frames) m.ENV.WORDSNAKE_FRAMES = frames;
         if (params.has('start')) m.ENV.WORDSNAKE_START = params.get('start');
@@ -491,6 +534,7 @@
         loading.hidden = true;
         hint.hidden = false;
         fullscreen.hidden = false;
+        posterButton.hidden = false;
         caption.hidden = false;
         captionButton.hidden = false;
         page.resetView();
@@ -537,6 +581,10 @@
     if (event.detail > 0) canvas.focus();
   });
   captionButton.addEventListener('click', toggleCaption);
+  posterButton.addEventListener('click', function (event) {
+    makePoster();
+    if (event.detail > 0) canvas.focus();
+  });
   growForm.addEventListener('submit', growFromForm);
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   hideHintOnFirstMove();

@@ -675,6 +675,17 @@ void glTexParameteri(GLenum, GLenum name, GLint value) {
     fixedgl::textureParameter(state.texture, name, value);
 }
 
+// GL 1.4's level-of-detail bias of a texture, which moves the mip level that
+// minification picks (negative: sharper); any other parameter as an integer.
+void glTexParameterf(GLenum target, GLenum name, GLfloat value) {
+    if (name != GL_TEXTURE_LOD_BIAS) {
+        glTexParameteri(target, name, static_cast<GLint>(value));
+        return;
+    }
+    flush();
+    fixedgl::textureBias(state.texture, value);
+}
+
 // Level 0 only; the rows of pixels are copied without the gaps that the
 // unpack alignment leaves.
 void glTexImage2D(GLenum, GLint level, GLint, GLsizei width, GLsizei height, GLint, GLenum format,

@@ -54,6 +54,9 @@ void clear(unsigned mask, const float colour[4]);
 // pixels and settings, so that it can make it again when the browser gives
 // back a lost context.
 void textureParameter(unsigned name, unsigned parameter, int value);
+// The texture's level-of-detail bias, added to the mip level that
+// minification would pick (GL_TEXTURE_LOD_BIAS).
+void textureBias(unsigned name, float bias);
 // Level 0 of the texture: width × height pixels of format (GL_ALPHA,
 // GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB or GL_RGBA), bytes without gaps.
 void textureImage(unsigned name, int width, int height, unsigned format,

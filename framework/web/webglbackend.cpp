@@ -37,6 +37,7 @@ int viewSize[2] = {1, 1};
 int bufferSize[2] = {1, 1};
 
 GLuint program = 0, vertexBuffer = 0, indexBuffer = 0, whiteTexture = 0;
+GLint lodBiasLocation = -1;
 
 // The indices of quads, two triangles each (corners 0 1 3 and 1 2 3, as
 // Mesa splits them), for as many quads as the largest batch so far: sent
@@ -67,10 +68,11 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D texture;
+uniform float lodBias;
 varying vec2 vTexCoord;
 varying vec4 vColour;
 void main() {
-    gl_FragColor = texture2D(texture, vTexCoord) * vColour;
+    gl_FragColor = texture2D(texture, vTexCoord, lodBias) * vColour;
 }
 )";
 
@@ -83,6 +85,7 @@ struct Texture {
     GLint minFilter = GL_NEAREST_MIPMAP_LINEAR, magFilter = GL_LINEAR;
     GLint wrapS = GL_REPEAT, wrapT = GL_REPEAT;
     bool mipmaps = false;
+    float lodBias = 0; // GL's texture parameter, WebGL's a uniform of the shader
 };
 
 std::map<unsigned, Texture> textures;
@@ -94,6 +97,7 @@ struct Told {
     GLenum blendSource = GL_ONE, blendDestination = GL_ZERO, depthFunction = GL_LESS;
     int viewport[4] = {-1, -1, -1, -1};
     GLuint texture = 0;
+    float lodBias = 0;
     float clearColour[4] = {0, 0, 0, 0};
 } told;
 
@@ -131,6 +135,7 @@ bool makeProgram() {
     }
     emscripten_glUseProgram(program);
     emscripten_glUniform1i(emscripten_glGetUniformLocation(program, "texture"), 0);
+    lodBiasLocation = emscripten_glGetUniformLocation(program, "lodBias");
     return true;
 }
 
@@ -276,8 +281,13 @@ void apply(const DrawState& s) {
             told.viewport[i] = viewport[i];
     }
     const auto t = textures.find(s.texture);
-    bindTexture(s.texture != 0 && t != textures.end() && !t->second.pixels.empty() ? t->second.real
-                                                                                   : whiteTexture);
+    const bool drawn = s.texture != 0 && t != textures.end() && !t->second.pixels.empty();
+    bindTexture(drawn ? t->second.real : whiteTexture);
+    const float bias = drawn ? t->second.lodBias : 0.0f;
+    if (!told.known || told.lodBias != bias) {
+        emscripten_glUniform1f(lodBiasLocation, bias);
+        told.lodBias = bias;
+    }
 }
 
 } // namespace
@@ -392,6 +402,10 @@ void textureParameter(unsigned name, unsigned parameter, int value) {
     if (lost || context <= 0) return;
     bound(name);
     emscripten_glTexParameteri(GL_TEXTURE_2D, parameter, value);
+}
+
+void textureBias(unsigned name, float bias) {
+    textures[name].lodBias = bias;
 }
 
 void textureImage(unsigned name, int width, int height, unsigned format,

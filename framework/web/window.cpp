@@ -60,6 +60,17 @@ void lumFitCanvas(int width, int height) {
     reshape_cb(width, height);
 }
 
+double lumEnlargeCanvas(int scale) {
+    const double ratio = lumPixelsPerUnit() * (scale > 1 ? scale : 1);
+    const int width = lumWindowWidth, height = lumWindowHeight;
+    emscripten_set_canvas_element_size("#canvas", pixels(width, ratio), pixels(height, ratio));
+    fixedgl::setDrawingBuffer(width, height, pixels(width, ratio), pixels(height, ratio));
+    int bufferWidth = 0, bufferHeight = 0;
+    emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &bufferWidth,
+                                             &bufferHeight);
+    return width > 0 && bufferWidth > 0 ? static_cast<double>(bufferWidth) / width : ratio;
+}
+
 int lumCurrentWindow() {
     return kCanvasWindow;
 }

@@ -68,15 +68,17 @@ const middle = (page) => page.mouse.move(512, 384);
 const whenFrames = (page, n) =>
   page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
 
-// The desktop program's last frame after `frames` frames, pointer in the middle.
-function desktopPicture(frames) {
+// The desktop program's last frame after `frames` frames, pointer in the
+// middle, with the environment's settings and `settings` added.
+function desktopPicture(frames, settings = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-desktop-'));
   try {
     inflateWordnet(dir);
     fs.symlinkSync(FONT, path.join(dir, 'SCALS___.PFB'));
     execFileSync(path.join(ROOT, 'tests', 'xrun.sh'),
                  [path.join(buildDir, 'tests', 'web', 'desktop_frames'), String(frames), 'out.ppm'],
-                 { cwd: dir, env: { ...process.env, WORDSNAKE_SEED: String(SEED) }, stdio: 'pipe' });
+                 { cwd: dir, env: { ...process.env, ...settings, WORDSNAKE_SEED: String(SEED) },
+                   stdio: 'pipe' });
     const ppm = fs.readFileSync(path.join(dir, 'out.ppm'));
     const header = ppm.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
     return { width: +header[1], height: +header[2], rgb: ppm.subarray(header[0].length) };
@@ -255,15 +257,27 @@ const checks = [
       assert.match(shown, /^This page needs WebGL/);
       assert.deepStrictEqual(asked, ['', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
     }],
-  ['The page draws the desktop program\'s picture: after the same frames with the same seed, at most 1% of pixels differ by more than 8/255',
+];
+
+// The page draws the desktop program's picture in each look of the text
+// (?text=smooth as WORDSNAKE_TEXT=smooth): after the same frames with the
+// same seed, at most 1% of pixels differ by more than 8/255.
+for (const [look, option, settings] of [['plain', '', {}],
+                                        ['smooth', '&text=smooth', { WORDSNAKE_TEXT: 'smooth' }]]) {
+  checks.push([`The page draws the desktop program's picture with ${look} text: after the same frames with the same seed, at most 1% of pixels differ by more than 8/255`,
     async ({ url, browser }) => {
-      const desktop = desktopPicture(SAME_PICTURE_FRAMES);
-      const page = await open(browser, url + `?seed=${SEED}&frames=${SAME_PICTURE_FRAMES}`);
+      const desktop = desktopPicture(SAME_PICTURE_FRAMES, settings);
+      const page = await open(browser, url + `?seed=${SEED}&frames=${SAME_PICTURE_FRAMES}${option}`);
       await middle(page);
       await whenFrames(page, SAME_PICTURE_FRAMES);
       await sleep(100);
       const web = await canvasPixels(page);
+      const asked = page.requests.map((r) => r.url.replace(url, ''));
+      const complained = complaints(page);
       await page.close();
+      assert.deepStrictEqual(complained, []);
+      assert.strictEqual(asked.includes('wordnet/glyphs-finer.bin.gz'), look === 'smooth',
+                         'the finer glyphs were ' + (look === 'smooth' ? 'not ' : '') + 'fetched');
       assert.deepStrictEqual([web.width, web.height], [desktop.width, desktop.height]);
       let differing = 0, text = 0;
       for (let p = 0; p < web.width * web.height; p++) {
@@ -277,8 +291,8 @@ const checks = [
       assert.ok(text > 1000, 'the desktop picture shows little: ' + text + ' pixels that are not cream');
       assert.ok(share <= 1, share.toFixed(3) + '% of pixels differ by more than 8/255');
       return `${differing} pixels (${share.toFixed(3)}%) differ by more than 8/255; ${text} not cream on the desktop`;
-    }],
-];
+    }]);
+}
 
 // ---- The drawing buffer, the WebGL context and the console ----
 
@@ -308,6 +322,38 @@ function compareScaled(small, large, scale, within) {
     }
   }
   return { differing, text, textMatched };
+}
+
+// The pixels of a PNG of 8-bit RGB or RGBA (as browsers write canvases),
+// as RGBA.
+function decodePng(png) {
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+  const [depth, type, interlace] = [png[24], png[25], png[28]];
+  assert.ok(depth === 8 && (type === 2 || type === 6) && interlace === 0, `PNG type ${type}, depth ${depth}`);
+  const idat = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
+    if (kind === 'IDAT') idat.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const channels = type === 6 ? 4 : 3, stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = rows.subarray(y * stride, (y + 1) * stride), up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : null;
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0, b = up ? up[i] : 0;
+      const c = up && i >= channels ? up[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
+      row[i] = (line[i] + predicted) & 0xff;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4, 255);
+  for (let p = 0; p < width * height; p++) rows.copy(rgba, p * 4, p * channels, p * channels + 3);
+  return { width, height, rgba };
 }
 
 // The size of the PNG that `g` downloads.
@@ -490,6 +536,42 @@ const glChecks = [
       assert.deepStrictEqual(lines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l)), []);
       return lines.length + ' console lines, none an error or a warning';
     }],
+  ['The Poster button downloads poster-0000.png at four times the canvas each way: the picture of that moment, drawn from the finer glyphs; box-filtered down it matches the canvas within 2/255 in 99% of the pixels, and the canvas comes back',
+    async ({ url, browser }) => {
+      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
+      try {
+        const page = await open(browser, url + `?seed=${SEED}&frames=40`);
+        const cdp = await page.createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        await middle(page);
+        await whenFrames(page, 40);
+        await sleep(100);
+        const screen = await canvasPixels(page);
+        await page.click('#poster');
+        const file = path.join(downloads, 'poster-0000.png');
+        for (let i = 0; i < 200 && !fs.existsSync(file); i++) await sleep(50);
+        await page.waitForFunction(() => !document.getElementById('poster').disabled, { timeout: 5000 });
+        const after = await canvasPixels(page);
+        const asked = page.requests.map((r) => r.url.replace(url, ''));
+        const said = page.consoleLines.filter((l) => /poster/.test(l));
+        const complained = complaints(page);
+        await page.close();
+        const poster = decodePng(fs.readFileSync(file));
+        assert.deepStrictEqual(complained, []);
+        assert.deepStrictEqual([poster.width, poster.height], [4096, 3072]);
+        assert.ok(asked.includes('wordnet/glyphs-finer.bin.gz'), 'the finer glyphs were not fetched');
+        assert.deepStrictEqual(said, ['log: poster-0000.png: saved']);
+        assert.deepStrictEqual([after.width, after.height], [1024, 768], 'the canvas kept the poster\'s size');
+        assert.ok(after.rgba.equals(screen.rgba), 'the canvas shows another picture after the poster');
+        const { differing, text, textMatched } = compareScaled(screen, poster, 4, 2);
+        const share = 100 - (100 * differing) / (screen.width * screen.height);
+        assert.ok(text > 1000, 'the canvas shows little: ' + text + ' pixels that are not cream');
+        assert.ok(share >= 99, share.toFixed(2) + '% of pixels match within 2/255');
+        return `${share.toFixed(2)}% of pixels match within 2/255, ${(100 * textMatched / text).toFixed(1)}% of the text's`;
+      } finally {
+        fs.rmSync(downloads, { recursive: true, force: true });
+      }
+    }],
 ];
 checks.push(...glChecks);
 
@@ -649,7 +731,7 @@ const visitorChecks = [
       await page.close();
       assert.ok(nearer > zoom0 && farther < zoom0, `zoom ${zoom0}, wheel up ${nearer}, down ${farther}`);
     }],
-  ['?start=WORD grows the tree from WORD; a bad ?start= or ?regrow= is said with the desktop program\'s own words',
+  ['?start=WORD grows the tree from WORD; a bad ?start=, ?regrow= or ?text= is said with the desktop program\'s own words',
     async ({ url, browser }) => {
       const cat = await firstRingWords(url, browser, 'cat');
       const definition = await firstRingWords(url, browser, 'Definition');
@@ -660,7 +742,8 @@ const visitorChecks = [
       assert.deepStrictEqual(named, ['wordsnake \u2013 WordNet', 'cat']);
       for (const [option, variable, value] of [['start', 'WORDSNAKE_START', 'two words'],
                                                ['start', 'WORDSNAKE_START', ''],
-                                               ['regrow', 'WORDSNAKE_REGROW', 'soon']]) {
+                                               ['regrow', 'WORDSNAKE_REGROW', 'soon'],
+                                               ['text', 'WORDSNAKE_TEXT', 'bold']]) {
         const desktop = desktopRefusal(variable, value);
         assert.strictEqual(desktop.status, 1, `the desktop took ${variable}="${value}"`);
         const bad = await open(browser, url + `?${option}=` + encodeURIComponent(value));

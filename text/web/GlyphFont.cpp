@@ -1,6 +1,7 @@
-// The web page's text font: the glyphs baked into "glyphs.bin" beside the
-// dictionary (see BakedGlyphFont); a file that can't be read is reported on
-// the console.
+// The web page's text fonts: the glyphs baked beside the dictionary (see
+// BakedGlyphFont), "glyphs.bin" at the words' raster and "glyphs-finer.bin"
+// at four times it, for smooth text and posters (the page fetches the finer
+// file only for those). A file that can't be read is reported on the console.
 #include "GlyphFont.h"
 
 #include "BakedGlyphFont.h"
@@ -8,17 +9,30 @@
 
 #include <cstdio>
 
-GlyphFont* GlyphFont::open() {
+namespace {
+
+GlyphFont* openBaked(const char* name) {
     GlyphFile file;
     std::string error;
-    if (!file.read(DataFolder::path("glyphs.bin").c_str(), error)) {
+    if (!file.read(DataFolder::path(name).c_str(), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return nullptr;
     }
     return new BakedGlyphFont(std::move(file));
 }
 
-// The baked glyphs come at one raster only.
-GlyphFont* GlyphFont::openFiner(int, GlyphFont*) {
-    return nullptr;
+} // namespace
+
+GlyphFont* GlyphFont::open() {
+    return openBaked("glyphs.bin");
+}
+
+// The finer glyphs come at one raster, four times the words', laid out with
+// the words' own advances (the baking tool takes them from the same font):
+// every factor above 1 gets that one font, made once and kept, as the
+// desktop keeps its finer fonts.
+GlyphFont* GlyphFont::openFiner(int factor, GlyphFont*) {
+    if (factor <= 1) return nullptr;
+    static GlyphFont* const finer = openBaked("glyphs-finer.bin");
+    return finer;
 }
