@@ -25,6 +25,7 @@
 #include <GL/glext.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -225,6 +226,37 @@ uint32_t addVertices(GLint first, GLsizei count) {
         std::memcpy(out->rgba, rgba, sizeof rgba);
     }
     return base;
+}
+
+// Whether all the vertices lie beyond one plane of the clip volume (-w <= x,
+// y, z <= w): then no part of their convex hull is drawn.
+bool allBeyondOnePlane(const Vertex* v, int n) {
+    const auto all = [&](auto beyond) {
+        for (int i = 0; i < n; i++)
+            if (!beyond(v[i])) return false;
+        return true;
+    };
+    return all([](const Vertex& p) { return p.x > p.w; }) ||
+           all([](const Vertex& p) { return p.x < -p.w; }) ||
+           all([](const Vertex& p) { return p.y > p.w; }) ||
+           all([](const Vertex& p) { return p.y < -p.w; }) ||
+           all([](const Vertex& p) { return p.z > p.w; }) ||
+           all([](const Vertex& p) { return p.z < -p.w; });
+}
+
+// Drops the quads of the count vertices from base that the clip volume
+// leaves out whole (a grown tree's rings reach far past the window, and a
+// software renderer pays for every vertex); returns the vertices kept.
+GLsizei keepVisibleQuads(uint32_t base, GLsizei count) {
+    size_t kept = base;
+    for (size_t q = base; q + 4 <= base + static_cast<size_t>(count); q += 4) {
+        if (allBeyondOnePlane(&vertices[q], 4)) continue;
+        if (kept != q)
+            std::copy(vertices.begin() + q, vertices.begin() + q + 4, vertices.begin() + kept);
+        kept += 4;
+    }
+    vertices.resize(kept);
+    return static_cast<GLsizei>(kept - base);
 }
 
 void triangle(uint32_t a, uint32_t b, uint32_t c) {
@@ -636,6 +668,7 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         addTriangles(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
     }
     const uint32_t base = addVertices(first, count);
+    if (quads) count = keepVisibleQuads(base, count);
     if (!quadsOnly) addTriangles(mode, base, count);
 }
 

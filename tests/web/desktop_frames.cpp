@@ -2,8 +2,11 @@
 // the web page's: the program's own start (framework, application, window),
 // the pointer held in the middle of the window, and then the main loop's
 // idle step and draw, as many times as asked; the last frame is written as a
-// binary PPM. Random divisions follow WORDSNAKE_SEED, as in the program.
-//   desktop_frames FRAMES OUT.ppm    (in a folder with the program's data files)
+// binary PPM. Random divisions follow WORDSNAKE_SEED, as in the program. With
+// GROW, the tree is grown to GROW words at once after the first frame (as the
+// page's wordsnake_grow does).
+//   desktop_frames FRAMES OUT.ppm [GROW]  (in a folder with the program's data files)
+#include "TreeGrowth.h"
 #include "helloApp.h"
 #include "lum.h"
 
@@ -14,11 +17,12 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: desktop_frames FRAMES OUT.ppm\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: desktop_frames FRAMES OUT.ppm [GROW]\n");
         return 2;
     }
     const int frames = std::atoi(argv[1]);
+    const int grow = argc == 4 ? std::atoi(argv[3]) : 0;
     lumOpen();
     helloApp* app = new helloApp();
     lumOpenWindow();
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < frames; i++) {
         idle_cb();
         display_cb();
+        if (i == 1 && grow > 0) growTreeTo(grow);
     }
     // The last frame as display_cb draws it, read back before the swap.
     idle_cb();

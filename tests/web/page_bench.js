@@ -8,7 +8,8 @@
 // at least 24.8 frames a second at 3,000 words and 24.5 at 9,999, and a
 // main thread a frame of at most 1.3 times the desktop's frame at both; at
 // 9,999 words a CPU profile gives the main thread's share in WebGL's state
-// queries.
+// queries. Smooth text (?text=smooth) costs a frame at 9,999 words at most
+// 1.15 times the plain look's: the time between frames, and the main thread's.
 //   node page_bench.js WEB_DIR ROWS   (ROWS: the desktop's rows so far)
 'use strict';
 const fs = require('fs');
@@ -91,6 +92,39 @@ function pageWeight(page) {
   return { sent: page.requests.reduce((sum, r) => sum + r.bytes, 0), files: page.requests.length };
 }
 
+// The smooth look's frame at 9,999 words against the plain look's: a page of
+// each look in turn, twice (plain, measured on the same tree of the same
+// seed just before, counts as the first plain one), the sums compared, so
+// that a machine that slows or quickens meanwhile weighs on both alike.
+const SMOOTH_AIM = 1.15;
+async function grownPage(browser, url, option) {
+  const page = await open(browser, url + '?seed=7' + option);
+  await page.mouse.move(512, 384);
+  await page.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 1, { timeout: 30000 });
+  const words = await page.evaluate(() => wordsnake.module._wordsnake_grow(9999));
+  const settled = await call(page, 'frames');
+  await page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 120000 },
+                             settled + 22);
+  const m = await measure(page);
+  await page.close();
+  return { words, ...m };
+}
+
+async function smoothRows(browser, url, plain) {
+  const smooth = [await grownPage(browser, url, '&text=smooth')];
+  const plains = [plain, await grownPage(browser, url, '')];
+  smooth.push(await grownPage(browser, url, '&text=smooth'));
+  const sum = (list, f) => list.reduce((total, x) => total + f(x), 0);
+  const between = (x) => 1000 / Math.max(x.rate, 1e-3);
+  const [s, p] = [sum(smooth, between) / 2, sum(plains, between) / 2];
+  const [sb, pb] = [sum(smooth, (x) => x.busy) / 2, sum(plains, (x) => x.busy) / 2];
+  const each = (list, f) => list.map((x) => f(x).toFixed(1)).join(', ');
+  row(`page smooth text frame, ${smooth[0].words} words`, s.toFixed(1) + ' ms', p.toFixed(1) + ' ms', s / p,
+      SMOOTH_AIM, `time between frames, ?text=smooth over the plain look (smooth ${each(smooth, between)}; plain ${each(plains, between)})`);
+  row(`  page smooth text main thread, ${smooth[0].words} words`, sb.toFixed(2) + ' ms', pb.toFixed(2) + ' ms',
+      sb / pb, SMOOTH_AIM, 'idle step and draw in WebAssembly, ?text=smooth over the plain look');
+}
+
 (async () => {
   const server = await serve(webDir);
   const chromium = await launch();
@@ -117,6 +151,7 @@ function pageWeight(page) {
     row('page frames/s, first ring', first.rate.toFixed(1) + ' /s', '25 /s', 0, 0,
         `aim 25: ${Math.abs(first.rate - 25) <= 1 ? 'met' : 'NOT met'}; main thread ${first.busy.toFixed(2)} ms a frame`);
     const desktop = desktopFrameMs();
+    let plainFull = null;
     for (let i = 0; i < SIZES.length; i++) {
       const words = await page.evaluate((n) => wordsnake.module._wordsnake_grow(n), SIZES[i]);
       const settled = await call(page, 'frames');
@@ -124,6 +159,7 @@ function pageWeight(page) {
       await page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 120000 },
                                  settled + 22);
       const m = await measure(page);
+      if (SIZES[i] === 9999) plainFull = m;
       const rateAim = RATE_AIMS[SIZES[i]];
       rowText(`page frames/s, ${words} words`, m.rate.toFixed(1) + ' /s', '25 /s', 0,
               rateAim ? `>= ${rateAim} ${verdict(m.rate >= rateAim)}` : '',
@@ -143,6 +179,7 @@ function pageWeight(page) {
       }
     }
     await page.close();
+    await smoothRows(chromium.browser, server.url, plainFull);
   } finally {
     await chromium.close();
     await server.close();

@@ -69,14 +69,16 @@ const whenFrames = (page, n) =>
   page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
 
 // The desktop program's last frame after `frames` frames, pointer in the
-// middle, with the environment's settings and `settings` added.
-function desktopPicture(frames, settings = {}) {
+// middle, with the environment's settings and `settings` added; with grow,
+// the tree grown to that many words after the first frame.
+function desktopPicture(frames, settings = {}, grow = 0) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-desktop-'));
   try {
     inflateWordnet(dir);
     fs.symlinkSync(FONT, path.join(dir, 'SCALS___.PFB'));
     execFileSync(path.join(ROOT, 'tests', 'xrun.sh'),
-                 [path.join(buildDir, 'tests', 'web', 'desktop_frames'), String(frames), 'out.ppm'],
+                 [path.join(buildDir, 'tests', 'web', 'desktop_frames'), String(frames), 'out.ppm']
+                   .concat(grow ? [String(grow)] : []),
                  { cwd: dir, env: { ...process.env, ...settings, WORDSNAKE_SEED: String(SEED) },
                    stdio: 'pipe' });
     const ppm = fs.readFileSync(path.join(dir, 'out.ppm'));
@@ -260,24 +262,37 @@ const checks = [
 ];
 
 // The page draws the desktop program's picture in each look of the text
-// (?text=smooth as WORDSNAKE_TEXT=smooth): after the same frames with the
-// same seed, at most 1% of pixels differ by more than 8/255.
-for (const [look, option, settings] of [['plain', '', {}],
-                                        ['smooth', '&text=smooth', { WORDSNAKE_TEXT: 'smooth' }]]) {
-  checks.push([`The page draws the desktop program's picture with ${look} text: after the same frames with the same seed, at most 1% of pixels differ by more than 8/255`,
+// (?text=smooth as WORDSNAKE_TEXT=smooth), and in a tree grown at once to
+// 3,000 words after the first frame (its rings reach far past the window):
+// after the same frames with the same seed, at most 1% of pixels differ by
+// more than 8/255.
+for (const [look, option, settings, grow] of [['plain text', '', {}, 0],
+                                              ['smooth text', '&text=smooth', { WORDSNAKE_TEXT: 'smooth' }, 0],
+                                              ['a tree of 3,000 words', '', {}, 3000]]) {
+  checks.push([`The page draws the desktop program's picture with ${look}: after the same frames with the same seed, at most 1% of pixels differ by more than 8/255`,
     async ({ url, browser }) => {
-      const desktop = desktopPicture(SAME_PICTURE_FRAMES, settings);
-      const page = await open(browser, url + `?seed=${SEED}&frames=${SAME_PICTURE_FRAMES}${option}`);
+      const desktop = desktopPicture(SAME_PICTURE_FRAMES, settings, grow);
+      const page = await open(browser, url + `?seed=${SEED}&frames=${grow ? 1 : SAME_PICTURE_FRAMES}${option}`);
       await middle(page);
+      if (grow) {
+        await whenFrames(page, 1);
+        await page.evaluate((n, last) => {
+          wordsnake.module._wordsnake_grow(n);
+          wordsnake.module._wordsnake_stop_after(last);
+        }, grow, SAME_PICTURE_FRAMES);
+      }
       await whenFrames(page, SAME_PICTURE_FRAMES);
       await sleep(100);
       const web = await canvasPixels(page);
+      const words = await call(page, 'words');
       const asked = page.requests.map((r) => r.url.replace(url, ''));
       const complained = complaints(page);
       await page.close();
       assert.deepStrictEqual(complained, []);
-      assert.strictEqual(asked.includes('wordnet/glyphs-finer.bin.gz'), look === 'smooth',
-                         'the finer glyphs were ' + (look === 'smooth' ? 'not ' : '') + 'fetched');
+      const smooth = look === 'smooth text';
+      assert.strictEqual(asked.includes('wordnet/glyphs-finer.bin.gz'), smooth,
+                         'the finer glyphs were ' + (smooth ? 'not ' : '') + 'fetched');
+      if (grow) assert.ok(words >= grow, `the tree has ${words} words`);
       assert.deepStrictEqual([web.width, web.height], [desktop.width, desktop.height]);
       let differing = 0, text = 0;
       for (let p = 0; p < web.width * web.height; p++) {
