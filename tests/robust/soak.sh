@@ -21,10 +21,11 @@
 # (WORDSNAKE_REGROW): each complete tree winds down and a new one grows. The
 # run then lasts until it has seen SOAK_REGROWTHS regrowths (and
 # SOAK_SECONDS), and resident memory is judged from the first regrowth on:
-# the peaks of the trees that follow may not grow, and the memory at the
-# last five regrowths may spread over no more than SOAK_REGROW_SPREAD_KB (2 MB
-# for a normal build; in a sanitizer build, whose quarantine holds up to 32 MB
-# of freed memory at any moment, as much as the peaks may grow). With
+# the peaks of the trees that follow may not grow (by more than 8 MB; in a
+# sanitizer build, whose quarantine holds up to 32 MB of freed memory at any
+# moment, by more than that), and the memory at the last five regrowths may
+# spread over no more than SOAK_REGROW_SPREAD_KB (2 MB for a normal build; in
+# a sanitizer build as much as the peaks may grow). With
 # WordNet the user is there for the odd trees and away for the even ones (the
 # view then glides by itself); the soak dictionary's run keeps the user there
 # throughout, so that its two halves show the tree alike and their peaks can
@@ -47,7 +48,6 @@ SOAK_SECONDS=${SOAK_SECONDS:-300}
 SOAK_AFTER=${SOAK_AFTER:-120}
 SOAK_SETTLE=${SOAK_SETTLE:-30}
 SOAK_SAMPLE=${SOAK_SAMPLE:-5}
-SOAK_GROWTH_KB=${SOAK_GROWTH_KB:-8192}
 SOAK_FILL_LIMIT=${SOAK_FILL_LIMIT:-240}
 SOAK_REPORT=${SOAK_REPORT:-$WS_BUILD_DIR/soak.txt}
 SOAK_REGROW=${SOAK_REGROW:-}
@@ -59,7 +59,8 @@ registry_full=9999
 
 # The same sanitizer options as the tests, with a smaller quarantine of freed
 # memory so that resident memory settles within the run.
-export ASAN_OPTIONS="exitcode=66:detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=32"
+quarantine_mb=32
+export ASAN_OPTIONS="exitcode=66:detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=$quarantine_mb"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="exitcode=66:print_stacktrace=1:halt_on_error=1"
 
@@ -67,6 +68,14 @@ prog=$WS_BUILD_DIR/app/wordsnake
 sanitizer=0
 nm "$prog" | grep -q __asan_init && sanitizer=1
 [ "$sanitizer" = 1 ] || [ "$SOAK_DICT" = wordnet ] || fail "$prog is not a sanitizer build"
+# In installation mode a tree that winds down goes into the sanitizer's
+# quarantine whole while the next one grows, so that the samples of a
+# sanitizer build vary with the moment of the cycle by as much as the
+# quarantine holds (a minute's run has seen its peaks 8.3 MB apart with no
+# leak); a leak of trees or words still shows within the run, as trees of
+# some 20 MB each time, and LeakSanitizer checks every block at the end.
+SOAK_GROWTH_KB=${SOAK_GROWTH_KB:-$([ "$sanitizer" = 1 ] && [ -n "$SOAK_REGROW" ] &&
+  echo $((quarantine_mb * 1024)) || echo 8192)}
 SOAK_REGROW_SPREAD_KB=${SOAK_REGROW_SPREAD_KB:-$([ "$sanitizer" = 1 ] && echo "$SOAK_GROWTH_KB" || echo 2048)}
 dir=$(mktemp -d)
 trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
