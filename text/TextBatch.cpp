@@ -398,15 +398,16 @@ void TextBatch::redraw(GlyphFont* font, const float clip[16], float smallerThan)
         again.erase(std::remove_if(again.begin(), again.end(),
                                    [&](const Entry& e) { return !(emPixels(e.m) < smallerThan); }),
                     again.end());
-    for (Entry& e : again) {
-        if (font == nullptr) break;
-        Redrawn& r = redrawQuads[redrawKey(font, e.quads->text)];
-        if (r.quads.text == nullptr) {
-            r.text = e.quads->text;
-            r.quads.text = r.text.c_str();
+    if (font != nullptr) {
+        for (Entry& e : again) {
+            Redrawn& r = redrawQuads[redrawKey(font, e.quads->text)];
+            if (r.quads.text == nullptr) {
+                r.text = e.quads->text;
+                r.quads.text = r.text.c_str();
+            }
+            e.quads = &r.quads;
+            e.font = font;
         }
-        e.quads = &r.quads;
-        e.font = font;
     }
     entries.swap(again);
     captureNew();

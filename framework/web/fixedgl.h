@@ -40,8 +40,9 @@ struct DrawState {
 bool start();
 // Tells the back end the view's size (the units of glViewport) and the size
 // of the canvas's drawing buffer, which may hold more pixels per unit (once
-// there is a context, the size that the browser gave the buffer counts).
-void setDrawingBuffer(int viewWidth, int viewHeight, int bufferWidth, int bufferHeight);
+// there is a context, the size that the browser gave the buffer counts);
+// returns the buffer's width as it counts.
+int setDrawingBuffer(int viewWidth, int viewHeight, int bufferWidth, int bufferHeight);
 // Draws triangles (three indices each) of the vertices in state.
 void draw(const DrawState& state, const Vertex* vertices, size_t vertexCount,
           const uint32_t* indices, size_t indexCount);

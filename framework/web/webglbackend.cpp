@@ -320,7 +320,7 @@ bool start() {
     return makeAll();
 }
 
-void setDrawingBuffer(int viewWidth, int viewHeight, int bufferWidth, int bufferHeight) {
+int setDrawingBuffer(int viewWidth, int viewHeight, int bufferWidth, int bufferHeight) {
     viewSize[0] = viewWidth > 0 ? viewWidth : 1;
     viewSize[1] = viewHeight > 0 ? viewHeight : 1;
     // A browser may give the drawing buffer fewer pixels than it was asked
@@ -328,6 +328,7 @@ void setDrawingBuffer(int viewWidth, int viewHeight, int bufferWidth, int buffer
     if (context > 0) emscripten_webgl_get_drawing_buffer_size(context, &bufferWidth, &bufferHeight);
     bufferSize[0] = bufferWidth > 0 ? bufferWidth : 1;
     bufferSize[1] = bufferHeight > 0 ? bufferHeight : 1;
+    return bufferSize[0];
 }
 
 void draw(const DrawState& state, const Vertex* vertices, size_t vertexCount,

@@ -44,6 +44,14 @@ int pixels(int units, double ratio) {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
+// Asks for a drawing buffer of ratio pixels a unit for a view of width ×
+// height units; returns the buffer's width as the browser gave it.
+int sizeBuffer(int width, int height, double ratio) {
+    const int bufferWidth = pixels(width, ratio), bufferHeight = pixels(height, ratio);
+    emscripten_set_canvas_element_size("#canvas", bufferWidth, bufferHeight);
+    return fixedgl::setDrawingBuffer(width, height, bufferWidth, bufferHeight);
+}
+
 } // namespace
 
 double lumPixelsPerUnit() {
@@ -53,22 +61,14 @@ double lumPixelsPerUnit() {
 }
 
 void lumFitCanvas(int width, int height) {
-    const double ratio = lumPixelsPerUnit();
-    const int bufferWidth = pixels(width, ratio), bufferHeight = pixels(height, ratio);
-    emscripten_set_canvas_element_size("#canvas", bufferWidth, bufferHeight);
-    fixedgl::setDrawingBuffer(width, height, bufferWidth, bufferHeight);
+    sizeBuffer(width, height, lumPixelsPerUnit());
     reshape_cb(width, height);
 }
 
 double lumEnlargeCanvas(int scale) {
+    const int width = lumWindowWidth > 0 ? lumWindowWidth : 1;
     const double ratio = lumPixelsPerUnit() * (scale > 1 ? scale : 1);
-    const int width = lumWindowWidth, height = lumWindowHeight;
-    emscripten_set_canvas_element_size("#canvas", pixels(width, ratio), pixels(height, ratio));
-    fixedgl::setDrawingBuffer(width, height, pixels(width, ratio), pixels(height, ratio));
-    int bufferWidth = 0, bufferHeight = 0;
-    emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &bufferWidth,
-                                             &bufferHeight);
-    return width > 0 && bufferWidth > 0 ? static_cast<double>(bufferWidth) / width : ratio;
+    return static_cast<double>(sizeBuffer(width, lumWindowHeight, ratio)) / width;
 }
 
 int lumCurrentWindow() {
