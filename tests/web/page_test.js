@@ -67,6 +67,15 @@ function count(pixels, colour, within) {
 const middle = (page) => page.mouse.move(512, 384);
 const whenFrames = (page, n) =>
   page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
+// Moves the mouse to (x, y) and gives the turn once the program has heard of
+// the move (under load the browser may hand the event over frames later).
+async function turnAfterMove(page, x, y) {
+  const before = await call(page, 'turn');
+  await page.mouse.move(x, y);
+  await page.waitForFunction((t) => wordsnake.module._wordsnake_turn() !== t, { timeout: 10000 }, before)
+    .catch(() => assert.fail('the turn stayed at ' + before + ' after the mouse moved to ' + x));
+  return call(page, 'turn');
+}
 
 // The desktop program's last frame after `frames` frames, pointer in the
 // middle, with the environment's settings and `settings` added; with grow,
@@ -129,12 +138,7 @@ const checks = [
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED);
       const turns = [];
-      for (const x of [256, 768]) {
-        await page.mouse.move(x, 384);
-        const drawn = await call(page, 'frames');
-        await whenFrames(page, drawn + 2);
-        turns.push(await call(page, 'turn'));
-      }
+      for (const x of [256, 768]) turns.push(await turnAfterMove(page, x, 384));
       await page.close();
       assert.deepStrictEqual(turns, [90, 270]);
     }],
@@ -207,9 +211,7 @@ const checks = [
       const drawn = await call(page, 'frames');
       await whenFrames(page, drawn + 2);
       const pixels = await canvasPixels(page);
-      await page.mouse.move(600, 250);
-      await whenFrames(page, drawn + 4);
-      const turn = await call(page, 'turn');
+      const turn = await turnAfterMove(page, 600, 250);
       await page.close();
       assert.deepStrictEqual([pixels.width, pixels.height], [800, 500]);
       assert.strictEqual(turn, 270, 'the turn does not follow the new width');
@@ -981,13 +983,14 @@ const visitorChecks = [
   const folder = servedFolder();
   const server = await serve(folder);
   const chromium = await launch();
-  let failed = 0;
+  let failed = 0, run = 0;
   const started = Date.now();
   try {
     // PAGE_CHECKS=REGEX runs only the checks whose sentence it matches.
     const only = process.env.PAGE_CHECKS ? new RegExp(process.env.PAGE_CHECKS) : null;
     for (const [sentence, check] of checks.concat(visitorChecks)) {
       if (only && !only.test(sentence)) continue;
+      run++;
       const t = Date.now();
       try {
         const figures = await check({ url: server.url, browser: chromium.browser });
@@ -1002,9 +1005,9 @@ const visitorChecks = [
     await server.close();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-  const all = checks.length + visitorChecks.length;
-  console.log(`${all - failed} of ${all} page checks passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
-  process.exit(failed ? 1 : 0);
+  console.log(`${run - failed} of ${run} page checks passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  if (run === 0) console.log('FAIL  PAGE_CHECKS matches no check');
+  process.exit(failed || run === 0 ? 1 : 0);
 })().catch((error) => {
   console.error(error);
   process.exit(1);
