@@ -148,12 +148,14 @@ const checks = [
       await middle(page);
       await whenFrames(page, 3);
       const before = await call(page, 'zoom');
+      // Held for 12 frames (about half a second), counted by the page, so
+      // that a busy machine's slower frames still zoom as far.
       await page.mouse.down({ button: 'left' });
-      await sleep(600);
+      await whenFrames(page, (await call(page, 'frames')) + 12);
       await page.mouse.up({ button: 'left' });
-      await sleep(100);
+      await sleep(300);
       const after = await call(page, 'zoom');
-      await sleep(400);
+      await whenFrames(page, (await call(page, 'frames')) + 10);
       const later = await call(page, 'zoom');
       await page.close();
       assert.ok(after >= before + 10 * 50, `zoom depth ${before} then ${after}`);
@@ -451,12 +453,12 @@ const glChecks = [
                                    { timeout: 3000 }, wanted).catch(() => {});
         const drawn = await call(page, 'frames');
         await whenFrames(page, drawn + 2);
-        await page.mouse.move(600, 250);
-        await whenFrames(page, drawn + 4);
+        // The pointer moves once, from the middle; later sizes keep it there.
+        const turn = sizes.length === 0 ? await turnAfterMove(page, 600, 250) : await call(page, 'turn');
         sizes.push(await page.evaluate(() => {
           const c = document.getElementById('canvas');
           return [c.width, c.height];
-        }), await call(page, 'turn'));
+        }), turn);
       }
       await page.close();
       assert.deepStrictEqual(sizes, [[2400, 1500], 270, [2400, 1500], 270, [1200, 750], 270]);
