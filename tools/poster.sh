@@ -6,7 +6,7 @@
 #   poster.sh PROGRAM RUNDIR OUT.tif [SECONDS] [POINTER_X POINTER_Y]
 # WORDSNAKE_POSTER sets the poster's scale (4 by default).
 set -eu
-. "$(dirname "$0")/grown_view.sh"
+. "$(dirname "$0")/headless_program.sh"
 prog=$1 rundir=$2 out=$3 seconds=${4:-60} px=${5:-560} py=${6:-420}
 
 inner() {

@@ -4,7 +4,7 @@
 # ends it with Escape and converts the grab to a PNG.
 #   snapshot.sh PROGRAM RUNDIR OUT.png [SECONDS] [POINTER_X POINTER_Y]
 set -eu
-. "$(dirname "$0")/grown_view.sh"
+. "$(dirname "$0")/headless_program.sh"
 prog=$1 rundir=$2 out=$3 seconds=${4:-60} px=${5:-560} py=${6:-420}
 
 inner() {

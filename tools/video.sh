@@ -22,14 +22,9 @@ wait_for_line() {
 }
 
 inner() {
+  . "$(dirname "$0")/headless_program.sh"
   cd "$workdir"
-  "$prog" >out.txt 2>err.txt &
-  pid=$!
-  trap 'kill -9 $pid 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^lum$' >/dev/null 2>&1 && break
-    sleep 0.2
-  done
+  start_program "$prog" out.txt err.txt
   xdotool mousemove ${VIDEO_POINTER:-560 420}
   sleep 0.5
   xdotool key v
