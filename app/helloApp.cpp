@@ -277,19 +277,20 @@ void helloApp::draw() {
 
 // The font of the posters: the text font rasterised again at the poster's
 // scale, up to 4 times the window's raster (which keeps the glyph textures
-// of a large poster small), one for each raster asked for; at the window's
-// own scale, none (null): each text is drawn with the glyphs the frame used. Like the text
-// font, they are kept for the program's life: the table is never destroyed,
-// so that no font is lost at exit.
+// of a large poster small), one for each raster asked for. Null (each text
+// drawn with the glyphs the frame used) at the window's own scale, and where
+// no finer font can be had. Like the text font, they are kept for the
+// program's life: the table is never destroyed, so that no font is lost at
+// exit.
 namespace {
 
 GlyphFont* posterFont(int scale) {
     static auto* const fonts = new std::map<int, GlyphFont*>();
     const int finer = std::min(scale, 4);
-    if (finer <= 1) return nullptr; // the frame's own glyphs
+    if (finer <= 1) return nullptr;
     GlyphFont*& font = (*fonts)[finer];
     if (font == nullptr) font = GlyphFont::openFiner(finer, helloApp::appFont);
-    return font != nullptr ? font : helloApp::appFont;
+    return font;
 }
 
 } // namespace

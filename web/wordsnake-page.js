@@ -9,10 +9,9 @@
 //
 // The page takes only its own keys (g and v for the program, i for the
 // caption, p for a poster, F1 for full screen) and leaves every other key to
-// the browser; it
-// turns touches into the program's view (a finger turns and shifts, two
-// fingers pinch to zoom, a double tap returns to the starting view) and the
-// wheel into zooms.
+// the browser; it turns touches into the program's view (a finger turns and
+// shifts, two fingers pinch to zoom, a double tap returns to the starting
+// view) and the wheel into zooms.
 //
 // Options of the address: ?dict=NAME (a dictionary folder beside the page;
 // "wordnet" by default; dicts.json lists the folder's dictionaries),

@@ -228,20 +228,17 @@ uint32_t addVertices(GLint first, GLsizei count) {
     return base;
 }
 
-// Whether all the vertices lie beyond one plane of the clip volume (-w <= x,
-// y, z <= w): then no part of their convex hull is drawn.
-bool allBeyondOnePlane(const Vertex* v, int n) {
-    const auto all = [&](auto beyond) {
-        for (int i = 0; i < n; i++)
-            if (!beyond(v[i])) return false;
-        return true;
-    };
-    return all([](const Vertex& p) { return p.x > p.w; }) ||
-           all([](const Vertex& p) { return p.x < -p.w; }) ||
-           all([](const Vertex& p) { return p.y > p.w; }) ||
-           all([](const Vertex& p) { return p.y < -p.w; }) ||
-           all([](const Vertex& p) { return p.z > p.w; }) ||
-           all([](const Vertex& p) { return p.z < -p.w; });
+// The planes of the clip volume (-w <= x, y, z <= w) that a vertex lies
+// beyond, one bit each.
+unsigned outside(const Vertex& p) {
+    return (p.x > p.w) | (p.x < -p.w) << 1 | (p.y > p.w) << 2 | (p.y < -p.w) << 3 |
+           (p.z > p.w) << 4 | (p.z < -p.w) << 5;
+}
+
+// Whether the four vertices of a quad all lie beyond one and the same plane:
+// then no part of it is drawn.
+bool quadOutside(const Vertex* v) {
+    return (outside(v[0]) & outside(v[1]) & outside(v[2]) & outside(v[3])) != 0;
 }
 
 // Drops the quads of the count vertices from base that the clip volume
@@ -250,7 +247,7 @@ bool allBeyondOnePlane(const Vertex* v, int n) {
 GLsizei keepVisibleQuads(uint32_t base, GLsizei count) {
     size_t kept = base;
     for (size_t q = base; q + 4 <= base + static_cast<size_t>(count); q += 4) {
-        if (allBeyondOnePlane(&vertices[q], 4)) continue;
+        if (quadOutside(&vertices[q])) continue;
         if (kept != q)
             std::copy(vertices.begin() + q, vertices.begin() + q + 4, vertices.begin() + kept);
         kept += 4;

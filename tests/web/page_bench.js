@@ -92,22 +92,35 @@ function pageWeight(page) {
   return { sent: page.requests.reduce((sum, r) => sum + r.bytes, 0), files: page.requests.length };
 }
 
+// A page at url, the pointer in the middle from the first moment, once its
+// first ring is drawn.
+async function firstRing(browser, url) {
+  const page = await open(browser, url);
+  await page.mouse.move(512, 384);
+  await page.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 1, { timeout: 30000 });
+  return page;
+}
+
+// Grows the page's tree to n words at once, lets every ring settle (on its
+// 22nd draw) and measures; the words are those the tree then has.
+async function growAndMeasure(page, n) {
+  const words = await page.evaluate((k) => wordsnake.module._wordsnake_grow(k), n);
+  const settled = await call(page, 'frames');
+  await page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 120000 },
+                             settled + 22);
+  return { words, ...(await measure(page)) };
+}
+
 // The smooth look's frame at 9,999 words against the plain look's: a page of
 // each look in turn, twice (plain, measured on the same tree of the same
 // seed just before, counts as the first plain one), the sums compared, so
 // that a machine that slows or quickens meanwhile weighs on both alike.
 const SMOOTH_AIM = 1.15;
 async function grownPage(browser, url, option) {
-  const page = await open(browser, url + '?seed=7' + option);
-  await page.mouse.move(512, 384);
-  await page.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 1, { timeout: 30000 });
-  const words = await page.evaluate(() => wordsnake.module._wordsnake_grow(9999));
-  const settled = await call(page, 'frames');
-  await page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 120000 },
-                             settled + 22);
-  const m = await measure(page);
+  const page = await firstRing(browser, url + '?seed=7' + option);
+  const m = await growAndMeasure(page, 9999);
   await page.close();
-  return { words, ...m };
+  return m;
 }
 
 async function smoothRows(browser, url, plain) {
@@ -135,9 +148,7 @@ async function smoothRows(browser, url, plain) {
     const warm = await chromium.browser.newPage();
     await warm.goto('about:blank');
     const start = Date.now();
-    const page = await open(chromium.browser, server.url + '?seed=7');
-    await page.mouse.move(512, 384);
-    await page.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 1, { timeout: 30000 });
+    const page = await firstRing(chromium.browser, server.url + '?seed=7');
     const firstRingMs = Date.now() - start;
     const weight = pageWeight(page);
     row('page weight (plain server)', (weight.sent / 1e6).toFixed(2) + ' MB',
@@ -153,12 +164,8 @@ async function smoothRows(browser, url, plain) {
     const desktop = desktopFrameMs();
     let plainFull = null;
     for (let i = 0; i < SIZES.length; i++) {
-      const words = await page.evaluate((n) => wordsnake.module._wordsnake_grow(n), SIZES[i]);
-      const settled = await call(page, 'frames');
-      // Every ring settles on its 22nd draw.
-      await page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 120000 },
-                                 settled + 22);
-      const m = await measure(page);
+      const m = await growAndMeasure(page, SIZES[i]);
+      const words = m.words;
       if (SIZES[i] === 9999) plainFull = m;
       const rateAim = RATE_AIMS[SIZES[i]];
       rowText(`page frames/s, ${words} words`, m.rate.toFixed(1) + ' /s', '25 /s', 0,

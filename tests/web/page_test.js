@@ -67,6 +67,24 @@ function count(pixels, colour, within) {
 const middle = (page) => page.mouse.move(512, 384);
 const whenFrames = (page, n) =>
   page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
+// The bytes of the file `name` that the page downloads once act() has run
+// (chromium writes a download under another name and renames it when whole).
+async function download(page, name, act, timeoutMs = 10000) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await act();
+    const file = path.join(downloads, name);
+    for (let waited = 0; !fs.existsSync(file); waited += 50) {
+      if (waited >= timeoutMs) assert.fail(`no ${name} was downloaded`);
+      await sleep(50);
+    }
+    return fs.readFileSync(file);
+  } finally {
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+}
 // Moves the mouse to (x, y) and gives the turn once the program has heard of
 // the move (under load the browser may hand the event over frames later).
 async function turnAfterMove(page, x, y) {
@@ -164,30 +182,20 @@ const checks = [
     }],
   ['g delivers a PNG, screen-0000.png, that decodes to the canvas size',
     async ({ url, browser }) => {
-      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
-      try {
-        const page = await open(browser, url + '?seed=' + SEED);
-        const cdp = await page.createCDPSession();
-        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-        await middle(page);
-        await whenFrames(page, 5);
-        await page.keyboard.press('g');
-        const file = path.join(downloads, 'screen-0000.png');
-        for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(50);
-        const png = fs.readFileSync(file);
-        assert.strictEqual(png.subarray(1, 4).toString(), 'PNG');
-        const size = await page.evaluate((data) => new Promise((resolve, reject) => {
-          const image = new Image();
-          image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
-          image.onerror = () => reject(new Error('the PNG does not decode'));
-          image.src = 'data:image/png;base64,' + data;
-        }), png.toString('base64'));
-        await page.close();
-        assert.deepStrictEqual(size, [1024, 768]);
-        return png.length + ' bytes';
-      } finally {
-        fs.rmSync(downloads, { recursive: true, force: true });
-      }
+      const page = await open(browser, url + '?seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 5);
+      const png = await download(page, 'screen-0000.png', () => page.keyboard.press('g'));
+      assert.strictEqual(png.subarray(1, 4).toString(), 'PNG');
+      const size = await page.evaluate((data) => new Promise((resolve, reject) => {
+        const image = new Image();
+        image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
+        image.onerror = () => reject(new Error('the PNG does not decode'));
+        image.src = 'data:image/png;base64,' + data;
+      }), png.toString('base64'));
+      await page.close();
+      assert.deepStrictEqual(size, [1024, 768]);
+      return png.length + ' bytes';
     }],
   ['F1 and the page\'s button each switch the browser\'s full screen on and off',
     async ({ url, browser }) => {
@@ -377,18 +385,8 @@ function decodePng(png) {
 
 // The size of the PNG that `g` downloads.
 async function grabSize(page) {
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
-  try {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    await page.keyboard.press('g');
-    const file = path.join(downloads, 'screen-0000.png');
-    for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(50);
-    const png = fs.readFileSync(file);
-    return [png.readUInt32BE(16), png.readUInt32BE(20)]; // the IHDR chunk's width and height
-  } finally {
-    fs.rmSync(downloads, { recursive: true, force: true });
-  }
+  const png = await download(page, 'screen-0000.png', () => page.keyboard.press('g'));
+  return [png.readUInt32BE(16), png.readUInt32BE(20)]; // the IHDR chunk's width and height
 }
 
 const complaints = (page) => page.consoleLines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l));
@@ -551,45 +549,37 @@ const glChecks = [
       await page.mouse.move(300, 200);
       await whenFrames(page, 55);
       const lines = page.consoleLines.slice();
+      const complained = complaints(page);
       await page.close();
-      assert.deepStrictEqual(lines.filter((l) => /^(error|warn|warning|pageerror|assert)/.test(l)), []);
+      assert.deepStrictEqual(complained, []);
       return lines.length + ' console lines, none an error or a warning';
     }],
   ['The Poster button downloads poster-0000.png at four times the canvas each way: the picture of that moment, drawn from the finer glyphs; box-filtered down it matches the canvas within 2/255 in 99% of the pixels, and the canvas comes back',
     async ({ url, browser }) => {
-      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
-      try {
-        const page = await open(browser, url + `?seed=${SEED}&frames=40`);
-        const cdp = await page.createCDPSession();
-        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-        await middle(page);
-        await whenFrames(page, 40);
-        await sleep(100);
-        const screen = await canvasPixels(page);
-        await page.click('#poster');
-        const file = path.join(downloads, 'poster-0000.png');
-        for (let i = 0; i < 200 && !fs.existsSync(file); i++) await sleep(50);
-        await page.waitForFunction(() => !document.getElementById('poster').disabled, { timeout: 5000 });
-        const after = await canvasPixels(page);
-        const asked = page.requests.map((r) => r.url.replace(url, ''));
-        const said = page.consoleLines.filter((l) => /poster/.test(l));
-        const complained = complaints(page);
-        await page.close();
-        const poster = decodePng(fs.readFileSync(file));
-        assert.deepStrictEqual(complained, []);
-        assert.deepStrictEqual([poster.width, poster.height], [4096, 3072]);
-        assert.ok(asked.includes('wordnet/glyphs-finer.bin.gz'), 'the finer glyphs were not fetched');
-        assert.deepStrictEqual(said, ['log: poster-0000.png: saved']);
-        assert.deepStrictEqual([after.width, after.height], [1024, 768], 'the canvas kept the poster\'s size');
-        assert.ok(after.rgba.equals(screen.rgba), 'the canvas shows another picture after the poster');
-        const { differing, text, textMatched } = compareScaled(screen, poster, 4, 2);
-        const share = 100 - (100 * differing) / (screen.width * screen.height);
-        assert.ok(text > 1000, 'the canvas shows little: ' + text + ' pixels that are not cream');
-        assert.ok(share >= 99, share.toFixed(2) + '% of pixels match within 2/255');
-        return `${share.toFixed(2)}% of pixels match within 2/255, ${(100 * textMatched / text).toFixed(1)}% of the text's`;
-      } finally {
-        fs.rmSync(downloads, { recursive: true, force: true });
-      }
+      const page = await open(browser, url + `?seed=${SEED}&frames=40`);
+      await middle(page);
+      await whenFrames(page, 40);
+      await sleep(100);
+      const screen = await canvasPixels(page);
+      const png = await download(page, 'poster-0000.png', () => page.click('#poster'));
+      await page.waitForFunction(() => !document.getElementById('poster').disabled, { timeout: 5000 });
+      const after = await canvasPixels(page);
+      const asked = page.requests.map((r) => r.url.replace(url, ''));
+      const said = page.consoleLines.filter((l) => /poster/.test(l));
+      const complained = complaints(page);
+      await page.close();
+      const poster = decodePng(png);
+      assert.deepStrictEqual(complained, []);
+      assert.deepStrictEqual([poster.width, poster.height], [4096, 3072]);
+      assert.ok(asked.includes('wordnet/glyphs-finer.bin.gz'), 'the finer glyphs were not fetched');
+      assert.deepStrictEqual(said, ['log: poster-0000.png: saved']);
+      assert.deepStrictEqual([after.width, after.height], [1024, 768], 'the canvas kept the poster\'s size');
+      assert.ok(after.rgba.equals(screen.rgba), 'the canvas shows another picture after the poster');
+      const { differing, text, textMatched } = compareScaled(screen, poster, 4, 2);
+      const share = 100 - (100 * differing) / (screen.width * screen.height);
+      assert.ok(text > 1000, 'the canvas shows little: ' + text + ' pixels that are not cream');
+      assert.ok(share >= 99, share.toFixed(2) + '% of pixels match within 2/255');
+      return `${share.toFixed(2)}% of pixels match within 2/255, ${(100 * textMatched / text).toFixed(1)}% of the text's`;
     }],
 ];
 checks.push(...glChecks);

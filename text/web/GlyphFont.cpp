@@ -30,9 +30,11 @@ GlyphFont* GlyphFont::open() {
 // The finer glyphs come at one raster, four times the words', laid out with
 // the words' own advances (the baking tool takes them from the same font):
 // every factor above 1 gets that one font, made once and kept, as the
-// desktop keeps its finer fonts.
+// desktop keeps its finer fonts. Until the page has put the file in place
+// (a poster's first fetch may fail), each call looks for it again.
 GlyphFont* GlyphFont::openFiner(int factor, GlyphFont*) {
     if (factor <= 1) return nullptr;
-    static GlyphFont* const finer = openBaked("glyphs-finer.bin");
+    static GlyphFont* finer = nullptr;
+    if (finer == nullptr) finer = openBaked("glyphs-finer.bin");
     return finer;
 }
