@@ -19,7 +19,7 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
-            libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev libxss-dev libxext-dev \
+            libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev libxss-dev libxext-dev libxrandr-dev \
             xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick \
             libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35 zlib1g-dev \
             lintian desktop-file-utils
@@ -141,7 +141,7 @@ $(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard ap
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Iapp -Itext -Itext/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl freetype2) \
 	  fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) tests/robust/keep_libraries_loaded.cpp \
-	  $$(pkg-config --libs glut ftgl freetype2) -lGLU -lGL -lX11 -lXss -lXext -ljpeg -o $@
+	  $$(pkg-config --libs glut ftgl freetype2) -lGLU -lGL -lX11 -lXrandr -lXss -lXext -ljpeg -o $@
 
 fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 	@rm -f $(FUZZ_DIR)/summary
@@ -195,8 +195,11 @@ soak: deps $(SOAK_BUILD)/CMakeCache.txt
 	  SOAK_REGROWTHS=$(SOAK_REGROWTHS) SOAK_FILM=$(if $(filter wordnet,$(SOAK_DICT)),1,0) \
 	  tests/xrun.sh tests/robust/soak.sh
 
+# ARGS are the program's options: make run ARGS="--kiosk --start ocean".
+ARGS ?=
+
 run: display build-run font data
-	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake
+	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake $(ARGS)
 
 # The program under Xvfb for about a minute, then a grab as a PNG. It runs in
 # a folder of its own, beside the dictionary files and the font of RUNDIR, so

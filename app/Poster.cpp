@@ -14,8 +14,6 @@
 #include <cstring>
 #include <vector>
 
-const char* const Poster::kVariable = "WORDSNAKE_POSTER";
-
 namespace {
 
 // The framebuffer the tiles are drawn in: colour and depth of one tile.
@@ -88,17 +86,9 @@ int Poster::parseScale(const char* value, int screenWidth, int screenHeight, std
     return static_cast<int>(scale);
 }
 
-int Poster::scaleFromEnvironment(int screenWidth, int screenHeight) {
-    const char* value = std::getenv(kVariable);
-    if (value == nullptr) value = "4";
-    std::string error;
-    const int scale = parseScale(value, screenWidth, screenHeight, error);
-    if (scale == 0) {
-        // The value itself is not echoed: it may hold control characters.
-        std::fprintf(stderr, "%s %s\n", kVariable, error.c_str());
-        std::exit(1);
-    }
-    return scale;
+int Poster::defaultScale(int screenWidth, int screenHeight) {
+    const int side = std::max(std::max(screenWidth, screenHeight), 1);
+    return std::max(1, std::min(kDefaultScale, kMaxSide / side));
 }
 
 // The default tiles keep the strip of a 16,384-pixel-wide poster at 12 MB,
@@ -121,6 +111,7 @@ std::string Poster::nextName() {
 }
 
 bool Poster::render(int width, int height, const std::function<void(const float*)>& draw) {
+    if (!lumEnterOutputFolder()) return false;
     const std::string name = nextName();
     mCount++;
     const int pw = width * mScale, ph = height * mScale;

@@ -18,13 +18,11 @@ class Poster {
     // Largest side of a poster, in pixels.
     static constexpr int kMaxSide = 16384;
     static constexpr int kDefaultScale = 4;
-    static const char* const kVariable; // WORDSNAKE_POSTER
 
-    // The scale from the environment (kDefaultScale when unset). A value
-    // that is not a whole number from 1 up, or that makes a side of a
-    // screenWidth x screenHeight window larger than kMaxSide, ends the
-    // program with status 1 and a message.
-    static int scaleFromEnvironment(int screenWidth, int screenHeight);
+    // The largest scale up to kDefaultScale at which a screenWidth x
+    // screenHeight window makes a poster within kMaxSide: the scale when
+    // none is asked for.
+    static int defaultScale(int screenWidth, int screenHeight);
     // The scale that value asks for, or 0 when it is not acceptable (error
     // says why).
     static int parseScale(const char* value, int screenWidth, int screenHeight, std::string& error);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* const StartWord::kVariable = "WORDSNAKE_START";
 const char* const StartWord::kDefault = "Definition";
 
 bool StartWord::acceptable(const char* word) {
@@ -17,20 +16,6 @@ bool StartWord::acceptable(const char* word) {
         if (c <= ' ' || c == 0x7f) return false;
     }
     return true;
-}
-
-std::string StartWord::fromEnvironment() {
-    const char* value = std::getenv(kVariable);
-    if (value == nullptr) return kDefault;
-    if (!acceptable(value)) {
-        // The value itself is not echoed: it may hold control characters.
-        std::fprintf(stderr,
-                     "%s must be one word of at most %zu bytes, without spaces or control "
-                     "characters, or be unset to start from \"%s\"\n",
-                     kVariable, kMaxBytes, kDefault);
-        std::exit(1);
-    }
-    return value;
 }
 
 void StartWord::tellShownTerm(const std::string& word, Dictionary& dict) {

@@ -1,6 +1,6 @@
 // The word the tree grows from: its definition is the first ring, and it
-// never divides itself. "Definition" unless the environment variable
-// WORDSNAKE_START names another word.
+// never divides itself. "Definition" unless the settings name another word
+// (--start).
 #ifndef STARTWORD_H
 #define STARTWORD_H
 
@@ -11,18 +11,13 @@ class Dictionary;
 
 class StartWord {
   public:
-    static const char* const kVariable; // "WORDSNAKE_START"
-    static const char* const kDefault;  // "Definition"
+    static const char* const kDefault; // "Definition"
     // Longest word accepted, in bytes: the longest term a dictionary stores.
     static const size_t kMaxBytes = 97;
 
     // Whether word can start the tree: not empty, at most kMaxBytes, and
     // without spaces or control characters (one word, as a ring shows it).
     static bool acceptable(const char* word);
-    // The start word: kDefault when the variable is unset, else its value. A
-    // value that is not acceptable ends the program with exit status 1 after
-    // a message on standard error.
-    static std::string fromEnvironment();
     // When dict does not know word itself, says once on standard output
     // which term's definition the first ring shows instead:
     // `start word "zzzqqq": showing "z"`, or `showing "Empty"` with a note

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* const TreeCycle::kVariable = "WORDSNAKE_REGROW";
-
 TreeCycle::TreeCycle(double regrowMinutes)
     : mRegrowMs(regrowMinutes > 0 ? regrowMinutes * 60000.0 : 0) {}
 
@@ -28,20 +26,6 @@ bool TreeCycle::parseMinutes(const char* text, double& minutes) {
     if (!(value > 0) || value > kMaxMinutes) return false;
     minutes = value;
     return true;
-}
-
-double TreeCycle::regrowMinutesFromEnvironment() {
-    const char* value = std::getenv(kVariable);
-    if (value == nullptr || *value == '\0') return 0;
-    double minutes = 0;
-    if (!parseMinutes(value, minutes)) {
-        std::fprintf(stderr,
-                     "%s must be a number of minutes above 0 (such as 30 or 0.5), or be "
-                     "unset to keep the full tree\n",
-                     kVariable);
-        std::exit(1);
-    }
-    return minutes;
 }
 
 void TreeCycle::begin(double nowMs) {

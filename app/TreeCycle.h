@@ -8,9 +8,8 @@
 // The tree grows until the word registry is full or no word can divide any
 // more (TreeCompletion); the cycle then says so, once, on standard output. By
 // default that is the end of it: the finished tree turns on for as long as
-// the program runs. In installation mode (a regrow time, from
-// WORDSNAKE_REGROW) the tree winds down once it has been complete for that
-// long: its words fade into the background over kWindDownMs, after which the
+// the program runs. In installation mode (a regrow time, --regrow) the tree winds down once it has
+// been complete for that long: its words fade into the background over kWindDownMs, after which the
 // application frees it and grows a new one. The cycle only keeps time; the
 // application draws the fade and does the freeing.
 #ifndef TREECYCLE_H
@@ -20,7 +19,6 @@ class TreeCycle {
   public:
     enum class State { Growing, Complete, WindingDown };
 
-    static const char* const kVariable;         // "WORDSNAKE_REGROW"
     static constexpr double kWindDownMs = 3000; // the fade of a full tree
     static constexpr double kMaxMinutes = 1e6;  // about two years
 
@@ -31,10 +29,6 @@ class TreeCycle {
     // Reads text as a regrow time: a decimal number of minutes ("30",
     // "0.05"), above 0 and at most kMaxMinutes. False for anything else.
     static bool parseMinutes(const char* text, double& minutes);
-    // The regrow time of the environment: 0 when the variable is unset or
-    // empty. Any other value that parseMinutes refuses ends the program with
-    // exit status 1 after a message on standard error.
-    static double regrowMinutesFromEnvironment();
 
     // A tree begins to grow at nowMs (milliseconds on any steady clock).
     void begin(double nowMs);

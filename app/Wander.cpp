@@ -12,8 +12,6 @@
 #include <set>
 #include <vector>
 
-const char* const Wander::kVariable = "WORDSNAKE_WANDER";
-
 namespace {
 
 // A to Z folded, as lookups fold them.
@@ -41,15 +39,6 @@ int randomIndex(int count) {
 }
 
 } // namespace
-
-bool Wander::fromEnvironment() {
-    const char* value = std::getenv(kVariable);
-    if (value == nullptr || *value == '\0' || std::strcmp(value, "0") == 0) return false;
-    if (std::strcmp(value, "1") == 0) return true;
-    std::fprintf(stderr, "%s must be 1 (each new tree grows from a word of the last) or 0\n",
-                 kVariable);
-    std::exit(1);
-}
 
 bool Wander::canStart(const char* text, const std::string& lastStart, Dictionary& dict) {
     if (characters(text) <= 3 || !StartWord::acceptable(text)) return false;

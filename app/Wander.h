@@ -1,4 +1,4 @@
-// Trees that wander through the dictionary: with WORDSNAKE_WANDER=1 (in
+// Trees that wander through the dictionary: with --wander (in
 // installation mode) each new tree grows from a word of the last tree rather
 // than from the start word again, so that a screen that runs all day never
 // shows the same first ring twice in a row.
@@ -11,12 +11,6 @@ class Dictionary;
 
 class Wander {
   public:
-    static const char* const kVariable; // "WORDSNAKE_WANDER"
-
-    // Whether the environment asks for wandering: "1" yes; unset, empty or
-    // "0" no. Any other value ends the program with exit status 1 after a
-    // message on standard error.
-    static bool fromEnvironment();
     // Whether a word of the last tree may start the next one: its text is a
     // term of the dictionary itself (not only a shorter beginning of it), has
     // more than three letters, is one word, and is not lastStart (letter case

@@ -123,12 +123,10 @@ void drawVeil(float alpha) {
 }
 
 // Opens the text font on the first draw, inside the GL context, from the
-// folder of the data files; a font that cannot be opened or sized ends the
-// program quietly with status 1.
+// folder of the data files; null (the font has said why on standard error)
+// when it cannot be opened or sized.
 GlyphFont* openFont() {
-    GlyphFont* font = GlyphFont::open();
-    if (font == nullptr) std::exit(1);
-    return font;
+    return GlyphFont::open();
 }
 
 // The look of the text that the environment chose, read at construction.
@@ -150,14 +148,15 @@ float turnFor(float pos, float extent) {
 
 } // namespace
 
-helloApp::helloApp() : luApp() {
-    // The settings of the environment are checked before anything loads.
-    mStartWord = StartWord::fromEnvironment();
-    textLook = TextLook::fromEnvironment();
-    mPoster = new Poster(
-        Poster::scaleFromEnvironment(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
-    mCycle = new TreeCycle(TreeCycle::regrowMinutesFromEnvironment());
-    mWander = Wander::fromEnvironment();
+helloApp::helloApp(const Settings& settings) : luApp() {
+    mStartWord = settings.startWord;
+    textLook = settings.textLook;
+    mPoster =
+        new Poster(settings.posterScale > 0 ? settings.posterScale
+                                            : Poster::defaultScale(glutGet(GLUT_SCREEN_WIDTH),
+                                                                   glutGet(GLUT_SCREEN_HEIGHT)));
+    mCycle = new TreeCycle(settings.regrowMinutes);
+    mWander = settings.wander;
     mCompletion = new TreeCompletion();
     mDrift = new ViewDrift(mCycle->regrows());
     mNeverDividing = neverDividingTexts(mStartWord);
@@ -171,8 +170,12 @@ helloApp::helloApp() : luApp() {
     std::printf("Loading. Please wait...\n");
     std::fflush(stdout);
     mDictionary = new Dictionary();
-    StartWord::tellShownTerm(mStartWord, *mDictionary);
+    if (loadError().empty()) StartWord::tellShownTerm(mStartWord, *mDictionary);
     mRecorder = new luRecorder();
+}
+
+const std::string& helloApp::loadError() const {
+    return mDictionary->loadError();
 }
 
 void helloApp::keyDown(char key) {
@@ -241,9 +244,10 @@ void helloApp::idle() {
 void helloApp::draw() {
     drawTime = now();
     newWordPtr = wordPtr;
-    if (!once)
+    if (!once) {
         firstDraw();
-    else if (mCycle->regrowDue())
+        if (!once) return; // no font: the program is ending
+    } else if (mCycle->regrowDue())
         regrowTree();
 
     glClearColor(1.0f, 0.89f, 0.69f, 1.0f); // cream
@@ -319,6 +323,11 @@ bool helloApp::drawStill(int scale, const float* clip) {
 
 void helloApp::firstDraw() {
     appFont = openFont();
+    if (appFont == nullptr) {
+        // Nothing can be drawn without it: the program ends with status 1.
+        lumEndMainLoop(1);
+        return;
+    }
     setTextLook();
     growFirstRing();
     mCycle->begin(clockMs());

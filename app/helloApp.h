@@ -4,6 +4,7 @@
 #ifndef HELLOAPP_H
 #define HELLOAPP_H
 
+#include "Settings.h"
 #include "luApp.h"
 
 #include <string>
@@ -47,7 +48,12 @@ class helloApp : public luApp {
     // Registers word as divided; the pointer is kept, not the text.
     static void defined(char* word);
 
-    helloApp();
+    // The settings choose the start word, the text's look, the posters'
+    // scale (0: Poster::defaultScale), regrowth and wandering.
+    explicit helloApp(const Settings& settings = Settings());
+    // Why the dictionary could not be loaded (lines for standard error);
+    // empty when it was. The application can't run without it.
+    const std::string& loadError() const;
     void idle() override;
     void draw() override;
     void mouseMove(float x, float y) override;
@@ -62,7 +68,7 @@ class helloApp : public luApp {
     // (StartWord::acceptable).
     void growFrom(const std::string& word);
     // Renders the picture of the last frame into a poster (what `p` does
-    // with the scale of WORDSNAKE_POSTER); whether it was saved.
+    // with the scale of the settings); whether it was saved.
     bool poster(Poster& to);
     // Draws the picture of the last frame again, still, into the bound
     // framebuffer and viewport: clip takes the window's clip coordinates to

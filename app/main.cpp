@@ -1,10 +1,84 @@
-// wordsnake: opens the framework, creates the application and hands it control.
+// wordsnake: reads the settings, opens the framework, creates the application
+// and hands it control. Every way the program ends before the main loop is
+// decided here, with its message and status.
+#include "DataFolder.h"
+#include "Poster.h"
+#include "Settings.h"
 #include "helloApp.h"
 #include "lum.h"
 
-int main(int, char**) {
+#include <GL/freeglut.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The settings' wish for the platform.
+lumPlatformSettings platformSettings(const Settings& settings) {
+    lumPlatformSettings platform;
+    platform.kiosk = settings.kiosk;
+    platform.hasArea = settings.hasArea;
+    for (int i = 0; i < 4; i++)
+        platform.area[i] = settings.area[i];
+    platform.monitor = settings.monitor;
+    platform.lastFrame = settings.lastFrame;
+    return platform;
+}
+
+// The part of the screen and the poster scale, checked against the screen
+// once the toolkit knows it; false after a message when they don't fit.
+bool fitScreen(const Settings& settings) {
+    std::string why, note;
+    if (!lumApplyPlatformSettings(platformSettings(settings), why, note)) {
+        if (settings.areaSource == "--geometry")
+            std::fprintf(stderr, "wordsnake: --geometry %s\n", why.c_str());
+        else
+            std::fprintf(stderr, "WORDSNAKE_GEOMETRY=%s\n", why.c_str());
+        return false;
+    }
+    if (!note.empty()) std::fprintf(stderr, "wordsnake: %s\n", note.c_str());
+    if (settings.posterScale == 0) return true;
+    std::string error;
+    const std::string scale = std::to_string(settings.posterScale);
+    if (Poster::parseScale(scale.c_str(), glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
+                           error) == 0) {
+        std::fprintf(stderr, "%s %s\n", settings.posterScaleSource.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    const Settings::Outcome outcome =
+        Settings::parse(argc, argv, Settings::processEnvironment, settings, stdout, stderr);
+    if (!outcome.run) return outcome.status;
+    const std::string display = lumDisplayProblem();
+    if (!display.empty()) {
+        std::fprintf(stderr, "wordsnake: %s\n", display.c_str());
+        return 1;
+    }
     lumOpen();
-    helloApp* app = new helloApp();
+    if (settings.hasSeed) lumSrand(settings.seed);
+    if (!fitScreen(settings)) return 1;
+    // Written files go to the output folder, which becomes the working
+    // directory then: the data files are found where they were meant.
+    if (!settings.output.empty() && settings.dataDir.empty()) {
+        char here[4096];
+        if (getcwd(here, sizeof here) != nullptr) settings.dataDir = here;
+    }
+    DataFolder::set(settings.dataDir);
+    lumSetOutputFolder(settings.output);
+    helloApp* app = new helloApp(settings);
+    if (!app->loadError().empty()) {
+        std::fputs(app->loadError().c_str(), stderr);
+        return 1;
+    }
     app->selfStart();
-    return 0;
+    return lumExitStatus();
 }

@@ -17,45 +17,51 @@ void DictReader::toLower(char* str) {
     }
 }
 
-static FILE* openOrExit(const char* name) {
-    const std::string path = DataFolder::path(name);
-    FILE* file = fopen(path.c_str(), "r");
-    if (file) return file;
-    fprintf(stderr, "can't open %s\n", path.c_str());
-    fprintf(stderr,
-            "The dictionary files index.def and data.def must be in %s: "
-            "run 'make data' (it prepares build/run), or make them with "
-            "'mkdict --out DIR' from WordNet or 'mkdict --tsv FILE --out DIR'.\n",
-            DataFolder::where().c_str());
-    exit(1);
+namespace {
+
+std::string cantOpen(const char* name) {
+    return "can't open " + DataFolder::path(name) +
+           "\nThe dictionary files index.def and data.def must be in " + DataFolder::where() +
+           ": run 'make data' (it prepares build/run), or make them with 'mkdict --out DIR' "
+           "from WordNet or 'mkdict --tsv FILE --out DIR'.\n";
 }
 
 // A file that opens but cannot be read (a directory, an I/O error) is as
 // unusable as a missing one: reading it as empty would hide the fault.
-static void exitIfUnreadable(FILE* file, const char* name) {
-    if (!ferror(file)) return;
-    fprintf(stderr, "can't read %s\n", DataFolder::path(name).c_str());
-    exit(1);
+std::string cantRead(const char* name) {
+    return "can't read " + DataFolder::path(name) + "\n";
 }
 
-void DictReader::parse() {
-    FILE* indexFile = openOrExit("index.def");
-    FILE* dataFile = openOrExit("data.def");
+// Closes the file it holds when it goes.
+struct OpenFile {
+    FILE* file;
+    explicit OpenFile(const char* name) : file(fopen(DataFolder::path(name).c_str(), "r")) {}
+    ~OpenFile() {
+        if (file) fclose(file);
+    }
+};
+
+} // namespace
+
+std::string DictReader::parse() {
+    const OpenFile indexFile("index.def");
+    if (!indexFile.file) return cantOpen("index.def");
+    const OpenFile dataFile("data.def");
+    if (!dataFile.file) return cantOpen("data.def");
     // The definitions come first, so that every offset of the index can be
     // checked against the number of bytes actually loaded.
     size_t dataBytes;
     {
-        TextReader data(dataFile);
+        TextReader data(dataFile.file);
         dataBytes = data.read(mDictionary->mDefBuffer, kMaxDataBytes);
     }
-    exitIfUnreadable(dataFile, "data.def");
+    if (ferror(dataFile.file)) return cantRead("data.def");
     {
-        TextReader index(indexFile);
+        TextReader index(indexFile.file);
         readIndex(index, dataBytes);
     }
-    exitIfUnreadable(indexFile, "index.def");
-    fclose(dataFile);
-    fclose(indexFile);
+    if (ferror(indexFile.file)) return cantRead("index.def");
+    return std::string();
 }
 
 // Reads the records of the index into the term table. Records outside the

@@ -9,6 +9,7 @@
 #define DICTREADER_H
 
 #include <cstddef>
+#include <string>
 
 class Dictionary;
 class TextReader;
@@ -24,9 +25,9 @@ class DictReader {
     Dictionary* mDictionary;
 
     DictReader(const char* fileName, Dictionary* dict);
-    // Loads both files. A file that cannot be opened or read ends the
-    // program with exit status 1 after a message on standard error.
-    void parse();
+    // Loads both files. Returns why a file could not be opened or read (the
+    // lines to show on standard error), else empty.
+    std::string parse();
     // Lower-cases A to Z in place; every other byte stays as it is.
     static void toLower(char* str);
 

@@ -17,7 +17,7 @@ Dictionary::Dictionary() {
 
 void Dictionary::load(const char* dictFile) {
     DictReader reader(dictFile, this);
-    reader.parse();
+    mLoadError = reader.parse();
 }
 
 void Dictionary::chopChar(char* str) {

@@ -20,9 +20,13 @@ class Dictionary {
     Hashtable* mDefinitions; // term -> address of a 4-byte offset into mDefBuffer
     char* mDefBuffer;        // all definition texts, 9,200,000 bytes
 
-    // Loads "index.def" and "data.def" from the working directory; ends the
-    // program with exit status 1 when either cannot be opened or read.
+    // Loads "index.def" and "data.def" from the working directory (or the
+    // data folder). When either cannot be opened or read the dictionary is
+    // empty and loadError() says why.
     Dictionary();
+    // Why the files could not be loaded, as lines for standard error; empty
+    // when they were.
+    const std::string& loadError() const { return mLoadError; }
     // The definition of the longest known beginning of term (lower-cased A to
     // Z), or an empty text. The result lives as long as the program.
     char* lookup(const char* term);
@@ -39,6 +43,8 @@ class Dictionary {
                                   size_t* foundLength = nullptr);
 
   private:
+    std::string mLoadError;
+
     void load(const char* dictFile);
     static void chopChar(char* str);
 };

@@ -1,6 +1,8 @@
 // Image files. Every writer opens its file here and closes it through
-// lumCloseImageFile, so that a file that can't be created ends the program and
-// a file that could not be written completely does not stay behind.
+// lumCloseImageFile, so that a file that can't be created is reported with
+// its reason (the program goes on: one grab lost is no reason to lose the
+// picture) and a file that could not be written completely does not stay
+// behind.
 #include "lum.h"
 
 #include <sys/stat.h>
@@ -17,7 +19,6 @@ FILE* lumOpenImageFile(const char* name) {
         // for different mends.
         const int error = errno;
         std::fprintf(stderr, "can't open %s: %s (errno %d)\n", name, std::strerror(error), error);
-        std::exit(1);
     }
     return file;
 }

@@ -64,7 +64,10 @@ luApp::luApp() : X(0), Y(0), W(100), H(100) {
 }
 
 void luApp::selfStart() {
-    lumOpenWindow();
+    if (!lumOpenWindow()) {
+        lumEndMainLoop(1);
+        return;
+    }
     lumGlobalGLSettings();
     lumRegisterApp(this);
     lumRegisterCallbacks();

@@ -80,12 +80,9 @@ void lumOpen() {
     lumScreenGrabFormat = LUM_GRAB_TIFF;
     lumScreenGrabX = lumScreenGrabY = lumScreenGrabWidth = lumScreenGrabHeight = 0;
 
-    // A fixed seed (WORDSNAKE_SEED=N, for tests: the page's ?seed=N) makes
-    // every run divide the same words in the same frames.
-    const char* seed = std::getenv("WORDSNAKE_SEED");
-    lumSrand(seed != nullptr && *seed != '\0'
-                 ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10))
-                 : static_cast<unsigned>(std::time(nullptr)));
+    // The clock seeds the random numbers; a fixed seed of the settings
+    // (--seed) replaces it afterwards.
+    lumSrand(static_cast<unsigned>(std::time(nullptr)));
 }
 
 void lumGlobalGLSettings() {

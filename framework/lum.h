@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class luApp;
 class luFont;
@@ -138,15 +139,50 @@ void winddown_cb();
 //   luRecorder.cpp films of the window
 //   glstate.cpp    GL state that the platform's GL reads differently
 //                  (lumCurrentColor)
+//   platform.cpp   what the run's settings ask of the platform
+//                  (lumDisplayProblem, lumApplyPlatformSettings)
+
+// What the settings of a run ask of the platform; main hands them over once,
+// after lumOpen and before the window opens. The desktop has kiosk mode and
+// parts of the screen; the page stands still after lastFrame frames.
+struct lumPlatformSettings {
+    bool kiosk = false;
+    bool hasArea = false;
+    int area[4] = {0, 0, 0, 0}; // x, y, width, height in screen pixels
+    int monitor = -1;           // -1: none chosen
+    long lastFrame = 0;         // 0: never stands still
+};
+// Why no window can be made, for a message before the toolkit tries (on the
+// desktop: no DISPLAY, or one that does not answer); empty when one can.
+std::string lumDisplayProblem();
+// Takes the settings. False, with why, when they can't be followed (an area
+// beyond the screen); a monitor that is not there falls back to the first,
+// and note says so (empty when there is nothing to say).
+bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string& why,
+                              std::string& note);
+// The folder for grabs, posters and films (an absolute path; empty: the
+// working directory). lumEnterOutputFolder makes it and enters it before the
+// first file is written; false, after saying why on standard error, when it
+// can't be made.
+void lumSetOutputFolder(const std::string& path);
+bool lumEnterOutputFolder();
+// Ends the main loop with status: lumRunMainLoop returns, and main ends the
+// program with it. For failures found inside the loop (the font at the first
+// frame).
+void lumEndMainLoop(int status);
+// The status that lumEndMainLoop asked for; 0 when none did.
+int lumExitStatus();
 
 // The number of the current window: GLUT's own on the desktop.
 int lumCurrentWindow();
-// Makes the window and its GL context (full screen on the desktop).
-void lumOpenWindow();
+// Makes the window and its GL context (full screen on the desktop); false
+// when the platform can't (no WebGL on the page).
+bool lumOpenWindow();
 // Registers the main loop's callbacks (display_cb and idle_cb), when the
 // platform's loop is GLUT's.
 void lumRegisterLoopCallbacks();
-// Hands control to the main loop; on the desktop it never returns.
+// Hands control to the main loop; it returns only after lumEndMainLoop (or
+// when the window system closes the window).
 void lumRunMainLoop();
 // Escape: ends the program after a few idle steps (the desktop); the page
 // goes on.
@@ -166,21 +202,23 @@ bool lumPostersToFiles();
 
 // ---------------------------------------------------------------------------
 // The desktop's installation settings (framework/desktop/: screenarea.cpp,
-// kiosk.cpp, screenawake.cpp; the page has none). Each is read from the
-// environment once, when the window opens; a bad value ends the program with
-// a message and status 1 before the window shows.
+// kiosk.cpp, screenawake.cpp; the page has none), set through
+// lumApplyPlatformSettings before the window opens.
 
-// The part of the screen the window fills: WORDSNAKE_GEOMETRY, "WxH+X+Y" in
-// screen pixels as X writes geometries. False when it is unset or empty (the
-// window fills the whole screen).
+// The part of the screen the window fills (--geometry, --monitor), x, y,
+// width, height in screen pixels. False when none is set (the window fills
+// the whole screen).
 bool lumScreenArea(int area[4]);
+void lumSetScreenArea(const int area[4]); // null: the whole screen
 // Reads text as "WxH+X+Y": sizes 1 to 32767, offsets 0 to 32767, decimal
 // digits only, nothing around it. area receives x, y, width, height.
+// (framework/geometry.cpp, on every platform.)
 bool lumParseScreenArea(const char* text, int area[4]);
-// Kiosk mode (WORDSNAKE_KIOSK=1): no key or button reaches the application,
-// SIGTERM and SIGINT end the program with status 0 from the main loop, so
-// does the chord Ctrl+Alt+Shift+Q, and the screen is kept awake.
+// Kiosk mode (--kiosk): no key or button reaches the application, SIGTERM
+// and SIGINT end the program with status 0 from the main loop, so does the
+// chord Ctrl+Alt+Shift+Q, and the screen is kept awake.
 bool lumKioskMode();
+void lumSetKioskMode(bool on);
 // Turns kiosk mode on for the window that runs, when it is set: replaces the
 // input and idle callbacks and keeps the screen awake. The desktop's main
 // loop calls it as it starts.
@@ -207,8 +245,8 @@ void lumWriteRawFile(const char* name, const unsigned char* data, int byteCount)
 void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, int height,
                       int quality);
 // Opens an image file for writing ("wb"); a name that can't be opened reports
-// "can't open NAME: REASON (errno N)" on stderr and ends the process with
-// status 1.
+// "can't open NAME: REASON (errno N)" on stderr and gives null: the writer
+// gives up on that file and the program goes on.
 FILE* lumOpenImageFile(const char* name);
 // Closes an image file. A failed write or close (or `failed` set by the
 // writer) reports "can't write NAME" on stderr, removes the partial file when

@@ -76,6 +76,7 @@ void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, 
     if (height < 0) height = 0;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     FILE* file = lumOpenImageFile(name);
+    if (file == nullptr) return;
     lumWriteTiffHeader(file, width, height);
     if (bytes > 0) std::fwrite(pixels, 1, bytes, file);
     lumCloseImageFile(file, name);

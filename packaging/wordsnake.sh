@@ -1,54 +1,36 @@
 #!/bin/sh
-# wordsnake: starts the word-snake visualisation of the installed package
-# with its dictionary and font, in the folder where its screen grabs belong:
-# $XDG_PICTURES_DIR/wordsnake, else ~/Pictures/wordsnake, made on demand.
+# wordsnake: the installed command. It starts the word-snake program of the
+# package with the package's dictionary and font, in the folder where its
+# screen grabs belong ($XDG_PICTURES_DIR/wordsnake, else ~/Pictures/wordsnake),
+# and passes every option of the program on to it as it was given; the
+# program reads and checks them itself (wordsnake --help).
+#
+# What only an installation has stays here: the folders, and --dict, which
+# builds another dictionary once with the packaged mkdict into the user's
+# cache, $XDG_CACHE_HOME/wordsnake/NAMES, else ~/.cache/wordsnake/NAMES, and
+# again when one of its sources or mkdict changes. The build goes to a
+# temporary folder beside it that is renamed into place only when it is
+# complete, under a lock, so that a build cut short leaves nothing that a
+# later start could take for a dictionary.
 #
 # Everything it runs is found relative to this script, so the package works
 # wherever its tree lies: BIN/../libexec/wordsnake holds the program and its
 # helpers, BIN/../share/games/wordsnake the dictionary files and the font.
-# The program reads its data from the folder in WORDSNAKE_DATA_DIR and writes
-# its grabs to the working directory; the helpers' folder leads PATH, so that
-# the program finds its external grab command "scrsave" there.
-#
-# Another dictionary (--dict) is built once with the packaged mkdict into the
-# user's cache, $XDG_CACHE_HOME/wordsnake/NAMES, else ~/.cache/wordsnake/NAMES,
-# and built again when one of its sources or mkdict changes. The build goes
-# to a temporary folder beside it that is renamed into place only when it is
-# complete, under a lock, so that a build cut short leaves nothing that a
-# later start could take for a dictionary.
+# The helpers' folder leads PATH, so that the program finds its external grab
+# command "scrsave" there.
 # No globbing: dictionary names are split at spaces, never expanded.
 set -euf
 
-# Put here from the changelog when the package is made.
-version=@WS_VERSION@
 dictd=/usr/share/dictd
 wordnet=/usr/share/wordnet
 
+# The options of this command; the program's own follow them in --help.
 usage() {
     cat <<'TEXT'
-Usage: wordsnake [--dict NAMES] [--start WORD] [--regrow MINUTES] [--wander]
-                 [--smooth] [--kiosk] [--geometry WxH+X+Y | --monitor N]
-       wordsnake --folder | --help | --version
+Usage: wordsnake [--dict NAMES] [OPTION]...
+       wordsnake --folder
 
-Shows a dictionary as a ring of words that divide into rings of their own
-definitions, full screen.
-
-Keys and mouse:
-  mouse movement     turns and shifts the scene (move it to bring the first
-                     ring into view)
-  left button held   zooms in
-  right button held  zooms out
-  g                  saves the window as the next free screen-NNNN.tif
-  p                  saves a poster of the moment, 4 times the window's size
-                     (WORDSNAKE_POSTER), as the next free poster-NNNN.tif
-  v                  starts a film of the window into the next free
-                     screen-NNNN.mp4 (made by ffmpeg); v again ends it
-  F1                 switches between full screen and a window
-  Escape             ends the program
-In kiosk mode (--kiosk) no key or button does anything; Ctrl+Alt+Shift+Q,
-SIGTERM or SIGINT end the program.
-
-Options:
+Options of the installed command:
   --dict NAMES       shows another dictionary: NAMES lists its sources in
                      order, separated by spaces, each "wordnet" (package
                      wordnet-base) or a dictd database of /usr/share/dictd
@@ -56,36 +38,15 @@ Options:
                      source's definition of a term replaces an earlier one.
                      Built once into the cache, and again when a source
                      changes. Example: --dict "wordnet devil"
-  --start WORD       starts from the definition of WORD, not of "Definition"
-  --regrow MINUTES   once the tree has been complete (no word can divide any
-                     more) for MINUTES, it fades and grows anew from the
-                     start (for installations)
-  --wander           with --regrow: each new tree grows from a word of the
-                     last one rather than from the start word
-  --smooth           smooth text: small words grey out evenly instead of
-                     sparkling, near ones stay sharp
-  --kiosk            kiosk mode, for a screen in a public place: keys and
-                     buttons do nothing (Ctrl+Alt+Shift+Q ends it), and the
-                     screen saver and power saving are held off while it runs
-  --geometry WxH+X+Y fills only that part of the screen, in screen pixels
-                     (such as 1920x1080+1920+0: the second of two monitors)
-  --monitor N        fills only monitor N, numbered as xrandr --listmonitors
-                     numbers them (0 is the first; needs x11-xserver-utils)
   --folder           prints the folder where screen grabs go, and ends
-  --help             prints this text, and ends
-  --version          prints the version, and ends
 
-Files: screen grabs and films go to $XDG_PICTURES_DIR/wordsnake (the
-pictures folder of ~/.config/user-dirs.dirs), else ~/Pictures/wordsnake.
+Files: screen grabs, posters and films go to $XDG_PICTURES_DIR/wordsnake
+(the pictures folder of ~/.config/user-dirs.dirs), else ~/Pictures/wordsnake.
 Dictionaries of --dict are kept in $XDG_CACHE_HOME/wordsnake, else
 ~/.cache/wordsnake.
 
-Environment: WORDSNAKE_DATA_DIR (the folder of the dictionary and the font,
-set by this command), WORDSNAKE_START (as --start), WORDSNAKE_REGROW (as
---regrow), WORDSNAKE_WANDER (1: as --wander), WORDSNAKE_KIOSK (1: as
---kiosk), WORDSNAKE_GEOMETRY (as --geometry), WORDSNAKE_TEXT (smooth: as
---smooth), WORDSNAKE_POSTER (a poster's times the window), XDG_PICTURES_DIR,
-XDG_CACHE_HOME.
+The program's options, all passed on to it:
+
 TEXT
 }
 
@@ -97,7 +58,7 @@ fail() {
 # usage_error MESSAGE: a mistake in the command line.
 usage_error() {
     echo "wordsnake: $1" >&2
-    usage >&2
+    echo "Try 'wordsnake --help' for more information." >&2
     exit 2
 }
 
@@ -147,46 +108,6 @@ cache_folder() {
     esac
     need_home
     printf '%s\n' "$HOME/.cache"
-}
-
-# A start word as the program takes it: 1 to 97 bytes, none of them a
-# space or a control character.
-one_word() {
-    bytes=$(printf '%s' "$1" | wc -c)
-    kept=$(printf '%s' "$1" | LC_ALL=C tr -d '\001-\040\177' | wc -c)
-    [ "$bytes" -ge 1 ] && [ "$bytes" -le 97 ] && [ "$kept" = "$bytes" ]
-}
-
-# An area of the screen as X writes it, WIDTHxHEIGHT+X+Y: decimal digits
-# only (the program checks the numbers against the screen).
-screen_area() {
-    case $1 in *[!0-9x+]*) return 1 ;; esac
-    printf '%s\n' "$1" | grep -Eqx '[0-9]{1,5}x[0-9]{1,5}\+[0-9]{1,5}\+[0-9]{1,5}'
-}
-
-# monitor_area N: the area of monitor N as xrandr --listmonitors gives it
-# (" N: +*NAME 1920/530x1080/300+1920+0  NAME"), as WIDTHxHEIGHT+X+Y.
-monitor_area() {
-    command -v xrandr >/dev/null ||
-        fail "--monitor needs xrandr (install the package x11-xserver-utils)"
-    list=$(xrandr --listmonitors) || fail "--monitor: xrandr could not list the monitors"
-    area=$(printf '%s\n' "$list" | sed -n \
-        "s|^ *$1: [^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*+\([0-9]*\)+\([0-9]*\) .*|\1x\2+\3+\4|p;
-         s|^ *$1: [^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*+\([0-9]*\)+\([0-9]*\)\$|\1x\2+\3+\4|p")
-    [ -n "$area" ] || fail "there is no monitor $1; xrandr --listmonitors shows:
-$list"
-    printf '%s\n' "$area"
-}
-
-# A positive number of minutes: digits with at most one decimal point.
-positive_number() {
-    case $1 in
-    '' | . | *[!0-9.]* | *.*.*) return 1 ;;
-    esac
-    case $1 in
-    *[1-9]*) return 0 ;;
-    esac
-    return 1
 }
 
 # The dictd databases that Debian packages as dict-NAME and this command
@@ -347,87 +268,61 @@ use_dictionary() {
     data=$folder
 }
 
+# quote TEXT: TEXT as one word of sh, in single quotes, for eval.
+quote() {
+    printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
+}
+
 folder_only=
 dict_given=
+dict_next=
 names=
-area_given=
-monitor=
-while [ $# -gt 0 ]; do
-    option=$1
-    case $option in
-    --dict=* | --start=* | --regrow=* | --geometry=* | --monitor=*)
-        value=${option#*=}
-        option=${option%%=*}
+help=
+value_next=
+# The program's options, quoted, to be passed on as they were given.
+passed=
+# The program's options that take a value: their values are passed on as
+# they are, never read as options of this command.
+takes_value=" --start --regrow --geometry --monitor --poster-scale --seed --data --output --frame-file "
+for argument in "$@"; do
+    if [ -n "$dict_next" ]; then
+        dict_next=
+        names="$names $argument"
+        continue
+    fi
+    if [ -n "$value_next" ]; then
+        value_next=
+        passed="$passed $(quote "$argument")"
+        continue
+    fi
+    case $argument in
+    --dict=*)
+        dict_given=1
+        names="$names ${argument#--dict=}"
         ;;
-    --dict | --start | --regrow | --geometry | --monitor)
-        [ $# -ge 2 ] || usage_error "option '$option' needs a value"
-        value=$2
-        shift
-        ;;
-    esac
-    case $option in
-    --help)
-        usage
-        exit 0
-        ;;
-    --version)
-        echo "wordsnake $version"
-        exit 0
-        ;;
-    --folder) folder_only=1 ;;
     --dict)
         dict_given=1
-        names="$names $value"
+        dict_next=1
         ;;
-    --start)
-        one_word "$value" ||
-            usage_error "--start needs one word of at most 97 bytes, without spaces or control characters"
-        WORDSNAKE_START=$value
-        export WORDSNAKE_START
+    --folder) folder_only=1 ;;
+    --help) help=1 ;;
+    *)
+        case $takes_value in *" $argument "*) value_next=1 ;; esac
+        passed="$passed $(quote "$argument")"
         ;;
-    --wander)
-        WORDSNAKE_WANDER=1
-        export WORDSNAKE_WANDER
-        ;;
-    --smooth)
-        WORDSNAKE_TEXT=smooth
-        export WORDSNAKE_TEXT
-        ;;
-    --kiosk)
-        WORDSNAKE_KIOSK=1
-        export WORDSNAKE_KIOSK
-        ;;
-    --geometry)
-        screen_area "$value" ||
-            usage_error "--geometry needs WIDTHxHEIGHT+X+Y in screen pixels, such as 1920x1080+1920+0, not '$value'"
-        area_given="$area_given --geometry"
-        WORDSNAKE_GEOMETRY=$value
-        export WORDSNAKE_GEOMETRY
-        ;;
-    --monitor)
-        case $value in
-        '' | *[!0-9]*) usage_error "--monitor needs the number of a monitor (0, 1, ...), not '$value'" ;;
-        esac
-        area_given="$area_given --monitor"
-        # As xrandr writes it: no leading zeros.
-        monitor=$(printf '%s\n' "$value" | sed 's/^0*\([0-9]\)/\1/')
-        ;;
-    --regrow)
-        positive_number "$value" ||
-            usage_error "--regrow needs a positive number of minutes, not '$value'"
-        WORDSNAKE_REGROW=$value
-        export WORDSNAKE_REGROW
-        ;;
-    *) usage_error "unknown option '$1'" ;;
     esac
-    shift
 done
+[ -z "$dict_next" ] || usage_error "option '--dict' needs a value"
 
-case $area_given in
-*--geometry*--monitor* | *--monitor*--geometry*)
-    usage_error "--geometry and --monitor both name a part of the screen: give one of them"
-    ;;
-esac
+bin=$(dirname "$(readlink -f "$0")")
+prefix=$(cd "$bin/.." && pwd -P)
+libexec=$prefix/libexec/wordsnake
+data=$prefix/share/games/wordsnake
+
+if [ -n "$help" ]; then
+    usage
+    exec "$libexec/wordsnake" --help
+fi
 
 if [ -n "$folder_only" ]; then
     folder=$(pictures_folder)
@@ -447,25 +342,32 @@ for name in $names; do
     *[!a-z0-9_-]*) usage_error "'$name' is not the name of a dictionary" ;;
     esac
 done
-# shellcheck disable=SC2086 # split at spaces
-set -- $names
-[ -z "$dict_given" ] || [ $# -gt 0 ] || usage_error "--dict needs the name of a dictionary"
+count=0
+for name in $names; do count=$((count + 1)); done
+[ -z "$dict_given" ] || [ "$count" -gt 0 ] || usage_error "--dict needs the name of a dictionary"
 # The packaged dictionary is WordNet's.
-[ "$*" != wordnet ] || names=
-
-bin=$(dirname "$(readlink -f "$0")")
-prefix=$(cd "$bin/.." && pwd -P)
-libexec=$prefix/libexec/wordsnake
-data=$prefix/share/games/wordsnake
+[ "$(echo $names)" != wordnet ] || names=
 
 if [ -n "$names" ]; then use_dictionary; fi
-if [ -n "$monitor" ]; then
-    WORDSNAKE_GEOMETRY=$(monitor_area "$monitor") || exit 1
-    export WORDSNAKE_GEOMETRY
-fi
+for file in index.def data.def; do
+    [ -r "$data/$file" ] || fail "the dictionary is missing: no $data/$file (install or reinstall the package wordsnake-data)"
+done
 
-folder=$(pictures_folder)
-folder=$folder/wordsnake
-mkdir -p "$folder"
-cd "$folder"
-PATH=$libexec:$PATH WORDSNAKE_DATA_DIR=$data exec "$libexec/wordsnake"
+# Grabs, posters and films go to the pictures folder, which the program makes
+# only when it first writes there. A run that can't write there (no home, a
+# home that can't be written) still starts: it says once that they are off.
+folder=
+if folder=$(pictures_folder 2>/dev/null); then
+    folder=$folder/wordsnake
+    parent=$folder
+    while [ ! -d "$parent" ] && [ "$parent" != / ]; do parent=$(dirname "$parent"); done
+    if [ ! -w "$parent" ] || [ ! -x "$parent" ]; then
+        echo "wordsnake: grabs, posters and films are off: $parent can't be written" >&2
+    fi
+    set -- --output "$folder"
+else
+    echo "wordsnake: HOME is not set: grabs, posters and films go to the working directory, $(pwd)" >&2
+    set --
+fi
+eval "set -- \"\$@\" $passed"
+PATH=$libexec:$PATH exec "$libexec/wordsnake" --data "$data" "$@"

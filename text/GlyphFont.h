@@ -22,7 +22,8 @@ class GlyphFont {
         unsigned texture = 0;
     };
 
-    // The program's font, at the size the words are drawn in; null when it
+    // The program's font, at the size the words are drawn in; null, after a
+    // line on standard error that names the file and the reason, when it
     // cannot be opened. Needs the GL context.
     static GlyphFont* open();
     // The same font with its glyphs rasterised factor times finer, shaped in

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* const TextLook::kVariable = "WORDSNAKE_TEXT";
-
 bool TextLook::parse(const char* value, Look& look) {
     if (value == nullptr || *value == '\0' || std::strcmp(value, "plain") == 0) {
         look = Plain;
@@ -16,14 +14,4 @@ bool TextLook::parse(const char* value, Look& look) {
         return true;
     }
     return false;
-}
-
-TextLook::Look TextLook::fromEnvironment() {
-    Look look = Plain;
-    if (!parse(std::getenv(kVariable), look)) {
-        // The value itself is not echoed: it may hold control characters.
-        std::fprintf(stderr, "%s must be \"smooth\", \"plain\" or unset\n", kVariable);
-        std::exit(1);
-    }
-    return look;
 }

@@ -1,7 +1,7 @@
 // How the words' glyphs are drawn. The plain look is the program's own: each
 // glyph one texture at the words' raster, magnified and minified linearly
 // from its one level, so that small words sparkle and near words blur. The
-// smooth look, a choice (WORDSNAKE_TEXT=smooth), draws the glyphs from
+// smooth look, a choice (--smooth), draws the glyphs from
 // textures rasterised four times finer, minified from their mipmaps
 // (trilinear) so that small words grey out evenly, and magnified without blur
 // up to four times; the font's antialiased coverage gives the edges.
@@ -13,7 +13,6 @@
 class TextLook {
   public:
     enum Look { Plain, Smooth };
-    static const char* const kVariable; // WORDSNAKE_TEXT
     // How much finer the smooth look's glyphs are rasterised.
     static constexpr int kSmoothRaster = 4;
     // How much sharper than trilinear filtering's own choice the smooth
@@ -21,11 +20,8 @@ class TextLook {
     // sampled from a level fine enough that the word stays legible.
     static constexpr float kSmoothBias = -0.75f;
 
-    // The look the environment asks for: unset, empty or "plain" for the
-    // plain look, "smooth" for the smooth one. Anything else ends the program
-    // with status 1 and a message.
-    static Look fromEnvironment();
-    // The look that value names; false when it names none.
+    // The look that value names: empty or "plain" for the plain look,
+    // "smooth" for the smooth one; false when it names none.
     static bool parse(const char* value, Look& look);
 };
 

@@ -110,6 +110,7 @@ bool flipRows(int width, int height, size_t bytes) {
 
 void writePpmFile(const char* name, const unsigned char* pixels, int width, int height) {
     FILE* file = lumOpenImageFile(name);
+    if (file == nullptr) return;
     std::fprintf(file, "%s %d %d %d\n", "P6", width, height, 255);
     std::fwrite(pixels, 1, static_cast<size_t>(width) * static_cast<size_t>(height) * 3, file);
     lumCloseImageFile(file, name);
@@ -185,6 +186,7 @@ void lumScreenGrab(const char* name) {
 }
 
 void luApp::screenGrab() {
+    if (!lumEnterOutputFolder()) return;
     const char* extension = grabExtension(lumGetInteger(LUM_SCREEN_GRAB_FORMAT));
     char name[64];
     if (apGrabCount == -1) {

@@ -54,9 +54,9 @@ void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, 
     cinfo.err = jpeg_std_error(&errors.library);
     errors.libraryExit = errors.library.error_exit;
     errors.library.error_exit = exitOrRecover;
-    jpeg_create_compress(&cinfo);
-
     FILE* file = lumOpenImageFile(name);
+    if (file == nullptr) return;
+    jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
     const bool written = compress(&cinfo, &errors, pixels, width, height, quality);
     lumCloseImageFile(file, name, !written);

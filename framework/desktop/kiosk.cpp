@@ -1,4 +1,4 @@
-// Kiosk mode, for a screen in a public place (WORDSNAKE_KIOSK=1): nothing a
+// Kiosk mode, for a screen in a public place (--kiosk): nothing a
 // visitor presses ends the program, grabs, films, resizes or zooms, since no
 // key and no button reaches the application; the pointer still moves the
 // view. The program ends with status 0 on SIGTERM or SIGINT (a service
@@ -26,7 +26,7 @@
 
 namespace {
 
-const char* const kVariable = "WORDSNAKE_KIOSK";
+bool kioskOn = false; // set before the window opens
 
 // The signal that asked the program to end, 0 while none has. Set by the
 // handler, read by the main loop.
@@ -68,19 +68,11 @@ void kiosk_mouse_cb(int, int, int, int) {}
 } // namespace
 
 bool lumKioskMode() {
-    static int mode = -1; // not read yet
-    if (mode < 0) {
-        const char* value = std::getenv(kVariable);
-        if (value == nullptr || *value == '\0' || std::strcmp(value, "0") == 0)
-            mode = 0;
-        else if (std::strcmp(value, "1") == 0)
-            mode = 1;
-        else {
-            std::fprintf(stderr, "%s must be 1 (kiosk mode), or 0 or unset (none)\n", kVariable);
-            std::exit(1);
-        }
-    }
-    return mode == 1;
+    return kioskOn;
+}
+
+void lumSetKioskMode(bool on) {
+    kioskOn = on;
 }
 
 bool lumKioskEndChord(unsigned char key, int modifiers) {

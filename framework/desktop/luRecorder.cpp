@@ -81,6 +81,7 @@ void luRecorder::stopAll() {
 
 bool luRecorder::start() {
     if (recording()) return true;
+    if (!lumEnterOutputFolder()) return false;
     const int width = lumWindowWidth, height = lumWindowHeight;
     if (width <= 0 || height <= 0) {
         std::fprintf(stderr, "can't record: the window has no size yet\n");

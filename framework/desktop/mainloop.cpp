@@ -16,6 +16,8 @@
 
 namespace {
 
+int exitStatus = 0; // what lumEndMainLoop asked for
+
 float now() {
     return static_cast<float>(lumCurrentTimeMillis());
 }
@@ -61,7 +63,18 @@ void lumRegisterLoopCallbacks() {
 void lumRunMainLoop() {
     // Kiosk mode, when set, takes the input and idle callbacks over here.
     lumKioskStart();
+    // lumEndMainLoop returns here rather than ending the process in GLUT.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
+}
+
+void lumEndMainLoop(int status) {
+    exitStatus = status;
+    glutLeaveMainLoop();
+}
+
+int lumExitStatus() {
+    return exitStatus;
 }
 
 float lumWaitForFrame(float drawTime, int delay) {

@@ -1,5 +1,5 @@
 // The desktop window: a GLUT window on an X display, full screen, or filling
-// the part of the screen that WORDSNAKE_GEOMETRY names (one monitor of
+// the part of the screen that --geometry or --monitor names (one monitor of
 // several). Its WM_CLASS is "wordsnake", so that window-manager rules and
 // desktop entries (StartupWMClass) can name it.
 //
@@ -55,9 +55,7 @@ int lumCurrentWindow() {
     return glutGetWindow();
 }
 
-void lumOpenWindow() {
-    // The settings are checked before the window shows.
-    lumKioskMode();
+bool lumOpenWindow() {
     int area[4];
     const bool inArea = lumScreenArea(area);
     if (inArea) {
@@ -67,6 +65,7 @@ void lumOpenWindow() {
     glutCreateWindow("lum");
     dressWindow(inArea);
     fillScreen();
+    return true; // GLUT itself ends the program when it can't make a window
 }
 
 void lumWindDown() {

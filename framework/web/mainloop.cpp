@@ -7,8 +7,8 @@
 // apart); a page that falls behind by more than a step (a hidden tab) starts
 // the steps afresh rather than drawing the missed frames in a burst.
 //
-// The picture may also stand still after a given frame (WORDSNAKE_FRAMES, or
-// the page's script through wordsnake_stop_after: a visitor who asks for
+// The picture may also stand still after a given frame (the page's ?frames=N,
+// through the settings, or the page's script through wordsnake_stop_after: a visitor who asks for
 // reduced motion); a still picture is drawn again, without an idle step, when
 // the canvas changes size, which clears it.
 //
@@ -24,9 +24,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdlib>
-
 namespace {
+
+int exitStatus = 0; // what lumEndMainLoop asked for
 
 float period = 0;       // the application's pacing, from its last wait
 float due = 0;          // when the next frame is due, on the framework clock
@@ -58,15 +58,21 @@ void frame() {
 void lumRegisterLoopCallbacks() {}
 
 void lumRunMainLoop() {
-    // WORDSNAKE_FRAMES=N stops the picture after N frames (the page's
-    // ?frames=N), so that it can be compared with the desktop's.
-    if (const char* last = std::getenv("WORDSNAKE_FRAMES")) lastFrame = std::atol(last);
     int width = 0, height = 0;
     emscripten_get_canvas_element_size("#canvas", &width, &height);
     lumFitCanvas(width, height); // the page sized the canvas in CSS pixels
     lumTakePointer();
     lumRestPointer(width, height);
     emscripten_set_main_loop(frame, 0, 1);
+}
+
+void lumEndMainLoop(int status) {
+    exitStatus = status;
+    emscripten_cancel_main_loop();
+}
+
+int lumExitStatus() {
+    return exitStatus;
 }
 
 float lumWaitForFrame(float, int delay) {

@@ -75,8 +75,8 @@ int lumCurrentWindow() {
     return kCanvasWindow;
 }
 
-void lumOpenWindow() {
-    if (!fixedgl::start()) std::exit(1);
+bool lumOpenWindow() {
+    return fixedgl::start();
 }
 
 void lumWindDown() {}

@@ -6,18 +6,21 @@ dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
 trap 'rm -rf "$dir"' EXIT
 run() { ( cd "$dir" && timeout 20 "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ); echo $?; }
 
-# No font: status 1 and nothing on standard error, once the window opens.
+# No font, a file that is not a font, a link that leads nowhere: status 1
+# once the window opens, and one line that names the file and the reason.
 mv "$dir/SCALS___.PFB" "$dir/font.bak"
-status=$(run)
-[ "$status" = 1 ] || fail "missing font: status $status"
-[ ! -s "$dir/err.txt" ] || fail "missing font: stderr says $(cat "$dir/err.txt")"
-mv "$dir/font.bak" "$dir/SCALS___.PFB"
-
-# A font file that is not a font.
-mv "$dir/SCALS___.PFB" "$dir/font.bak"
-echo "not a font" >"$dir/SCALS___.PFB"
-status=$(run)
-[ "$status" = 1 ] || fail "broken font: status $status"
+for c in "missing|No such file or directory" "not a font|FreeType can't read it as a font" \
+  "broken link|No such file or directory"; do
+  case ${c%%|*} in
+  "not a font") echo "not a font" >"$dir/SCALS___.PFB" ;;
+  "broken link") ln -s "$dir/nowhere.pfb" "$dir/SCALS___.PFB" ;;
+  esac
+  status=$(run)
+  [ "$status" = 1 ] || fail "${c%%|*} font: status $status"
+  [ "$(cat "$dir/err.txt")" = "can't open the font SCALS___.PFB: ${c#*|}" ] ||
+    fail "${c%%|*} font: stderr says $(cat "$dir/err.txt")"
+  rm -f "$dir/SCALS___.PFB"
+done
 mv "$dir/font.bak" "$dir/SCALS___.PFB"
 
 # No dictionary file: the message names it, status 1.

@@ -325,11 +325,16 @@ TEST(AppDeathTest, AGrabThatFailsIsNotSaidToBeSaved) {
                                testing::Not(testing::HasSubstr("saved"))));
 }
 
-// The first ring of a start word from the environment, in a process of its
-// own: its words, then whether the word itself counts as divided.
+Settings startingFrom(const char* startWord) {
+    Settings settings;
+    settings.startWord = startWord;
+    return settings;
+}
+
+// The first ring of a start word of the settings, in a process of its own:
+// its words, then whether the word itself counts as divided.
 [[noreturn]] void firstRingFrom(const char* startWord) {
-    setenv("WORDSNAKE_START", startWord, 1);
-    static helloApp* app = new helloApp(); // kept, as the program keeps it
+    static helloApp* app = new helloApp(startingFrom(startWord)); // kept, as the program keeps it
     app->resize(0, 0, 1024, 768);
     drawFrame(app);
     for (int i = 0; i < app->startSnake->mWords->size(); i++)
@@ -352,8 +357,7 @@ TEST(AppDeathTest, TheFirstRingIsTheStartWordsDefinition) {
 }
 
 [[noreturn]] void constructWithStartWord(const char* startWord) {
-    setenv("WORDSNAKE_START", startWord, 1);
-    static helloApp* app = new helloApp();
+    static helloApp* app = new helloApp(startingFrom(startWord));
     (void)app;
     std::exit(0);
 }
@@ -381,34 +385,6 @@ TEST(AppDeathTest, AStartWordNotKnownItselfSaysWhatIsShown) {
         EXPECT_EXIT(sayShownTerm(c.word), testing::ExitedWithCode(0), c.said) << c.word;
 }
 
-TEST(AppDeathTest, ABadStartWordEndsTheProgramBeforeAnythingLoads) {
-    workDir();
-    for (const char* bad : {"", "two words", "new\nline"}) {
-        EXPECT_EXIT(constructWithStartWord(bad), testing::ExitedWithCode(1),
-                    "^WORDSNAKE_START must be one word")
-            << bad;
-    }
-}
-
-[[noreturn]] void constructWithWander(const char* value) {
-    dup2(2, 1); // "Loading" would come before the message if the check came late
-    setenv("WORDSNAKE_WANDER", value, 1);
-    static helloApp* app = new helloApp();
-    (void)app;
-    std::exit(0);
-}
-
-// Checked with the other settings, before the dictionary loads (nothing
-// printed) and so before the window opens.
-TEST(AppDeathTest, ABadWanderSettingEndsTheProgramBeforeAnythingLoads) {
-    workDir();
-    EXPECT_EXIT(constructWithWander("yes"), testing::ExitedWithCode(1),
-                "^WORDSNAKE_WANDER must be 1 \\(each new tree grows from a word of the last\\) "
-                "or 0\n$");
-    EXPECT_EXIT(constructWithWander("1"), testing::ExitedWithCode(0),
-                "^Loading. Please wait...\n$");
-}
-
 // Pixels of the last frame drawn that are not the cream background.
 long notCream() {
     std::vector<unsigned char> px(1024 * 768 * 3);
@@ -423,9 +399,10 @@ long notCream() {
 // and a new first ring grows with empty registries. Runs in a process of its
 // own; what it saw goes to standard error.
 [[noreturn]] void regrowOnce() {
-    setenv("WORDSNAKE_REGROW", "0.001", 1); // 60 ms
-    dup2(2, 1);                             // what the program says, where the death test reads it
-    static helloApp* app = new helloApp();  // kept, as the program keeps it
+    Settings settings;
+    settings.regrowMinutes = 0.001; // 60 ms
+    dup2(2, 1);                     // what the program says, where the death test reads it
+    static helloApp* app = new helloApp(settings); // kept, as the program keeps it
     app->resize(0, 0, 1024, 768);
     app->posX = 512;
     app->posY = 384;
@@ -461,17 +438,46 @@ TEST(AppDeathTest, AFullTreeFadesAndANewOneGrowsInItsPlace) {
                 "regrown 1, shown before 1, faded 1, words 8 8, defined 1, zoom -400\n$");
 }
 
+// Without its font the first draw draws nothing and asks the main loop to
+// end with status 1, after naming the file and the reason.
 void firstDrawWithoutFont() {
     if (unlink("SCALS___.PFB") != 0) std::exit(9);
     helloApp* app = new helloApp();
     app->resize(0, 0, 1024, 768);
     drawFrame(app);
+    std::exit(lumExitStatus() == 1 && app->startSnake == nullptr ? 0 : 8);
+}
+
+TEST(AppDeathTest, AMissingFontEndsTheLoopWithStatusOneAndSaysWhy) {
+    workDir();
+    EXPECT_EXIT(firstDrawWithoutFont(), testing::ExitedWithCode(0),
+                "^can't open the font SCALS___.PFB: No such file or directory\n$");
+}
+
+// A grab that can't be created (its name leads into a folder that is not
+// there, which stops root as well) says why, and the program draws on: the
+// picture is not lost for one file.
+[[noreturn]] void grabIntoAFolderThatIsGone() {
+    dup2(2, 1);
+    helloApp* app = theApp();
+    if (symlink("/nonexistent-ws-dir/screen.tif", "screen-0000.tif") != 0) std::exit(9);
+    lumOpenOrvaFrame();
+    app->draw();
+    app->keyDown('g');
+    lumCloseOrvaFrame();
+    const int before = helloApp::wordPtr;
+    for (int i = 0; i < 3; i++)
+        drawFrame(app);
+    std::printf("drew on: %d\n", helloApp::wordPtr >= before && app->startSnake != nullptr);
+    std::fflush(stdout);
     std::exit(0);
 }
 
-TEST(AppDeathTest, AMissingFontEndsQuietlyWithStatusOne) {
+TEST(AppDeathTest, AGrabThatCantBeCreatedIsReportedAndTheProgramGoesOn) {
     workDir();
-    EXPECT_EXIT(firstDrawWithoutFont(), testing::ExitedWithCode(1), "^$");
+    EXPECT_EXIT(
+        grabIntoAFolderThatIsGone(), testing::ExitedWithCode(0),
+        "\ncan't open screen-0000.tif: No such file or directory \\(errno 2\\)\ndrew on: 1\n$");
 }
 
 // A tree grown from another word, in a process of its own, after a first
@@ -479,7 +485,6 @@ TEST(AppDeathTest, AMissingFontEndsQuietlyWithStatusOne) {
 // then whether each start word counts as divided, and how many texts do.
 [[noreturn]] void growFromAnotherWord(bool drawnFirst) {
     dup2(2, 1); // what the program says, where the death test reads it
-    unsetenv("WORDSNAKE_START");
     // The registries as a fresh process has them, whatever the tests before
     // left.
     helloApp::wordPtr = helloApp::newWordPtr = helloApp::definedPtr = 0;

@@ -30,23 +30,4 @@ TEST(StartWord, OneWordWithoutSpacesOrControlsOfAtMost97Bytes) {
         EXPECT_EQ(StartWord::acceptable(c.word.c_str()), c.acceptable) << '"' << c.word << '"';
 }
 
-TEST(StartWord, DefinitionUnlessTheVariableNamesAnother) {
-    unsetenv(StartWord::kVariable);
-    EXPECT_EQ(StartWord::fromEnvironment(), "Definition");
-    setenv(StartWord::kVariable, "cynic", 1);
-    EXPECT_EQ(StartWord::fromEnvironment(), "cynic");
-    unsetenv(StartWord::kVariable);
-}
-
-TEST(StartWordDeathTest, ABadStartWordEndsTheProgram) {
-    const std::string bads[] = {"", "two words", "x\ty", std::string(98, 'w')};
-    for (const std::string& bad : bads) {
-        setenv(StartWord::kVariable, bad.c_str(), 1);
-        EXPECT_EXIT(StartWord::fromEnvironment(), testing::ExitedWithCode(1),
-                    "^WORDSNAKE_START must be one word of at most 97 bytes")
-            << bad;
-    }
-    unsetenv(StartWord::kVariable);
-}
-
 } // namespace

@@ -47,26 +47,6 @@ TEST(TreeCycle, ReadsMinutesAsPlainDecimalNumbersAboveZero) {
     }
 }
 
-TEST(TreeCycle, AnUnsetOrEmptyVariableNeverRegrows) {
-    unsetenv(TreeCycle::kVariable);
-    EXPECT_EQ(TreeCycle::regrowMinutesFromEnvironment(), 0);
-    setenv(TreeCycle::kVariable, "", 1);
-    EXPECT_EQ(TreeCycle::regrowMinutesFromEnvironment(), 0);
-    setenv(TreeCycle::kVariable, "2.5", 1);
-    EXPECT_EQ(TreeCycle::regrowMinutesFromEnvironment(), 2.5);
-    unsetenv(TreeCycle::kVariable);
-}
-
-TEST(TreeCycleDeathTest, ABadRegrowTimeEndsTheProgram) {
-    for (const char* bad : {"0", "soon", "-3", "1e9"}) {
-        setenv(TreeCycle::kVariable, bad, 1);
-        EXPECT_EXIT(TreeCycle::regrowMinutesFromEnvironment(), testing::ExitedWithCode(1),
-                    "^WORDSNAKE_REGROW must be a number of minutes above 0")
-            << bad;
-    }
-    unsetenv(TreeCycle::kVariable);
-}
-
 // By default a full tree stays: the line comes once, and nothing winds down.
 TEST(TreeCycle, WithoutARegrowTimeTheFullTreeStays) {
     TreeCycle cycle(0);

@@ -12,63 +12,31 @@ namespace {
 
 using namespace std::string_literals;
 
-// Sets WORDSNAKE_DATA_DIR (or unsets it, for a null value) for one test and
-// puts back what was there.
+// Sets the data folder for one test and puts back the working directory.
 class DataDirSetting {
   public:
-    explicit DataDirSetting(const char* value) {
-        const char* old = std::getenv(DataFolder::kVariable);
-        hadOld = old != nullptr;
-        if (hadOld) oldValue = old;
-        if (value)
-            setenv(DataFolder::kVariable, value, 1);
-        else
-            unsetenv(DataFolder::kVariable);
-    }
-    ~DataDirSetting() {
-        if (hadOld)
-            setenv(DataFolder::kVariable, oldValue.c_str(), 1);
-        else
-            unsetenv(DataFolder::kVariable);
-    }
-
-  private:
-    bool hadOld;
-    std::string oldValue;
+    explicit DataDirSetting(const std::string& folder) { DataFolder::set(folder); }
+    ~DataDirSetting() { DataFolder::set(std::string()); }
 };
 
 TEST(DataFolderTest, NamesTheFileInTheFolderOrTheWorkingDirectory) {
     const struct {
-        const char* value; // null: unset
+        const char* folder;
         const char* path;
+        const char* where;
     } cases[] = {
-        {nullptr, "index.def"},
-        {"", "index.def"},
-        {"/usr/share/games/wordsnake", "/usr/share/games/wordsnake/index.def"},
-        {"/srv/words//", "/srv/words/index.def"},
-        {"/", "/index.def"},
-        {"/with space/and 'quote'", "/with space/and 'quote'/index.def"},
+        {"", "index.def", "the working directory"},
+        {"/usr/share/games/wordsnake", "/usr/share/games/wordsnake/index.def",
+         "/usr/share/games/wordsnake"},
+        {"/srv/words//", "/srv/words/index.def", "/srv/words"},
+        {"/", "/index.def", "/"},
+        {"/with space/and 'quote'", "/with space/and 'quote'/index.def", "/with space/and 'quote'"},
     };
     for (const auto& c : cases) {
-        DataDirSetting setting(c.value);
-        EXPECT_EQ(DataFolder::path("index.def"), c.path) << (c.value ? c.value : "(unset)");
+        DataDirSetting setting(c.folder);
+        EXPECT_EQ(DataFolder::path("index.def"), c.path) << c.folder;
+        EXPECT_EQ(DataFolder::where(), c.where) << c.folder;
     }
-}
-
-TEST(DataFolderDeathTest, AFolderThatIsNotAnAbsolutePathEndsTheProgram) {
-    const std::string cases[] = {
-        "words", "./words",    "../words", "~/words",
-        "/a\nb", "/a\x1b[2Jb", "/a\x7f",   "/" + std::string(DataFolder::kMaxPath, 'a'),
-    };
-    for (const auto& value : cases) {
-        DataDirSetting setting(value.c_str());
-        EXPECT_EXIT(DataFolder::path("index.def"), ::testing::ExitedWithCode(1),
-                    "WORDSNAKE_DATA_DIR must name a folder by its absolute path")
-            << value;
-    }
-    // The longest accepted path.
-    DataDirSetting setting(("/" + std::string(DataFolder::kMaxPath - 1, 'a')).c_str());
-    EXPECT_EQ(DataFolder::path("x").size(), DataFolder::kMaxPath + 2);
 }
 
 class DataFolderDictionaryTest : public ::testing::Test {
@@ -88,11 +56,10 @@ TEST_F(DataFolderDictionaryTest, TheDictionaryComesFromTheFolderAndNotTheWorking
     writeFile(data + "/index.def", record("cat\t\n", 0));
     writeFile(data + "/data.def", "from the folder\0"s);
     {
-        DataDirSetting setting(data.c_str());
+        DataDirSetting setting(data);
         LoadedDictionary d;
         EXPECT_STREQ(d->lookup("cat"), "from the folder");
     }
-    DataDirSetting unset(nullptr);
     LoadedDictionary d;
     EXPECT_STREQ(d->lookup("cat"), "from the working directory");
 }
@@ -103,10 +70,15 @@ TEST_F(DataFolderDictionaryTest, AMissingFileIsNamedWithItsFolder) {
     writeFile("data.def", "x\0"s);
     const std::string data = folder();
     writeFile(data + "/data.def", "x\0"s);
-    DataDirSetting setting(data.c_str());
-    EXPECT_EXIT(Dictionary(), ::testing::ExitedWithCode(1),
-                "can't open " + data + "/index.def\nThe dictionary files index.def and data.def " +
-                    "must be in " + data + " \\(WORDSNAKE_DATA_DIR\\)");
+    DataDirSetting setting(data);
+    const Dictionary dictionary;
+    EXPECT_EQ(dictionary.loadError().rfind("can't open " + data +
+                                               "/index.def\nThe dictionary files index.def and "
+                                               "data.def must be in " +
+                                               data + ": ",
+                                           0),
+              0u)
+        << dictionary.loadError();
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "Dictionary.h"
 #include "dict_files.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <cstring>
 #include <string>
@@ -192,14 +195,33 @@ class MissingFileTest : public ::testing::Test {
     ScratchDir dir;
 };
 
-TEST_F(MissingFileTest, MissingIndexStopsWithAHint) {
-    writeFile("data.def", "x\0"s);
-    EXPECT_EXIT(Dictionary(), ::testing::ExitedWithCode(1), "can't open index.def\n.*make data");
+// A file that can't be opened leaves the dictionary empty and says why, with
+// a hint at how to make the files; the caller decides what follows.
+TEST_F(MissingFileTest, AMissingFileIsReportedWithAHint) {
+    const struct {
+        const char* present;
+        std::string content;
+        const char* message;
+    } cases[] = {
+        {"data.def", "x\0"s, "can't open index.def\n.*make data"},
+        {"index.def", record("x\t\n", 0), "can't open data.def\n.*mkdict"},
+    };
+    for (const auto& c : cases) {
+        std::remove("index.def");
+        std::remove("data.def");
+        writeFile(c.present, c.content);
+        LoadedDictionary d;
+        EXPECT_THAT(d->loadError(), ::testing::ContainsRegex(c.message)) << c.present;
+        EXPECT_STREQ(d->lookup("x"), "");
+    }
 }
 
-TEST_F(MissingFileTest, MissingDataStopsWithAHint) {
+TEST_F(MissingFileTest, LoadedFilesLeaveNoError) {
     writeFile("index.def", record("x\t\n", 0));
-    EXPECT_EXIT(Dictionary(), ::testing::ExitedWithCode(1), "can't open data.def\n.*mkdict");
+    writeFile("data.def", "ex\0"s);
+    LoadedDictionary d;
+    EXPECT_EQ(d->loadError(), "");
+    EXPECT_STREQ(d->lookup("x"), "ex");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The program's window: full screen, titled "lum", Escape ends it with 0.
-# Extra arguments, GLUT options among them, must change nothing.
+# GLUT's own options never reach GLUT: the program reads its command line
+# itself and refuses them as it refuses any option it does not know, before
+# a window shows.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 prog=$1
@@ -8,7 +10,13 @@ dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
 trap 'kill -9 $pid 2>/dev/null; rm -rf "$dir"' EXIT
 cd "$dir"
 
-"$prog" -geometry 10x10+5+5 -display :4242 -iconic --what >out.txt 2>err.txt &
+"$prog" -geometry 10x10+5+5 -display :4242 -iconic >out.txt 2>err.txt
+status=$?
+[ "$status" = 2 ] || fail "GLUT's options ended with $status, not 2; stderr: $(cat err.txt)"
+[ "$(head -n 1 err.txt)" = "wordsnake: unknown option '-geometry'" ] || fail "stderr: $(cat err.txt)"
+[ -z "$(xdotool search --name '^lum$' 2>/dev/null)" ] || fail "a window showed for a usage error"
+
+"$prog" >out.txt 2>err.txt &
 pid=$!
 id=$(wait_for_window lum) || fail "no window named lum; stderr: $(cat err.txt)"
 wait_for_size "$id" 1024x768 || fail "window is $(window_size "$id"), not full screen"

@@ -488,10 +488,13 @@ struct FormatName {
 
 class GrabFailure : public GrabTest, public testing::WithParamInterface<FormatName> {};
 
-TEST_P(GrabFailure, UnwritableNameEndsTheProcess) {
+TEST_P(GrabFailure, UnwritableNameIsReportedAndTheProgramGoesOn) {
     const std::string name = std::string("/nonexistent-ws-dir/") + GetParam().name;
-    EXPECT_EXIT(grabAs(GetParam().format, name.c_str()), testing::ExitedWithCode(1),
-                "can't open " + name + ": No such file or directory \\(errno 2\\)\n");
+    testing::internal::CaptureStderr();
+    grabAs(GetParam().format, name.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "can't open " + name + ": No such file or directory (errno 2)\n");
+    EXPECT_FALSE(fileExists(name.c_str()));
 }
 
 TEST_P(GrabFailure, FullDeviceIsReportedAndTheProgramGoesOn) {

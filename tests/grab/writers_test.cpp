@@ -245,7 +245,9 @@ void becomeNobody() {
     if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(42);
 }
 
-TEST_F(WriterTest, NameThatCannotBeOpenedEndsTheProcess) {
+// The reason goes with the name, and the program goes on: no file, and what
+// was there before stays.
+TEST_F(WriterTest, NameThatCannotBeOpenedIsReportedAndTheProgramGoesOn) {
     writeBytes("old.img", Bytes{'o', 'l', 'd'});
     chmod("old.img", 0444);
     mkdir("locked", 0555);
@@ -261,8 +263,10 @@ TEST_F(WriterTest, NameThatCannotBeOpenedEndsTheProcess) {
                 {
                     becomeNobody();
                     write(name.c_str());
+                    std::fputs("went on\n", stderr);
+                    std::exit(0);
                 },
-                testing::ExitedWithCode(1), "^can't open " + name + ": " + reason + "\n$");
+                testing::ExitedWithCode(0), "^can't open " + name + ": " + reason + "\nwent on\n$");
         }
         EXPECT_EQ(readBytes("old.img"), (Bytes{'o', 'l', 'd'}));
         EXPECT_FALSE(fileExists("locked/new.img"));

@@ -17,7 +17,7 @@ mkdir "$tmp/home"
 cache=$tmp/cache/wordsnake
 export HOME=$tmp/home XDG_CACHE_HOME=$tmp/cache XDG_PICTURES_DIR=$tmp/pictures
 unset WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW WORDSNAKE_WANDER WORDSNAKE_KIOSK \
-  WORDSNAKE_GEOMETRY
+  WORDSNAKE_GEOMETRY WORDSNAKE_MONITOR WORDSNAKE_OUTPUT
 
 # The version is the package's.
 version=$(dpkg-deb -f "$program" Version)
@@ -123,23 +123,31 @@ done
 
 # start_and_end ARGUMENTS...: runs the command from elsewhere with a PATH
 # that holds nothing of this build, waits for the window, notes the
-# program's environment in $tmp/environ, and ends it with Escape.
+# program's command line in $tmp/args (an argument a line), and ends it with
+# Escape.
 start_and_end() {
   (cd / && exec env PATH=/usr/bin:/bin "$launcher" "$@" >"$tmp/out" 2>"$tmp/err") &
   PID=$!
   WIN=$(wait_for_window lum 120) || fail "[$*]: no window: $(cat "$tmp/out" "$tmp/err")"
   wait_for_size "$WIN" 1024x768 || fail "[$*]: the window is $(window_size "$WIN"), not full screen"
-  tr '\0' '\n' <"/proc/$PID/environ" >"$tmp/environ"
+  tr '\0' '\n' <"/proc/$PID/cmdline" >"$tmp/args"
   press Escape
   wait_for_exit "$PID" 10
   [ "$STATUS" = 0 ] || fail "[$*]: exit status $STATUS after Escape: $(cat "$tmp/err")"
   PID=
 }
-data_dir() { sed -n 's/^WORDSNAKE_DATA_DIR=//p' "$tmp/environ"; }
+# given OPTION [VALUE]: whether the program was given the option (with the
+# value as the argument after it).
+given() {
+  awk -v o="$1" -v v="${2-}" -v n=$# \
+    '(n == 1 && $0 == o) || (n == 2 && prev == o && $0 == v) { found = 1 } { prev = $0 }
+     END { exit !found }' "$tmp/args"
+}
+data_dir() { awk 'prev == "--data" { d = $0 } { prev = $0 } END { print d }' "$tmp/args"; }
 
 # kiosk_start_and_end WANT-AREA ARGUMENTS...: runs the command in kiosk mode
 # with the arguments, waits for its window at WANT-AREA (WxH+X+Y), notes its
-# environment, finds that keys do not end it, and ends it with SIGTERM.
+# command line, finds that keys do not end it, and ends it with SIGTERM.
 kiosk_start_and_end() {
   local want=$1 at
   shift
@@ -153,7 +161,7 @@ kiosk_start_and_end() {
     sleep 0.1
   done
   [ "$at" = "$want" ] || fail "[$*]: the window lies at $at, not $want"
-  tr '\0' '\n' <"/proc/$PID/environ" >"$tmp/environ"
+  tr '\0' '\n' <"/proc/$PID/cmdline" >"$tmp/args"
   xdotool mousemove "${want##*+}" 10 key Escape
   sleep 1
   kill -0 "$PID" 2>/dev/null || fail "[$*]: Escape ended the kiosk"
@@ -169,28 +177,28 @@ stamp() { stat -c '%i %Y' "$cache/devil/index.def" "$cache/devil/data.def"; }
 # program as they were given.
 start_and_end --dict wordnet --start "cynic's" --regrow 2.5
 [ "$(data_dir)" = "$packaged" ] || fail "--dict wordnet reads $(data_dir)"
-grep -qx "WORDSNAKE_START=cynic's" "$tmp/environ" && grep -qx 'WORDSNAKE_REGROW=2.5' "$tmp/environ" ||
-  fail "--start and --regrow did not reach the program: $(grep WORDSNAKE "$tmp/environ")"
+given --start "cynic's" && given --regrow 2.5 ||
+  fail "--start and --regrow did not reach the program: $(cat "$tmp/args")"
 [ ! -e "$cache" ] || fail "--dict wordnet wrote into the cache"
+# A run that writes nothing leaves no pictures folder behind.
+[ ! -e "$tmp/pictures" ] || fail "a run that wrote nothing made $(find "$tmp/pictures")"
 
 # Kiosk mode on a part of the screen: the options reach the program.
 kiosk_start_and_end 512x768+512+0 --geometry 512x768+512+0 --wander --regrow 1 --smooth
-for want in WORDSNAKE_KIOSK=1 WORDSNAKE_GEOMETRY=512x768+512+0 WORDSNAKE_WANDER=1 WORDSNAKE_REGROW=1 \
-  WORDSNAKE_TEXT=smooth; do
-  grep -qx "$want" "$tmp/environ" || fail "$want did not reach the program: $(grep WORDSNAKE "$tmp/environ")"
-done
+given --kiosk && given --geometry 512x768+512+0 && given --wander && given --regrow 1 &&
+  given --smooth || fail "the options did not reach the program: $(cat "$tmp/args")"
 # A screen of two monitors, as xrandr shows them: --monitor N fills monitor N.
 xrandr --setmonitor left 512/135x768/203+0+0 none >/dev/null &&
   xrandr --setmonitor right 512/135x768/203+512+0 none >/dev/null || fail "xrandr --setmonitor failed"
 for c in 0=512x768+0+0 1=512x768+512+0 01=512x768+512+0; do
   kiosk_start_and_end "${c#*=}" --monitor "${c%%=*}"
-  grep -qx "WORDSNAKE_GEOMETRY=${c#*=}" "$tmp/environ" ||
-    fail "--monitor ${c%%=*}: $(grep WORDSNAKE_GEOMETRY "$tmp/environ")"
+  [ ! -s "$tmp/err" ] || fail "--monitor ${c%%=*}: $(cat "$tmp/err")"
 done
-"$launcher" --monitor 7 >"$tmp/out" 2>"$tmp/err"
-status=$?
-[ "$status" = 1 ] && [ "$(head -n 2 "$tmp/err")" = "wordsnake: there is no monitor 7; xrandr --listmonitors shows:
-Monitors: 3" ] || fail "--monitor 7 ended with $status: $(cat "$tmp/err")"
+# A monitor that is not there: the first one, and one line that says so.
+count=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
+kiosk_start_and_end 512x768+0+0 --monitor 7
+[ "$(cat "$tmp/err")" = "wordsnake: there is no monitor 7 ($count monitors): filling monitor 0, 512x768+0+0" ] ||
+  fail "--monitor 7: $(cat "$tmp/err")"
 xrandr --delmonitor left >/dev/null && xrandr --delmonitor right >/dev/null
 
 # The first start builds the Devil's Dictionary into the cache, beside the
@@ -252,5 +260,5 @@ for signal in TERM INT; do
   stopped_build command "$signal"
   [ "$STATUS" != 0 ] || fail "a command stopped by $signal ended with status 0"
 done
-[ ! -e "$tmp/pictures" ] || fail "a failed build went on to the program"
+grep -q '^Loading' "$tmp/out" && fail "a failed build went on to the program"
 echo "launcher e2e: passed"

@@ -91,7 +91,9 @@ wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN"), not full
 xprop -id "$WIN" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "wordsnake", "wordsnake"' ||
   fail "the window's class is not the desktop entries' StartupWMClass: $(xprop -id "$WIN" WM_CLASS)"
 pictures=$home/Pictures/wordsnake
-[ "$(readlink "/proc/$PID/cwd")" = "$pictures" ] || fail "working directory $(readlink "/proc/$PID/cwd")"
+# The pictures folder is made only when the first grab is written.
+[ ! -e "$pictures" ] || fail "the pictures folder was made before anything was written"
+[ "$(readlink "/proc/$PID/cwd")" = / ] || fail "working directory $(readlink "/proc/$PID/cwd")"
 # The program finds the grab command of format 41 first on its PATH.
 path=$(tr '\0' '\n' <"/proc/$PID/environ" | sed -n 's/^PATH=//p')
 [ -x "${path%%:*}/scrsave" ] && [ "$(realpath "${path%%:*}")" = "$root/usr/libexec/wordsnake" ] ||
@@ -102,6 +104,7 @@ sleep 1.5
 grab "$pictures" screen-0000.tif
 [ "$(stat_of "$pictures/screen-0000.tif" cream)" -gt 500000 ] || fail "the grab shows no background"
 [ "$(stat_of "$pictures/screen-0000.tif" blue)" -gt 500 ] || fail "the grab shows no ring of words"
+[ "$(readlink "/proc/$PID/cwd")" = "$pictures" ] || fail "working directory $(readlink "/proc/$PID/cwd")"
 xdotool key Escape
 wait_for_exit "$PID" 10
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape"

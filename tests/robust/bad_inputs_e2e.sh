@@ -60,10 +60,11 @@ runs_on() {
   passed=$(( passed + 1 ))
 }
 
-# ends_with CASE DIR STATUS MESSAGE: started in DIR the program ends by itself
-# with STATUS, and its standard error is MESSAGE exactly.
+# ends_with CASE DIR STATUS MESSAGE [VARIABLE=VALUE]: started in DIR (with the
+# variable set) the program ends by itself with STATUS, and its standard
+# error is MESSAGE exactly.
 ends_with() {
-  ( cd "$2" && timeout 30 "$prog" >out.txt 2>err.txt ); local status=$?
+  ( cd "$2" && env ${5:+"$5"} timeout 30 "$prog" >out.txt 2>err.txt ); local status=$?
   [ "$status" = "$3" ] || fail "$1: status $status, standard error $(head -c 2000 "$2/err.txt")"
   [ "$(cat "$2/err.txt")" = "$4" ] || fail "$1: standard error says $(head -c 2000 "$2/err.txt")"
   passed=$(( passed + 1 ))
@@ -85,27 +86,34 @@ for f in index.def data.def; do
   ends_with "$f a folder" "$dir" 1 "can't read $f"
 done
 
-# Font files that are empty or cut short: status 1, no message.
+# Font files that are empty or cut short: status 1 and the reason.
 dir=$(fresh); : >"$dir/SCALS___.PFB"
-ends_with "empty font" "$dir" 1 ""
+ends_with "empty font" "$dir" 1 "can't open the font SCALS___.PFB: FreeType can't read it as a font"
 dir=$(fresh); head -c 50000 "$WS_FONT" >"$dir/SCALS___.PFB"
-ends_with "font cut short" "$dir" 1 ""
+ends_with "font cut short" "$dir" 1 "can't open the font SCALS___.PFB: FreeType can't read it as a font"
 
-# No X display: GLUT says so and the program ends with status 1.
+# No X display, or one that does not answer: the program says so by the
+# variable's name before the toolkit tries, and ends with status 1.
 dir=$(fresh)
-( cd "$dir" && DISPLAY= timeout 30 "$prog" >out.txt 2>err.txt ); status=$?
-[ "$status" = 1 ] || fail "no display: status $status"
-grep -q "failed to open display" "$dir/err.txt" || fail "no display: $(cat "$dir/err.txt")"
-passed=$(( passed + 1 ))
+ends_with "no display" "$dir" 1 "wordsnake: no display: DISPLAY is not set (run it in a desktop session, or set DISPLAY, such as DISPLAY=:0)" DISPLAY=
+ends_with "a display that does not answer" "$dir" 1 "wordsnake: can't open the display DISPLAY=:4242 (is an X server running there, and may this user use it?)" DISPLAY=:4242
+
+# grab_goes_on CASE ERR-FILE MESSAGE: after g the message comes, the program
+# runs on and Escape ends it with status 0.
+grab_goes_on() {
+  xdotool key g
+  wait_for_line "$2" "^can't open" 30 >/dev/null || fail "$1: no message after g"
+  kill -0 "$PID" 2>/dev/null || fail "$1: the program ended after g"
+  [ "$(cat "$2")" = "$3" ] || fail "$1: standard error says $(cat "$2")"
+  press Escape
+  wait_for_exit "$PID" 30; [ "$STATUS" = 0 ] || fail "$1: status $STATUS after Escape"
+}
 
 # A grab whose file cannot be created (the name is a link into a folder that
-# does not exist, which stops root too): the message and status 1.
+# does not exist, which stops root too): the message, and the program goes on.
 dir=$(fresh); ln -s "$dir/missing/screen.tif" "$dir/screen-0000.tif"
 start "unwritable grab" "$dir"
-xdotool key g
-wait_for_exit "$PID" 30; [ "$STATUS" = 1 ] || fail "unwritable grab: status $STATUS"
-[ "$(cat "$dir/err.txt")" = "can't open screen-0000.tif: No such file or directory (errno 2)" ] ||
-  fail "unwritable grab: standard error says $(cat "$dir/err.txt")"
+grab_goes_on "unwritable grab" "$dir/err.txt" "can't open screen-0000.tif: No such file or directory (errno 2)"
 passed=$(( passed + 1 ))
 
 # A grab in a working directory that the user may not write into (as root,
@@ -116,10 +124,7 @@ as_user=()
 ( cd "$dir" && exec "${as_user[@]}" "$prog" 2>"$TMPDIR_ERR" >/dev/null ) &
 PID=$!
 await "folder not writable" "$dir"
-xdotool key g
-wait_for_exit "$PID" 30; [ "$STATUS" = 1 ] || fail "folder not writable: status $STATUS"
-[ "$(cat "$TMPDIR_ERR")" = "can't open screen-0000.tif: Permission denied (errno 13)" ] ||
-  fail "folder not writable: standard error says $(cat "$TMPDIR_ERR")"
+grab_goes_on "folder not writable" "$TMPDIR_ERR" "can't open screen-0000.tif: Permission denied (errno 13)"
 passed=$(( passed + 1 ))
 
 # A full disk, as a file size limit that the grab passes (the signal that

@@ -2,10 +2,12 @@
 // the web page's: the program's own start (framework, application, window),
 // the pointer held in the middle of the window, and then the main loop's
 // idle step and draw, as many times as asked; the last frame is written as a
-// binary PPM. Random divisions follow WORDSNAKE_SEED, as in the program. With
+// binary PPM. The settings come from the environment as the program reads
+// them (WORDSNAKE_SEED for the random divisions, WORDSNAKE_TEXT). With
 // GROW, the tree is grown to GROW words at once after the first frame (as the
 // page's wordsnake_grow does).
 //   desktop_frames FRAMES OUT.ppm [GROW]  (in a folder with the program's data files)
+#include "Settings.h"
 #include "TreeGrowth.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -23,8 +25,13 @@ int main(int argc, char** argv) {
     }
     const int frames = std::atoi(argv[1]);
     const int grow = argc == 4 ? std::atoi(argv[3]) : 0;
+    Settings settings;
+    char* name[] = {argv[0], nullptr};
+    if (!Settings::parse(1, name, Settings::processEnvironment, settings, stdout, stderr).run)
+        return 1;
     lumOpen();
-    helloApp* app = new helloApp();
+    if (settings.hasSeed) lumSrand(settings.seed);
+    helloApp* app = new helloApp(settings);
     lumOpenWindow();
     lumGlobalGLSettings();
     lumRegisterApp(app);

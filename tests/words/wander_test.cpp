@@ -55,23 +55,4 @@ TEST_F(WanderTest, WithNoWordThatCanStartTheLastStartStays) {
     EXPECT_EQ(Wander::pick("word", *dict), "word");
 }
 
-TEST(WanderDeathTest, ABadSettingEndsTheProgram) {
-    for (const char* bad : {"yes", "2", " 1", "true"}) {
-        setenv(Wander::kVariable, bad, 1);
-        EXPECT_EXIT(Wander::fromEnvironment(), testing::ExitedWithCode(1),
-                    "^WORDSNAKE_WANDER must be 1")
-            << bad;
-    }
-    const struct {
-        const char* value;
-        bool wander;
-    } cases[] = {{"1", true}, {"0", false}, {"", false}};
-    for (const auto& c : cases) {
-        setenv(Wander::kVariable, c.value, 1);
-        EXPECT_EQ(Wander::fromEnvironment(), c.wander) << c.value;
-    }
-    unsetenv(Wander::kVariable);
-    EXPECT_FALSE(Wander::fromEnvironment());
-}
-
 } // namespace

@@ -8,10 +8,33 @@
 
 #include <FTGL/ftgl.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Why the font file can't serve: the system's reason when it can't be read
+// at all, else what FreeType made of it.
+std::string problem(const std::string& path, bool opened) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    const int error = errno;
+    if (file == nullptr) return std::strerror(error);
+    std::fclose(file);
+    return opened ? "it can't be sized" : "FreeType can't read it as a font";
+}
+
+} // namespace
+
 GlyphFont* GlyphFont::open() {
-    auto* font = new FTTextureFont(DataFolder::path("SCALS___.PFB").c_str());
-    if (font->Error() || !font->FaceSize(80, 72)) {
+    const std::string path = DataFolder::path("SCALS___.PFB");
+    auto* font = new FTTextureFont(path.c_str());
+    const bool opened = !font->Error();
+    if (!opened || !font->FaceSize(80, 72)) {
         delete font;
+        std::fprintf(stderr, "can't open the font %s: %s\n", path.c_str(),
+                     problem(path, opened).c_str());
         return nullptr;
     }
     return new FtglGlyphFont(font, true);

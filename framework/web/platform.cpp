@@ -1,0 +1,15 @@
+// What the run's settings ask of the page: only whether the picture stands
+// still after a number of frames (?frames=N). The page has no kiosk mode and
+// no part of a screen: its canvas is what the browser gives it.
+#include "lum.h"
+
+extern "C" void wordsnake_stop_after(long last);
+
+std::string lumDisplayProblem() {
+    return std::string(); // the page's script has made the canvas
+}
+
+bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string&, std::string&) {
+    if (settings.lastFrame > 0) wordsnake_stop_after(settings.lastFrame);
+    return true;
+}
