@@ -557,7 +557,6 @@
       loadingNote.textContent = startNote.textContent = refusedStartWord(asked);
       loadingNote.hidden = startNote.hidden = false;
       growWord.value = asked.replace(/[\u0000-\u001f\u007f]/g, '').slice(0, 40);
-      page.startRefused = asked;
     }
     nameThePage(startWord);
     // Everything is asked for at once: the program, its script and the data.
