@@ -7,15 +7,17 @@
 // page in words, and in detail on the console. Every address is relative to
 // the page, so the folder works from any path of any static web server.
 //
-// The page takes only its own keys (g and v for the program, i for the
+// The page takes only its own keys (g for the program's grab, i for the
 // caption, p for a poster, F1 for full screen) and leaves every other key to
 // the browser; it turns touches into the program's view (a finger turns and
-// shifts, two fingers pinch to zoom, a double tap returns to the starting
-// view) and the wheel into zooms.
+// shifts within a band that keeps the tree on screen, two fingers pinch to
+// zoom, a double tap returns to the starting view) and the wheel into zooms.
 //
 // Options of the address: ?dict=NAME (a dictionary folder beside the page;
 // "wordnet" by default; dicts.json lists the folder's dictionaries),
-// ?start=WORD (the word the tree grows from, as WORDSNAKE_START),
+// ?start=WORD (the word the tree grows from, as WORDSNAKE_START; a word the
+// program would refuse is found here, before anything is fetched, and the
+// default tree grows with a note that says why),
 // ?regrow=MINUTES (as WORDSNAKE_REGROW), ?text=smooth (smooth text, as
 // WORDSNAKE_TEXT; its finer glyphs are fetched with the dictionary), and for
 // tests ?seed=N (a fixed random seed) and ?frames=N (the picture stops after
@@ -39,6 +41,8 @@
   const growWord = document.getElementById('grow-word');
   const growProblem = document.getElementById('grow-problem');
   const play = document.getElementById('play');
+  const loadingNote = document.getElementById('loading-note');
+  const startNote = document.getElementById('start-note');
   const posterButton = document.getElementById('poster');
   // The finer glyphs, for smooth text and posters (see makePoster).
   const FINER_GLYPHS = dict + '/glyphs-finer.bin.gz';
@@ -47,7 +51,21 @@
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
   // What the tests and the benchmarks read.
-  const page = window.wordsnake = { state: 'loading', problem: null, module: null, startMs: 0 };
+  const page = window.wordsnake = { state: 'loading', problem: null, module: null, startMs: 0,
+                                    startWordAcceptable: startWordAcceptable, whenRunning: [] };
+
+  // The program's rule for a start word (StartWord::acceptable in the
+  // program), mirrored so that an address's word is checked before the
+  // program is fetched: 1 to 97 bytes of UTF-8, none of them a space, a
+  // control character (below 0x20) or DEL (0x7f). The page's checks run a
+  // table of words through both.
+  const START_WORD_MOST_BYTES = 97;
+  const DEFAULT_START = 'Definition';
+  function startWordAcceptable(word) {
+    const bytes = new TextEncoder().encode(word);
+    return bytes.length >= 1 && bytes.length <= START_WORD_MOST_BYTES &&
+           bytes.every(function (b) { return b > 0x20 && b !== 0x7f; });
+  }
 
   function fail(words, detail) {
     if (page.state === 'failed') return;
@@ -190,24 +208,60 @@
   }
 
   // The hint, and the caption with it, fade on the first move of the mouse or
-  // the first touch; the caption comes back with `i` or its button.
-  function hideHintOnFirstMove() {
-    const moved = function () {
+  // the first touch, or after IDLE_FADE_MS with neither (a kiosk's browser,
+  // which may never have one); the caption comes back with `i` or its
+  // button, and after such a fade by time, with a touch too (a visitor who
+  // walks up to a touch screen), to fade again IDLE_FADE_MS after the last
+  // touch. A caption that says why the address's start word was not used
+  // stays until the visitor fades it or grows a tree.
+  const IDLE_FADE_MS = 20000;
+  function fadeHintAndCaption() {
+    let moved = false, byTime = false, timer = 0;
+    const fade = function () {
       hint.style.opacity = '0';
       setTimeout(function () { hint.hidden = true; }, 1000);
-      caption.classList.add('faded');
-      for (const type of ['mousemove', 'touchstart']) window.removeEventListener(type, moved, true);
+      if (startNote.hidden || byTime) setCaptionFaded(true);
     };
-    for (const type of ['mousemove', 'touchstart']) window.addEventListener(type, moved, true);
+    const fadeLater = function () {
+      clearTimeout(timer);
+      timer = setTimeout(function () {
+        if (page.state !== 'running') return;
+        byTime = true;
+        fade();
+        page.fadedByTime = performance.now();
+      }, IDLE_FADE_MS);
+    };
+    const onInput = function (event) {
+      if (page.state !== 'running') return;
+      if (!moved) {
+        moved = true;
+        if (!byTime) {
+          clearTimeout(timer);
+          fade();
+          return;
+        }
+      }
+      if (byTime && event.type === 'touchstart') {
+        setCaptionFaded(false);
+        fadeLater();
+      }
+    };
+    for (const type of ['mousemove', 'touchstart']) window.addEventListener(type, onInput, true);
+    page.whenRunning.push(fadeLater);
   }
 
-  function toggleCaption() {
-    const faded = caption.classList.toggle('faded');
+  function setCaptionFaded(faded) {
+    caption.classList.toggle('faded', faded);
     captionButton.setAttribute('aria-expanded', String(!faded));
   }
 
-  // Keys: g and v go on to the program (a grab, a film), F1 too (full
-  // screen), i shows or fades the caption; no other key reaches the program,
+  function toggleCaption() {
+    setCaptionFaded(!caption.classList.contains('faded'));
+  }
+
+  // Keys: g goes on to the program (a grab), F1 too (full screen), i shows or
+  // fades the caption, p makes a poster; no other key reaches the program
+  // (not v, the desktop's film, which a page cannot make),
   // so each keeps its browser action (Tab, Enter on a button, Space, the
   // arrows, F5, F11, Escape leaving full screen). Keys typed into the page's
   // form, or held with Ctrl, Alt or Meta, are the browser's. Registered before
@@ -217,7 +271,7 @@
     const onKey = function (event) {
       const typing = event.target instanceof HTMLInputElement;
       const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-      if (!typing && plain && (event.key === 'g' || event.key === 'v' || event.key === 'F1')) return;
+      if (!typing && plain && (event.key === 'g' || event.key === 'F1')) return;
       event.stopImmediatePropagation();
       const own = !typing && plain && event.type === 'keydown' && page.state === 'running';
       if (own && event.key === 'i') toggleCaption();
@@ -229,9 +283,14 @@
 
   // Touches on the canvas, in place of the program's own treatment of them
   // (one held mouse button, that is, a zoom): one finger moves a resting
-  // pointer by its own movement, so the scene turns and shifts as under the
-  // mouse and a tap does not jump; two fingers pinch the picture nearer or
-  // farther; a second tap within 300 ms, near the first, returns to the
+  // pointer by a third of its own movement (the program shifts the scene
+  // three units for each of the pointer's, so the picture follows the
+  // finger, where the mouse's full gain would throw it three times as far),
+  // and the pointer stays within an eighth of the view of the middle each
+  // way, so that however far a finger goes, the first ring's centre stays on
+  // screen and the rings turn at most 45 degrees from facing the visitor
+  // (never edge-on); a tap does not jump. Two fingers pinch the picture
+  // nearer or farther; a second tap within 300 ms, near the first, returns to the
   // starting view. The wheel zooms, a notch about a tenth. Registered on the
   // window before the program's listeners, which never see a touch.
   function takeTouchesAndWheel() {
@@ -240,6 +299,10 @@
     // whatever the drawing buffer holds at the screen's pixel ratio.
     const viewWidth = () => Math.max(1, window.innerWidth);
     const viewHeight = () => Math.max(1, window.innerHeight);
+    const TOUCH_GAIN = 1 / 3, BAND = 1 / 8;
+    const withinBand = function (at, extent) {
+      return Math.min(Math.max(at, extent * (0.5 - BAND)), extent * (0.5 + BAND));
+    };
     const scale = function () {
       const rect = canvas.getBoundingClientRect();
       return { x: viewWidth() / Math.max(rect.width, 1), y: viewHeight() / Math.max(rect.height, 1) };
@@ -273,8 +336,8 @@
         if (!finger) continue;
         if (event.type === 'touchmove') {
           if (view.fingers.size === 1) {
-            view.x = Math.min(Math.max(view.x + (at.x - finger.x) * s.x, 0), viewWidth() - 1);
-            view.y = Math.min(Math.max(view.y + (at.y - finger.y) * s.y, 0), viewHeight() - 1);
+            view.x = withinBand(view.x + (at.x - finger.x) * s.x * TOUCH_GAIN, viewWidth());
+            view.y = withinBand(view.y + (at.y - finger.y) * s.y * TOUCH_GAIN, viewHeight());
             m._wordsnake_point(Math.round(view.x), Math.round(view.y));
           }
           finger.x = at.x;
@@ -343,14 +406,37 @@
   }
 
   // The title and the caption name the program, the dictionary and the word
-  // the tree grows from.
+  // the tree grows from: the term whose definition the first ring shows, as
+  // the program finds it (a word the dictionary holds only in part grows
+  // from its longest beginning that it holds: "z" for "zzzqqq", which the
+  // caption says), once the program runs.
   function nameThePage(startWord) {
     const shown = dictionaryName(dict);
+    const module = page.state === 'running' ? page.module : null;
+    const term = module ? module.ccall('wordsnake_shown_term', 'string', ['string'], [startWord])
+                        : startWord;
     document.title = 'wordsnake \u2013 ' + shown;
     document.getElementById('caption-dict').textContent = shown;
-    document.getElementById('caption-start').textContent = startWord;
+    document.getElementById('caption-start').textContent = term;
+    document.getElementById('caption-asked').textContent =
+      term === startWord ? '' : ' (for \u201c' + startWord + '\u201d)';
     canvas.setAttribute('aria-label', 'wordsnake: the definitions of ' + shown +
-                        ' as rings of words, grown from \u201c' + startWord + '\u201d');
+                        ' as rings of words, grown from \u201c' + term + '\u201d');
+  }
+
+  // Why the address's start word was not used, in a visitor's words (the
+  // word shown with its control characters as \ufffd and cut to 40
+  // characters).
+  function refusedStartWord(word) {
+    if (word === '') {
+      return 'The address asks for an empty start word, so the tree grows from \u201c' +
+             DEFAULT_START + '\u201d. Type a word below to grow another.';
+    }
+    let shown = word.replace(/[\u0000-\u001f\u007f]/g, '\ufffd');
+    if (shown.length > 40) shown = shown.slice(0, 40) + '\u2026';
+    return 'The tree grows from \u201c' + DEFAULT_START + '\u201d, not from \u201c' + shown +
+           '\u201d: a start word is one word of at most ' + START_WORD_MOST_BYTES +
+           ' bytes, without spaces. Type one below to grow another tree.';
   }
 
   // The folder's list of dictionaries (dicts.json, written by `make web`);
@@ -385,6 +471,7 @@
       return;
     }
     growProblem.hidden = true;
+    startNote.hidden = true;
     const address = new URL(window.location.href);
     address.searchParams.set('start', word);
     history.replaceState(null, '', address);
@@ -461,7 +548,16 @@
       unknownDictionary(list);
       return;
     }
-    const startWord = params.has('start') ? params.get('start') : 'Definition';
+    // A start word that the program would refuse is said now, before the
+    // program and the data are fetched, and the default tree grows.
+    const asked = params.get('start');
+    const refused = asked !== null && !startWordAcceptable(asked);
+    const startWord = asked === null || refused ? DEFAULT_START : asked;
+    if (refused) {
+      loadingNote.textContent = startNote.textContent = refusedStartWord(asked);
+      loadingNote.hidden = startNote.hidden = false;
+      growWord.value = asked.replace(/[\u0000-\u001f\u007f]/g, '').slice(0, 40);
+    }
     nameThePage(startWord);
     // Everything is asked for at once: the program, its script and the data.
     const names = ['wordsnake.js.gz', 'wordsnake.wasm.gz', dict + '/index.def.gz',
@@ -524,9 +620,12 @@
         if (params.has('text')) m.ENV.WORDSNAKE_TEXT = params.get('text');
         if (seed) m.ENV.WORDSNAKE_SEED = seed;
         if (frames) m.ENV.WORDSNAKE_FRAMES = frames;
-        if (params.has('start')) m.ENV.WORDSNAKE_START = params.get('start');
+        if (asked !== null && !refused) m.ENV.WORDSNAKE_START = asked;
         if (params.has('regrow')) m.ENV.WORDSNAKE_REGROW = params.get('regrow');
       }],
+      // After main: the program has its dictionary, which finds the term
+      // that the caption names.
+      postRun: [function () { if (page.state === 'running') nameThePage(startWord); }],
       onRuntimeInitialized: function () {
         page.state = 'running';
         canvas.hidden = false;
@@ -538,6 +637,7 @@
         captionButton.hidden = false;
         page.resetView();
         if (reducedMotion && !frames) stillUntilPlay(module);
+        for (const then of page.whenRunning) then();
         canvas.focus();
       },
       // The program ends itself (exit) with its reason on its error output;
@@ -586,7 +686,7 @@
   });
   growForm.addEventListener('submit', growFromForm);
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  hideHintOnFirstMove();
+  fadeHintAndCaption();
   followPixelRatio();
   watchContext();
   takeOwnKeys();

@@ -1,7 +1,8 @@
 // What the page's tests and benchmarks read of the application (the view that
-// the pointer and the buttons set, the number of registered words), and the
+// the pointer and the buttons set, the number of registered words), the
 // benchmarks' growth of the tree to a given size, as the desktop's benchmark
-// grows it.
+// grows it, and their pacing: frames as fast as the browser's animation
+// frames come, so that a frame's cost shows as a rate.
 //
 // LIMITATIONS: for tests and benchmarks only.
 // DEPENDENCIES: emscripten (exported functions).
@@ -26,6 +27,12 @@ EMSCRIPTEN_KEEPALIVE int wordsnake_words() {
 
 EMSCRIPTEN_KEEPALIVE int wordsnake_grow(int target) {
     return growTreeTo(target);
+}
+
+// The least milliseconds between two frames from the next on (40 unless
+// changed; 0: every animation frame).
+EMSCRIPTEN_KEEPALIVE void wordsnake_frame_delay(int ms) {
+    frameDelay = ms > 0 ? ms : 0;
 }
 
 } // extern "C"

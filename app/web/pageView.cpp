@@ -1,6 +1,10 @@
 // What the page's script changes of the application beyond the pointer: the
 // zoom of a pinch or of the mouse wheel, the return to the starting view (a
-// double tap), and a new tree from a word typed on the page.
+// double tap), and a new tree from a word typed on the page; and what it asks
+// of the start word: whether the program takes it (the script checks an
+// address's word by the same rule before it fetches anything, and the page's
+// checks hold the two to each other), and which term the first ring shows
+// for it, for the caption.
 //
 // A zoom is given as a scale of the picture: the distance from the eye to the
 // scene's centre is divided by the factor, and kept between a tenth of the eye
@@ -11,6 +15,7 @@
 // LIMITATIONS: for the one application of the page.
 // DEPENDENCIES: emscripten (exported functions), the view constants of the
 // framework (lum.h).
+#include "Dictionary.h"
 #include "StartWord.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -18,6 +23,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -58,6 +64,29 @@ EMSCRIPTEN_KEEPALIVE int wordsnake_grow_from(const char* word) {
     if (app == nullptr || !StartWord::acceptable(word)) return 0;
     app->growFrom(word);
     return 1;
+}
+
+// Whether the program takes word as its start word (1) or refuses it (0).
+EMSCRIPTEN_KEEPALIVE int wordsnake_start_acceptable(const char* word) {
+    return StartWord::acceptable(word) ? 1 : 0;
+}
+
+// The term whose definition the first ring shows for the start word `word`:
+// word itself when the dictionary holds it, else the longest beginning of it
+// that the dictionary holds, in the dictionary's lower case ("z" for
+// "zzzqqq"), or "Empty" when it holds none. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_shown_term(const char* word) {
+    static std::string shown;
+    const helloApp* app = static_cast<helloApp*>(lumReceiver());
+    if (app == nullptr || app->mDictionary == nullptr) return word;
+    std::string lower = word;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    shown = app->mDictionary->termFound(word);
+    if (shown == lower) shown = word;
+    if (shown.empty()) shown = "Empty";
+    return shown.c_str();
 }
 
 } // extern "C"

@@ -1,12 +1,10 @@
 // Films on the web page: not available. The desktop pipes its frames to an
-// ffmpeg process, which a page cannot start; the page says so once, on the
-// browser's console, when `v` asks for a film.
+// ffmpeg process, which a page cannot start; the page's script keeps `v`
+// from the program, so that no film is ever asked for.
 //
 // LIMITATIONS: no films at all.
 // DEPENDENCIES: none.
 #include "luRecorder.h"
-
-#include <cstdio>
 
 luRecorder::luRecorder()
     : mName(), mLog(), mNext(0), mWidth(0), mHeight(0), mChild(-1), mPipe(-1), mFrames(0),
@@ -14,9 +12,6 @@ luRecorder::luRecorder()
       mWriter(nullptr) {}
 
 bool luRecorder::start() {
-    static bool told = false;
-    if (!told) std::fprintf(stderr, "can't record: films are not available on the web page\n");
-    told = true;
     return false;
 }
 

@@ -10,11 +10,19 @@
 // 9,999 words a CPU profile gives the main thread's share in WebGL's state
 // queries. Smooth text (?text=smooth) costs a frame at 9,999 words at most
 // 1.15 times the plain look's: the time between frames, and the main thread's.
+// The page's frame at 9,999 words, unpaced, against a baseline on the same
+// canvas that draws the same quads from a buffer filled once with the
+// simplest shader (baseline.js): at most 1.3 times its time between frames,
+// with the CPU time of the GPU process a frame for both, by thread, and the
+// baseline's frame without its fill.
 //   node page_bench.js WEB_DIR ROWS   (ROWS: the desktop's rows so far)
+// PAGE_BENCH=baseline runs only the baseline's rows.
 'use strict';
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, open, call, sleep } = require('./browser');
+const { serve, launch, open, call, canvasPixels, sleep } = require('./browser');
+const { takeFrame, drawBaseline } = require('./baseline');
 
 const webDir = path.resolve(process.argv[2]);
 const desktopRows = fs.existsSync(process.argv[3] || '') ? fs.readFileSync(process.argv[3], 'utf8') : '';
@@ -138,10 +146,126 @@ async function smoothRows(browser, url, plain) {
       sb / pb, SMOOTH_AIM, 'idle step and draw in WebAssembly, ?text=smooth over the plain look');
 }
 
+// The CPU time of the GPU process's threads so far, in milliseconds, by
+// kind: SwiftShader's rendering threads ("Thread<N>"), the process's main
+// thread (the command decoder and ANGLE) and the others.
+function gpuProcessTimes(browser) {
+  const times = { renderer: 0, main: 0, other: 0 };
+  // The browser's GPU process: a child of one of its zygotes.
+  const parent = (pid) => Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+  const descends = (pid) => {
+    for (let at = Number(pid); at > 1; at = parent(at)) if (at === browser.process().pid) return true;
+    return false;
+  };
+  let gpu = '';
+  try {
+    gpu = execFileSync('pgrep', ['-f', 'type=gpu-process']).toString().trim().split('\n').find(descends) || '';
+  } catch (error) {
+    return null;
+  }
+  if (!gpu) return null;
+  const tick = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString());
+  for (const task of fs.readdirSync(`/proc/${gpu}/task`)) {
+    try {
+      const stat = fs.readFileSync(`/proc/${gpu}/task/${task}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ms = (Number(fields[11]) + Number(fields[12])) * tick; // utime, stime
+      const kind = /^Thread<\d+>$/.test(name) ? 'renderer' : task === gpu ? 'main' : 'other';
+      times[kind] += ms;
+    } catch (error) {
+      // a thread that ended meanwhile
+    }
+  }
+  return times;
+}
+
+// Runs measureIt and gives its result with the GPU process's CPU time a
+// frame over it, by kind.
+async function withGpuTimes(browser, measureIt) {
+  const before = gpuProcessTimes(browser);
+  const m = await measureIt();
+  const after = gpuProcessTimes(browser);
+  const gpu = {};
+  if (before && after) for (const k of Object.keys(before)) gpu[k] = (after[k] - before[k]) / Math.max(m.frames, 1);
+  return { ...m, gpu };
+}
+const gpuText = (g) => g.renderer === undefined ? 'not read' :
+  `${(g.renderer + g.main + g.other).toFixed(1)} ms (SwiftShader's threads ${g.renderer.toFixed(1)}, ` +
+  `main thread ${g.main.toFixed(1)}, others ${g.other.toFixed(1)})`;
+
+// The page's frame at 9,999 words against its baseline (baseline.js) on the
+// same canvas: the program's frames unpaced (one each animation frame), so
+// that both rates show what a frame costs. The program's frame is taken and
+// drawn by the baseline, whose picture must be the program's (at most 1% of
+// pixels apart by more than 8/255); then the program and the baseline take
+// turns, twice each, their sums compared, so that a machine whose load
+// changes weighs on both alike; last, the baseline scissored to one pixel,
+// which leaves out the renderer's fill. Aim: at most BASELINE_AIM times the
+// baseline's time between frames.
+const BASELINE_AIM = 1.3;
+async function baselineRows(browser, url, desktop) {
+  const page = await firstRing(browser, url + '?seed=7');
+  const words = await page.evaluate(() => wordsnake.module._wordsnake_grow(9999));
+  await page.evaluate(() => wordsnake.module._wordsnake_frame_delay(0));
+  const settle = async () => page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k,
+                                                  { timeout: 120000 }, (await call(page, 'frames')) + 22);
+  await settle();
+  const programs = [await withGpuTimes(browser, () => measure(page))];
+  await page.evaluate(() => wordsnake.module._wordsnake_stop_after(wordsnake.module._wordsnake_frames()));
+  const taken = await page.evaluate(`(${takeFrame.toString()})()`);
+  await sleep(100);
+  const programPicture = await canvasPixels(page);
+  const baseline = (scissored) => withGpuTimes(browser, () =>
+    page.evaluate(`(${drawBaseline.toString()})(${MEASURE_MS}, ${scissored})`));
+  const bases = [await baseline(false)];
+  await sleep(100);
+  const basePicture = await canvasPixels(page);
+  await page.evaluate(() => wordsnake.module._wordsnake_stop_after(0));
+  await settle();
+  programs.push(await withGpuTimes(browser, () => measure(page)));
+  await page.evaluate(() => wordsnake.module._wordsnake_stop_after(wordsnake.module._wordsnake_frames()));
+  bases.push(await baseline(false));
+  const scissored = await baseline(true);
+  const complained = page.consoleLines.filter((l) => /^(error|warn)/.test(l));
+  await page.close();
+  if (complained.length) throw new Error('the console: ' + complained.join('; '));
+  let differing = 0;
+  for (let i = 0; i < programPicture.rgba.length; i += 4) {
+    let most = 0;
+    for (let c = 0; c < 3; c++) most = Math.max(most, Math.abs(programPicture.rgba[i + c] - basePicture.rgba[i + c]));
+    differing += most > 8;
+  }
+  const share = (100 * differing) / (programPicture.width * programPicture.height);
+  const between = (x) => 1000 / Math.max(x.rate, 1e-3);
+  const mean = (list, f) => list.reduce((total, x) => total + f(x), 0) / list.length;
+  const [p, b, s] = [mean(programs, between), mean(bases, between), between(scissored)];
+  const d = desktop.find((x) => x.words === 9999);
+  const rates = (list) => list.map((x) => x.rate.toFixed(1)).join(', ');
+  rowText(`page frame against its baseline, ${words} words`, p.toFixed(1) + ' ms', b.toFixed(1) + ' ms', p / b,
+          share <= 1 ? `<= ${BASELINE_AIM.toFixed(2)} ${verdict(p / b <= BASELINE_AIM)}` : 'FAIL: another picture',
+          `time between frames, unpaced, in turns: page ${rates(programs)} /s, baseline ${rates(bases)} /s: ` +
+          `the program's frame (${taken.quads} quads in ${taken.draws} draws, ${(taken.bytes / 1e6).toFixed(2)} MB) ` +
+          `from a buffer filled once, texel times colour; pictures ${share.toFixed(2)}% apart; ` +
+          `desktop frame ${d ? d.ms.toFixed(2) + ' ms' : 'not run'}`);
+  const total = (x) => (x.gpu.renderer === undefined ? 0 : x.gpu.renderer + x.gpu.main + x.gpu.other);
+  const [gp, gb] = [mean(programs, total), mean(bases, total)];
+  rowText('  GPU process a frame, page', gp.toFixed(1) + ' ms', gb.toFixed(1) + ' ms', gb > 0 ? gp / gb : 0, '',
+          `CPU time of the GPU process a frame against the baseline's; page ${gpuText(programs[0].gpu)}; ` +
+          `baseline ${gpuText(bases[0].gpu)}`);
+  rowText('  baseline without its fill', s.toFixed(1) + ' ms', b.toFixed(1) + ' ms', s / b, '',
+          `the baseline scissored to one pixel (corners and set-up, hardly a pixel filled) over the whole; ` +
+          `GPU process ${gpuText(scissored.gpu)}`);
+}
+
 (async () => {
   const server = await serve(webDir);
   const chromium = await launch();
   try {
+    if (process.env.PAGE_BENCH === 'baseline') {
+      await baselineRows(chromium.browser, server.url, desktopFrameMs());
+      return;
+    }
     // The start: from the address to the first ring drawn, the pointer in
     // the middle from the first moment, in a browser already running (its
     // own start, with its GPU process, is not the page's).
@@ -187,6 +311,7 @@ async function smoothRows(browser, url, plain) {
     }
     await page.close();
     await smoothRows(chromium.browser, server.url, plainFull);
+    await baselineRows(chromium.browser, server.url, desktop);
   } finally {
     await chromium.close();
     await server.close();

@@ -138,19 +138,40 @@ const checks = [
       await page.close();
       return `${cream} cream and ${blue} blue pixels`;
     }],
-  ['Frames advance at 25 ± 1 a second over 5 s',
+  // The rate itself (25 a second on a quiet machine) is the bench's to
+  // measure; here, frame by frame, the pacing never runs ahead of it.
+  ['Frames are paced: at most one frame an animation frame, and over any ten frames or more of 100 animation frames, at least 36 ms of the browser\'s frame clock a frame',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED);
       await middle(page);
       await whenFrames(page, 5);
-      const rate = await page.evaluate(() => new Promise((resolve) => {
-        const first = wordsnake.module._wordsnake_frames(), start = performance.now();
-        setTimeout(() => resolve((wordsnake.module._wordsnake_frames() - first) * 1000 /
-                                 (performance.now() - start)), 5000);
+      const seen = await page.evaluate(() => new Promise((resolve) => {
+        const list = [];
+        const look = (time) => {
+          list.push([time, wordsnake.module._wordsnake_frames()]);
+          if (list.length < 100) requestAnimationFrame(look);
+          else resolve(list);
+        };
+        requestAnimationFrame(look);
       }));
       await page.close();
-      assert.ok(Math.abs(rate - 25) <= 1, 'frames a second: ' + rate.toFixed(2));
-      return rate.toFixed(2) + ' frames a second';
+      const [t0, f0] = seen[0], [t1, f1] = seen[seen.length - 1];
+      const steps = seen.slice(1).map(([, f], i) => f - seen[i][1]);
+      assert.ok(steps.every((d) => d === 0 || d === 1), 'frames a browser frame: ' + steps.join(' '));
+      // A frame falls on the first browser frame at or after its step, so
+      // that n frames span at least n - 1 steps less one browser frame's
+      // lateness: over any run of 10 frames or more, at least 36 ms a step.
+      let worst = Infinity;
+      for (let i = 0; i < seen.length; i++) {
+        for (let j = i + 1; j < seen.length; j++) {
+          const drawn = seen[j][1] - seen[i][1];
+          if (drawn >= 10) worst = Math.min(worst, (seen[j][0] - seen[i][0]) / (drawn - 1));
+        }
+      }
+      assert.ok(f1 - f0 >= 12, `${f1 - f0} frames in 100 browser frames`);
+      assert.ok(worst >= 36, `frames ${worst.toFixed(1)} ms apart at the closest`);
+      return `${f1 - f0} frames in ${seen.length} browser frames (${(t1 - t0).toFixed(0)} ms); ` +
+             `${worst.toFixed(1)} ms a step at the closest`;
     }],
   ['Moving the pointer turns the scene, a full turn across the window',
     async ({ url, browser }) => {
@@ -740,7 +761,7 @@ const visitorChecks = [
       await page.close();
       assert.ok(nearer > zoom0 && farther < zoom0, `zoom ${zoom0}, wheel up ${nearer}, down ${farther}`);
     }],
-  ['?start=WORD grows the tree from WORD; a bad ?start=, ?regrow= or ?text= is said with the desktop program\'s own words',
+  ['?start=WORD grows the tree from WORD; a bad ?regrow= or ?text= is said with the desktop program\'s own words',
     async ({ url, browser }) => {
       const cat = await firstRingWords(url, browser, 'cat');
       const definition = await firstRingWords(url, browser, 'Definition');
@@ -749,9 +770,7 @@ const visitorChecks = [
       const named = [await page.title(), await page.$eval('#caption-start', (e) => e.textContent)];
       await page.close();
       assert.deepStrictEqual(named, ['wordsnake \u2013 WordNet', 'cat']);
-      for (const [option, variable, value] of [['start', 'WORDSNAKE_START', 'two words'],
-                                               ['start', 'WORDSNAKE_START', ''],
-                                               ['regrow', 'WORDSNAKE_REGROW', 'soon'],
+      for (const [option, variable, value] of [['regrow', 'WORDSNAKE_REGROW', 'soon'],
                                                ['text', 'WORDSNAKE_TEXT', 'bold']]) {
         const desktop = desktopRefusal(variable, value);
         assert.strictEqual(desktop.status, 1, `the desktop took ${variable}="${value}"`);
@@ -841,7 +860,7 @@ const visitorChecks = [
       assert.match(named[1], /wordsnake[\s\S]*WordNet, grown from\s+\u201cDefinition\u201d/);
       assert.deepStrictEqual(states, [1, 0, 1, 0, 1]);
     }],
-  ['Only g, v, i and F1 are the page\'s keys: the others keep their browser action, and the Full screen button works with Enter and Space',
+  ['Only g, i, p and F1 are the page\'s keys: the others (v, the desktop\'s film, among them) keep their browser action and leave the console clean, and the Full screen button works with Enter and Space',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, {
         before: () => {
@@ -852,7 +871,7 @@ const visitorChecks = [
         },
       });
       await middle(page);
-      const keys = ['ArrowLeft', 'ArrowDown', ' ', 'PageDown', 'Enter', 'a', 'Escape', 'g', 'Tab'];
+      const keys = ['ArrowLeft', 'ArrowDown', ' ', 'PageDown', 'Enter', 'a', 'v', 'Escape', 'g', 'Tab'];
       await page.focus('#canvas');
       for (const key of keys) await page.keyboard.press(key);
       await sleep(100);
@@ -867,8 +886,12 @@ const visitorChecks = [
                                    { timeout: 3000 }, wanted).catch(() => {});
         states.push(await page.evaluate(() => document.fullscreenElement !== null));
       }
+      const keysListed = await page.$eval('#caption .keys', (e) => e.textContent);
+      const complained = complaints(page);
       await page.close();
       assert.deepStrictEqual(seen, keys.map((k) => [k, k === 'g']));
+      assert.deepStrictEqual(complained, []);
+      assert.strictEqual(keysListed, 'Keys: g grab, p poster, i caption, F1 full screen');
       assert.notStrictEqual(focusAfterTab, 'canvas', 'Tab did not leave the canvas');
       assert.deepStrictEqual(states, [true, false, true, false]);
     }],
@@ -970,6 +993,257 @@ const visitorChecks = [
       }
     }],
 ];
+
+// ---- What tripped a visitor: a finger that lost the tree, a faded caption
+// that caught input, bad start words, legibility, a kiosk without input ----
+
+const LAPTOP = { width: 1280, height: 800, deviceScaleFactor: 2 };
+const KIOSK = { width: 1920, height: 1080 };
+const inked = (pixels) => pixels.width * pixels.height - count(pixels, CREAM, 2);
+const newPicture = async (page) => {
+  await whenFrames(page, (await call(page, 'frames')) + 3);
+  return canvasPixels(page);
+};
+const captionFaded = (page) => page.$eval('#caption', (e) => e.classList.contains('faded'));
+
+// The contrast of an element's text with its backing as they show over a
+// picture of colour `under`, the element's own opacity and its backing's
+// alpha taken into account.
+function shownContrast(look, under) {
+  const over = (top, alpha, bottom) => top.map((c, i) => alpha * c + (1 - alpha) * bottom[i]);
+  const backing = over(look.background, look.backgroundAlpha, under);
+  const text = over(look.colour, look.opacity, backing);
+  const shownBacking = over(backing, look.opacity, under);
+  const [a, b] = [luminance(text), luminance(shownBacking)];
+  return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+}
+
+// The looks and sizes of the page's controls and of the hint, as shown.
+const controlLooks = (page) => page.evaluate(() => {
+  const ids = ['fullscreen', 'poster', 'caption-button', 'grow-word', 'hint'];
+  const grow = document.querySelector('#grow button');
+  const elements = ids.map((id) => document.getElementById(id)).concat([grow]);
+  return elements.map((e) => {
+    const style = getComputedStyle(e);
+    let opacity = 1;
+    for (let at = e; at; at = at.parentElement) opacity *= Number(getComputedStyle(at).opacity);
+    const rect = e.getBoundingClientRect();
+    const rgba = style.backgroundColor.match(/[\d.]+/g).map(Number);
+    return { name: e.id || 'Grow', colour: style.color.match(/\d+/g).slice(0, 3).map(Number),
+             background: rgba.slice(0, 3), backgroundAlpha: rgba.length > 3 ? rgba[3] : 1,
+             opacity, width: rect.width, height: rect.height };
+  });
+});
+
+// Words through the page's own check of a start word and through the
+// program's: the bytes' limits, spaces, control characters, DEL and letters
+// of several bytes on either side of 97 bytes.
+const START_WORDS = ['cat', 'Definition', '', ' ', 'two words', 'tab\there', 'new\nline', 'del\x7f',
+  'a'.repeat(97), 'a'.repeat(98), '\u00e9'.repeat(48) + 'a', '\u00e9'.repeat(49), '\u00e9t\u00e9',
+  'no\u00a0break', '\u4e2d'.repeat(32), '\u4e2d'.repeat(33), 'x\x1f', '!?', '\u{1f40d}'];
+
+visitorChecks.push(
+  ['On a phone a 280 px finger drag in each of four directions leaves the first ring in view, and a double tap brings it back whole',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
+      const cdp = await page.createCDPSession();
+      await whenFrames(page, 10);
+      const untouched = inked(await newPicture(page));
+      const figures = [];
+      for (const [dx, dy] of [[280, 0], [-280, 0], [0, 280], [0, -280]]) {
+        const [x, y] = [195 - dx / 2, 422 - dy / 2];
+        await touchMove(cdp, [[x, y]], [[x + dx, y + dy]], 600);
+        const dragged = inked(await newPicture(page));
+        const view = await page.evaluate(() => [wordsnake.view.x, wordsnake.view.y]);
+        for (let i = 0; i < 2; i++) {
+          await touch(cdp, 'touchStart', [[195, 422]]);
+          await touch(cdp, 'touchEnd', []);
+          await sleep(60);
+        }
+        const back = inked(await newPicture(page));
+        figures.push({ dx, dy, dragged, back, view });
+      }
+      await page.close();
+      for (const f of figures) {
+        assert.ok(f.dragged > 0.2 * untouched, `a drag of (${f.dx}, ${f.dy}) leaves ${f.dragged} ` +
+                  `pixels of ink of ${untouched} (the pointer at ${f.view})`);
+        assert.ok(f.back > 0.7 * untouched, `after a double tap ${f.back} of ${untouched}`);
+      }
+      return `ink untouched ${untouched}; after each drag ` + figures.map((f) => f.dragged).join(', ');
+    }],
+  ['A tap and a one-finger drag inside the faded caption reach the picture (the view turns, the form\'s field takes no focus), and so does the mouse there',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
+      const cdp = await page.createCDPSession();
+      await whenFrames(page, 5);
+      const box = await page.$eval('#caption', (e) => {
+        const r = e.getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height };
+      });
+      const inside = [box.x + box.width / 2, box.y + box.height / 2];
+      // The first touch, outside the caption, fades it.
+      await touch(cdp, 'touchStart', [[300, 700]]);
+      await touch(cdp, 'touchEnd', []);
+      await page.waitForFunction(() => document.getElementById('caption').classList.contains('faded'),
+                                 { timeout: 3000 });
+      await sleep(400);
+      await touch(cdp, 'touchStart', [inside]);
+      await touch(cdp, 'touchEnd', []);
+      await sleep(200);
+      const afterTap = await page.evaluate(() => [document.activeElement.id,
+        document.getElementById('caption').classList.contains('faded')]);
+      const turn0 = await call(page, 'turn');
+      await touchMove(cdp, [inside], [[inside[0] + 60, inside[1]]], 300);
+      await page.waitForFunction((t) => wordsnake.module._wordsnake_turn() !== t, { timeout: 3000 }, turn0)
+        .catch(() => {});
+      const turnDrag = await call(page, 'turn');
+      const focus = await page.evaluate(() => document.activeElement.id);
+      await page.close();
+      const laptop = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP });
+      await middle(laptop);
+      await laptop.waitForFunction(() => document.getElementById('caption').classList.contains('faded'),
+                                   { timeout: 3000 });
+      const corner = await laptop.$eval('#caption', (e) => {
+        const r = e.getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      });
+      const mouseTurn = await turnAfterMove(laptop, Math.round(corner[0]), Math.round(corner[1]));
+      const hit = await laptop.evaluate((x, y) => document.elementFromPoint(x, y).id, corner[0], corner[1]);
+      await laptop.close();
+      assert.notStrictEqual(afterTap[0], 'grow-word', 'a tap in the faded caption focused its field');
+      assert.strictEqual(afterTap[1], true, 'a tap in the faded caption brought it back');
+      assert.ok(turnDrag > turn0, `a drag in the faded caption turned ${turn0} to ${turnDrag}`);
+      assert.notStrictEqual(focus, 'grow-word');
+      assert.strictEqual(hit, 'canvas', 'the mouse meets ' + hit + ' where the faded caption is');
+      assert.ok(Math.abs(mouseTurn - (360 / LAPTOP.width) * Math.round(corner[0])) < 0.01,
+                `the mouse in the faded caption turned the scene to ${mouseTurn}`);
+      return `caption box ${Math.round(box.width)}x${Math.round(box.height)} on the phone; ` +
+             `turn ${turn0} to ${turnDrag} by a drag in it`;
+    }],
+  ['The page\'s check of a start word and the program\'s agree on a table of words',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED + '&frames=1');
+      const verdicts = await page.evaluate((words) => words.map((w) => [
+        wordsnake.startWordAcceptable(w),
+        wordsnake.module.ccall('wordsnake_start_acceptable', 'number', ['string'], [w]) === 1]), START_WORDS);
+      await page.close();
+      const differing = START_WORDS.filter((w, i) => verdicts[i][0] !== verdicts[i][1]);
+      assert.deepStrictEqual(differing.map((w) => JSON.stringify(w)), []);
+      const taken = verdicts.filter((v) => v[0]).length;
+      // Both ways are in the table.
+      assert.ok(taken >= 5 && START_WORDS.length - taken >= 5, `${taken} of ${START_WORDS.length} taken`);
+      return `${taken} of ${START_WORDS.length} words taken by both`;
+    }],
+  ['?start= with a word held only in part grows from the term found and says so; a refused start word is said before the program is fetched (under 100 KB), and the default tree grows with the form at hand',
+    async ({ url, browser }) => {
+      const part = await open(browser, url + '?seed=' + SEED + '&start=zzzqqq');
+      await whenFrames(part, 1);
+      const partly = await part.evaluate(() => [wordsnake.state,
+        document.querySelector('#caption p').textContent.replace(/\s+/g, ' '),
+        document.getElementById('canvas').getAttribute('aria-label')]);
+      await part.close();
+      const lines = [];
+      for (const value of ['two words', '', 'x'.repeat(98)]) {
+        const page = await browser.newPage();
+        page.consoleLines = [];
+        page.on('console', (m) => page.consoleLines.push(m.type() + ': ' + m.text()));
+        // The program and the data are held back until the note is read.
+        await page.setRequestInterception(true);
+        const held = [];
+        const bytes = [];
+        let holding = true;
+        page.on('request', (r) => (holding && /\.(gz|wasm)$/.test(r.url()) ? held.push(r) : r.continue()));
+        page.on('response', async (r) => bytes.push((await r.buffer().catch(() => Buffer.alloc(0))).length +
+                                                    JSON.stringify(r.headers()).length));
+        await page.goto(url + '?seed=' + SEED + '&start=' + encodeURIComponent(value));
+        await page.waitForFunction(() => !document.getElementById('loading-note').hidden, { timeout: 10000 });
+        const note = await page.$eval('#loading-note', (e) => e.textContent);
+        await sleep(200);
+        const before = bytes.reduce((a, b) => a + b, 0);
+        holding = false;
+        for (const r of held) r.continue();
+        await page.waitForFunction(() => wordsnake.state !== 'loading', { timeout: 30000 });
+        await whenFrames(page, 3);
+        const after = await page.evaluate(() => [wordsnake.state, wordsnake.module._wordsnake_words(),
+          document.getElementById('caption-start').textContent,
+          document.getElementById('start-note').hidden ? '' : document.getElementById('start-note').textContent,
+          document.getElementById('grow-word').value]);
+        // The note stays through the first move, the form grows a tree.
+        await page.mouse.move(500, 400);
+        await sleep(200);
+        const stays = !(await captionFaded(page));
+        await page.focus('#grow-word');
+        await page.$eval('#grow-word', (e) => { e.value = ''; });
+        await page.keyboard.type('cat');
+        await page.keyboard.press('Enter');
+        const grown = await page.evaluate(() => [document.getElementById('caption-start').textContent,
+          document.getElementById('start-note').hidden]);
+        const complained = complaints(page);
+        await page.close();
+        lines.push({ value, note, before, after, stays, grown, complained });
+      }
+      assert.deepStrictEqual(partly.slice(0, 2), ['running', 'WordNet, grown from \u201cz\u201d (for \u201czzzqqq\u201d)']);
+      assert.match(partly[2], /grown from \u201cz\u201d$/);
+      for (const l of lines) {
+        const what = JSON.stringify(l.value);
+        assert.ok(l.before < 100000, `${l.before} bytes came before the note on ${what}`);
+        assert.match(l.note, /grows from \u201cDefinition\u201d/, what);
+        assert.deepStrictEqual(l.after.slice(0, 4), ['running', 16, 'Definition', l.note], what);
+        if (l.value === 'two words') assert.match(l.note, /\u201ctwo words\u201d: a start word is one word/);
+        assert.strictEqual(l.after[4], l.value.slice(0, 40), 'the form does not hold the word');
+        assert.ok(l.stays, 'the note faded at the first move');
+        assert.deepStrictEqual(l.grown, ['cat', true], what);
+        assert.deepStrictEqual(l.complained, [], what);
+      }
+      return lines.map((l) => `${JSON.stringify(l.value.slice(0, 12))}: ${l.before} bytes before the note`).join('; ');
+    }],
+  ['A kiosk browser without any input fades the caption and the hint after 20 s; i shows the caption again, and so does a touch',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: KIOSK });
+      await whenFrames(page, 5);
+      const early = [await captionFaded(page), await page.$eval('#hint', (e) => e.hidden)];
+      const started = await page.evaluate(() => performance.now());
+      await page.waitForFunction(() => document.getElementById('caption').classList.contains('faded') &&
+                                 document.getElementById('hint').hidden, { timeout: 40000, polling: 500 });
+      const after = await page.evaluate((t) => wordsnake.fadedByTime - t, started);
+      const states = [];
+      await page.keyboard.press('i');
+      states.push(await captionFaded(page));
+      await page.keyboard.press('i');
+      states.push(await captionFaded(page));
+      const cdp = await page.createCDPSession();
+      await touch(cdp, 'touchStart', [[900, 600]]);
+      await touch(cdp, 'touchEnd', []);
+      await sleep(100);
+      states.push(await captionFaded(page));
+      await page.close();
+      assert.deepStrictEqual(early, [false, false], 'the caption or the hint went at once');
+      assert.ok(after >= 15000, `faded ${after.toFixed(0)} ms after the first frames`);
+      assert.deepStrictEqual(states, [false, true, false]);
+      return `faded ${(after / 1000).toFixed(1)} s after the fifth frame`;
+    }],
+  ['The buttons and the hint keep a contrast of 4.5 or more over any picture, and on a phone every control is at least 44 × 44 CSS px',
+    async ({ url, browser }) => {
+      const results = [];
+      for (const [name, viewport] of [['phone', PHONE], ['laptop', LAPTOP]]) {
+        const page = await open(browser, url + '?seed=' + SEED, { viewport });
+        await whenFrames(page, 3);
+        const looks = await controlLooks(page);
+        await page.close();
+        for (const look of looks) {
+          const worst = Math.min(...[[0, 0, 0], [255, 255, 255], CREAM, BLUE].map((u) => shownContrast(look, u)));
+          results.push({ name, look, worst });
+        }
+      }
+      for (const { name, look, worst } of results) {
+        assert.ok(worst >= 4.5, `${look.name} on the ${name}: contrast ${worst.toFixed(2)}`);
+        if (name === 'phone' && look.name !== 'hint')
+          assert.ok(look.width >= 44 && look.height >= 44, `${look.name}: ${look.width}x${look.height} CSS px`);
+      }
+      return results.filter((r) => r.name === 'phone').map((r) =>
+        `${r.look.name} ${r.worst.toFixed(1)}:1 ${Math.round(r.look.width)}x${Math.round(r.look.height)}`).join(', ');
+    }],
+);
 
 (async () => {
   const folder = servedFolder();
