@@ -12,6 +12,14 @@ void ViewDrift::start(float width, float height, double nowMs, float& x, float& 
     beginGlide(nowMs);
 }
 
+float ViewDrift::fittingZoom(float ringRadius, float width, float height, float eyeDistance) {
+    const float target = kFill * std::min(width, height);
+    if (!(ringRadius > 0) || !(target > 0) || !(eyeDistance > 0)) return 0;
+    // A radius R at depth z shows R * D / (D - z) pixels.
+    const float zoom = eyeDistance - ringRadius * eyeDistance / target;
+    return std::clamp(zoom, -kFarthest * eyeDistance, (1 - kNearest) * eyeDistance);
+}
+
 void ViewDrift::beginGlide(double nowMs) {
     mDrifting = true;
     mDriftSince = nowMs;

@@ -31,6 +31,16 @@ class ViewDrift {
     // The first ring shows: the view starts in the middle of a window of
     // width x height, and glides from there unless the pointer has moved.
     void start(float width, float height, double nowMs, float& x, float& y);
+    // The scene's z translation at which a first ring of ringRadius units,
+    // seen from eyeDistance (the distance at which a unit is a pixel), fills
+    // kFill of the smaller side of a width x height window across its
+    // radius; never nearer than kNearest of eyeDistance to the eye nor
+    // farther than kFarthest times it. A new tree starts so in installation
+    // mode: a short definition's small ring is not lost in the cream.
+    static float fittingZoom(float ringRadius, float width, float height, float eyeDistance);
+    static constexpr float kFill = 0.35f;
+    static constexpr float kNearest = 0.4f;
+    static constexpr float kFarthest = 4.0f;
     // The pointer moved to (px, py) at nowMs: sets the view (x, y).
     void pointerMoved(float px, float py, double nowMs, float& x, float& y);
     // A frame at nowMs: glides the view (x, y) when the pointer has been

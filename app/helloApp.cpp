@@ -331,7 +331,7 @@ void helloApp::firstDraw() {
     setTextLook();
     growFirstRing();
     mCycle->begin(clockMs());
-    mDrift->start(W, H, clockMs(), posX, posY);
+    frameFirstRing();
     glutSetCursor(GLUT_CURSOR_NONE);
     once = true;
 }
@@ -344,6 +344,16 @@ void helloApp::growFirstRing() {
         defined(text);
     startSnake = new Snake(mDictionary->lookup(mStartWord.c_str()), nullptr, 0, 0, 0, mDictionary);
     wordPtr = newWordPtr;
+}
+
+// In installation mode every tree starts in the middle of the screen, its
+// first ring filling a good part of it, and the drift goes on from there:
+// with nobody at the pointer the screen never stands empty.
+void helloApp::frameFirstRing() {
+    if (!mDrift->enabled()) return;
+    mDrift->start(W, H, clockMs(), posX, posY);
+    zoomDepth =
+        ViewDrift::fittingZoom(static_cast<float>(startSnake->mFinalRadius), W, H, viewEyeDistance);
 }
 
 void helloApp::growFrom(const std::string& word) {
@@ -374,6 +384,7 @@ void helloApp::regrowTree() {
     definedPtr = 0;
     growFirstRing();
     mCycle->begin(clockMs());
+    frameFirstRing();
     std::printf("regrowth %d: a new tree from \"%s\"\n", ++mRegrowths, mStartWord.c_str());
     std::fflush(stdout);
 }

@@ -88,6 +88,7 @@ class helloApp : public luApp {
 
     void firstDraw();
     void growFirstRing();
+    void frameFirstRing();
     void regrowTree();
 };
 

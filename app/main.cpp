@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -53,19 +54,21 @@ bool fitScreen(const Settings& settings) {
 
 } // namespace
 
+// The program ends through exit rather than a return from main, so that the
+// web page, whose runtime outlives main, hears of the end and its status too.
 int main(int argc, char** argv) {
     Settings settings;
     const Settings::Outcome outcome =
         Settings::parse(argc, argv, Settings::processEnvironment, settings, stdout, stderr);
-    if (!outcome.run) return outcome.status;
+    if (!outcome.run) std::exit(outcome.status);
     const std::string display = lumDisplayProblem();
     if (!display.empty()) {
         std::fprintf(stderr, "wordsnake: %s\n", display.c_str());
-        return 1;
+        std::exit(1);
     }
     lumOpen();
     if (settings.hasSeed) lumSrand(settings.seed);
-    if (!fitScreen(settings)) return 1;
+    if (!fitScreen(settings)) std::exit(1);
     // Written files go to the output folder, which becomes the working
     // directory then: the data files are found where they were meant.
     if (!settings.output.empty() && settings.dataDir.empty()) {
@@ -77,8 +80,8 @@ int main(int argc, char** argv) {
     helloApp* app = new helloApp(settings);
     if (!app->loadError().empty()) {
         std::fputs(app->loadError().c_str(), stderr);
-        return 1;
+        std::exit(1);
     }
     app->selfStart();
-    return lumExitStatus();
+    std::exit(lumExitStatus());
 }

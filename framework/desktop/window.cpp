@@ -38,12 +38,38 @@ void dressWindow(bool area) {
     XFlush(display);
 }
 
-// Full screen, or the screen area when one is set.
+// Whether a window manager runs: one that follows the EWMH (all current
+// ones) names its window on the root window.
+bool windowManagerRuns() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return true;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    const bool runs = status == Success && type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return runs;
+}
+
+// Full screen, or the screen area when one is set. Without a window manager
+// nobody honours a request for full screen, and GLUT's own fallback leaves
+// the window a pixel off the corner: the window then takes the whole screen
+// itself, from +0+0.
 void fillScreen() {
     int area[4];
     if (!lumScreenArea(area)) {
-        glutFullScreen();
-        return;
+        if (windowManagerRuns()) {
+            glutFullScreen();
+            return;
+        }
+        area[0] = area[1] = 0;
+        area[2] = glutGet(GLUT_SCREEN_WIDTH);
+        area[3] = glutGet(GLUT_SCREEN_HEIGHT);
     }
     glutPositionWindow(area[0], area[1]);
     glutReshapeWindow(area[2], area[3]);

@@ -24,6 +24,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
+
 namespace {
 
 int exitStatus = 0; // what lumEndMainLoop asked for
@@ -66,9 +68,12 @@ void lumRunMainLoop() {
     emscripten_set_main_loop(frame, 0, 1);
 }
 
+// The page's main has long returned when the loop runs: ending the loop ends
+// the program, so that the page's script hears of it and its status.
 void lumEndMainLoop(int status) {
     exitStatus = status;
     emscripten_cancel_main_loop();
+    std::exit(status);
 }
 
 int lumExitStatus() {

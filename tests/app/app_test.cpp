@@ -3,6 +3,7 @@
 #include "Dictionary.h"
 #include "Snake.h"
 #include "Vector.h"
+#include "ViewDrift.h"
 #include "Word.h"
 #include "gl_window.h"
 #include "helloApp.h"
@@ -409,7 +410,7 @@ long notCream() {
     frameDelay = 1;
     drawFrame(app);
     const Snake* first = app->startSnake;
-    zoomDepth = -700; // zoomed out by someone: the new tree starts from the start's zoom
+    zoomDepth = -700; // zoomed out by someone: the new tree starts at its own zoom
     // A full registry, whose slots the idle step must not visit.
     std::fill(helloApp::allWords, helloApp::allWords + helloApp::registrySize - 1, nullptr);
     helloApp::wordPtr = helloApp::registrySize - 1;
@@ -423,9 +424,12 @@ long notCream() {
         lumCloseOrvaFrame();
         usleep(5000);
     }
-    std::printf("regrown %d, shown before %d, faded %d, words %d %d, defined %d, zoom %g\n",
+    const float fits = ViewDrift::fittingZoom(static_cast<float>(app->startSnake->mFinalRadius),
+                                              1024, 768, viewEyeDistance);
+    std::printf("regrown %d, shown before %d, faded %d, words %d %d, defined %d, zoom fits %d\n",
                 app->startSnake != first, before > 1000, last == 0, helloApp::wordPtr,
-                app->startSnake->mWords->size(), helloApp::definedPtr, zoomDepth);
+                app->startSnake->mWords->size(), helloApp::definedPtr,
+                zoomDepth == fits && fits != -700 && fits != kStartZoom);
     std::fflush(stdout);
     std::exit(0);
 }
@@ -435,7 +439,7 @@ TEST(AppDeathTest, AFullTreeFadesAndANewOneGrowsInItsPlace) {
     EXPECT_EXIT(regrowOnce(), testing::ExitedWithCode(0),
                 "word registry full: 9999 words after 0:00\n"
                 "regrowth 1: a new tree from \"Definition\"\n"
-                "regrown 1, shown before 1, faded 1, words 8 8, defined 1, zoom -400\n$");
+                "regrown 1, shown before 1, faded 1, words 8 8, defined 1, zoom fits 1\n$");
 }
 
 // Without its font the first draw draws nothing and asks the main loop to

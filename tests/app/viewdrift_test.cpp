@@ -147,4 +147,23 @@ TEST(ViewDrift, ALateFrameDoesNotLeap) {
     EXPECT_LE(std::hypot(v.x - before.x, v.y - before.y), ViewDrift::kMaxSpeed * W * 0.2f + 0.01f);
 }
 
+// The zoom that a new tree of installation mode starts at: its first ring's
+// radius shows as kFill of the window's smaller side, whatever the ring's
+// size, within the limits near the eye and far from it.
+TEST(ViewDrift, AFirstRingIsZoomedToFillTheScreen) {
+    const float eye = 665.1f; // a 768-pixel-high window at 60 degrees
+    const float shown = ViewDrift::kFill * H;
+    for (const float radius : {170.0f, 380.0f, 900.0f}) {
+        const float zoom = ViewDrift::fittingZoom(radius, W, H, eye);
+        EXPECT_NEAR(radius * eye / (eye - zoom), shown, 0.5f) << radius;
+    }
+    // "Empty" alone would come nearer than the eye allows; a huge ring
+    // would go farther than the scene reaches.
+    EXPECT_FLOAT_EQ(ViewDrift::fittingZoom(2, W, H, eye), (1 - ViewDrift::kNearest) * eye);
+    EXPECT_FLOAT_EQ(ViewDrift::fittingZoom(1e6f, W, H, eye), -ViewDrift::kFarthest * eye);
+    // Nothing to go by: no zoom.
+    EXPECT_FLOAT_EQ(ViewDrift::fittingZoom(0, W, H, eye), 0);
+    EXPECT_FLOAT_EQ(ViewDrift::fittingZoom(100, 0, 0, eye), 0);
+}
+
 } // namespace

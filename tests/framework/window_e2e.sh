@@ -20,6 +20,12 @@ status=$?
 pid=$!
 id=$(wait_for_window lum) || fail "no window named lum; stderr: $(cat err.txt)"
 wait_for_size "$id" 1024x768 || fail "window is $(window_size "$id"), not full screen"
+# No window manager runs here (as on a screen set up for an installation):
+# the window covers the screen exactly, from its corner.
+at() { xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+  /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} /Border width/ {b=$NF} END {print w "x" h "+" x "+" y " " b}'; }
+for _ in $(seq 50); do [ "$(at)" = "1024x768+0+0 0" ] && break; sleep 0.1; done
+[ "$(at)" = "1024x768+0+0 0" ] || fail "without a window manager the window lies at $(at) (size, place, border)"
 press Escape
 wait_for_exit "$pid" 5; status=$STATUS
 [ "$status" = 0 ] || fail "exit status $status after Escape; stderr: $(cat err.txt)"

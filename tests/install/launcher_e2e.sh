@@ -201,6 +201,45 @@ kiosk_start_and_end 512x768+0+0 --monitor 7
   fail "--monitor 7: $(cat "$tmp/err")"
 xrandr --delmonitor left >/dev/null && xrandr --delmonitor right >/dev/null
 
+# A home that can't be written, or none, stops no installation: kiosk mode
+# starts, says once that grabs and posters are off (or where they go), and
+# ends with status 0 on SIGTERM. Outside kiosk mode, g says why it can't
+# write. As the user nobody, whom the permissions stop (root they do not).
+chmod 755 "$tmp" && mkdir -m 555 "$tmp/readonly-home"
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+# nobody_run CASE ARGUMENTS...: the command as nobody from /, in the
+# background (PID), once its window shows (WIN).
+nobody_run() {
+  local what=$1
+  shift
+  (cd / && exec "${as_nobody[@]}" env PATH=/usr/bin:/bin "$@" >"$tmp/out" 2>"$tmp/err") &
+  PID=$!
+  WIN=$(wait_for_window lum 120) || fail "$what: no window: $(cat "$tmp/out" "$tmp/err")"
+}
+for c in "read-only home|HOME=$tmp/readonly-home|wordsnake: grabs, posters and films are off: $tmp/readonly-home can't be written" \
+  "no home|-u HOME|wordsnake: HOME is not set: grabs, posters and films go to the working directory, /"; do
+  IFS='|' read -r what home want <<<"$c"
+  # shellcheck disable=SC2086 # the environment's change, one word
+  nobody_run "$what" env -u XDG_PICTURES_DIR -u XDG_CACHE_HOME $home "$launcher" --kiosk
+  kill -0 "$PID" 2>/dev/null || fail "$what: the kiosk ended: $(cat "$tmp/err")"
+  kill -TERM "$PID"
+  wait_for_exit "$PID" 10
+  PID=
+  [ "$STATUS" = 0 ] || fail "$what: status $STATUS after SIGTERM: $(cat "$tmp/err")"
+  [ "$(cat "$tmp/err")" = "$want" ] || fail "$what: standard error says $(cat "$tmp/err")"
+done
+nobody_run "g in a read-only home" env -u XDG_PICTURES_DIR HOME="$tmp/readonly-home" "$launcher"
+press g
+want="can't make the folder $tmp/readonly-home/Pictures/wordsnake for grabs, posters and films: Permission denied"
+wait_for_line "$tmp/err" "^can't make" 30 >/dev/null || fail "g in a read-only home: $(cat "$tmp/err")"
+kill -0 "$PID" 2>/dev/null || fail "g in a read-only home ended the program"
+press Escape
+wait_for_exit "$PID" 10
+PID=
+[ "$STATUS" = 0 ] && [ "$(tail -n 1 "$tmp/err")" = "$want" ] ||
+  fail "g in a read-only home: status $STATUS, $(cat "$tmp/err")"
+[ ! -e "$tmp/readonly-home/Pictures" ] || fail "a folder was made in the read-only home"
+
 # The first start builds the Devil's Dictionary into the cache, beside the
 # font of the package; what a build cut short by a kill left there goes.
 mkdir -p "$cache/devil.new.AbC123" && echo half >"$cache/devil.new.AbC123/index.def"

@@ -25,7 +25,9 @@ done
 
 # The user service: systemd finds nothing wrong in it (its command and
 # manual page taken from the unpacked tree), it runs the installed command in
-# kiosk mode, and starts it again, forever, whenever it ends.
+# installation mode, the same command line as the autostart entry, and starts
+# it again, forever, whenever it fails, but not after an end that was asked
+# for (status 0: the kiosk's quit keys and SIGTERM, see kiosk_e2e).
 unit=$root/usr/lib/systemd/user/wordsnake.service
 [ -f "$unit" ] || fail "no user service in the package"
 if command -v systemd-analyze >/dev/null; then
@@ -35,10 +37,14 @@ if command -v systemd-analyze >/dev/null; then
     fail "systemd-analyze verify: $(cat "$tmp/verify")"
   [ ! -s "$tmp/verify" ] || fail "systemd-analyze verify says: $(cat "$tmp/verify")"
 fi
-for line in 'ExecStart=/usr/games/wordsnake --kiosk' Restart=always RestartSec=5 StartLimitIntervalSec=0 \
-  WantedBy=graphical-session.target; do
+for line in Restart=on-failure RestartSec=5 StartLimitIntervalSec=0 WantedBy=graphical-session.target; do
   grep -qx "$line" "$unit" || fail "the user service lacks $line"
 done
+service=$(sed -n 's|^ExecStart=/usr/games/wordsnake ||p' "$unit")
+entry=$(sed -n 's|^Exec=wordsnake ||p' "$autostart")
+[ "$service" = "$entry" ] || fail "the service runs [$service], the autostart entry [$entry]"
+[[ " $service " == *" --kiosk "* && " $service " == *" --wander "* && " $service " =~ \ --regrow\ [0-9.]+\  ]] ||
+  fail "the service is not installation mode: $service"
 
 # The pictures folder, case by case: the environment, user-dirs.dirs (in
 # XDG_CONFIG_HOME or ~/.config), else ~/Pictures.
