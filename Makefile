@@ -34,7 +34,7 @@ WEB_PACKAGES := emscripten chromium python3 $(if $(shell command -v node),,nodej
 test bench web web-serve web-deps: PACKAGES += $(WEB_PACKAGES)
 
 .PHONY: all display deps build build-run test run data font snapshot poster video package clean format \
-        bench fuzz fuzz-campaign test-asan soak web web-serve web-deps
+        bench fuzz fuzz-campaign test-asan soak soak-screens web web-serve web-deps
 
 SNAPSHOT_SECONDS ?= 60
 SNAPSHOT        ?= $(BUILD)/snapshot.png
@@ -197,6 +197,19 @@ soak: deps $(SOAK_BUILD)/CMakeCache.txt
 
 # ARGS are the program's options: make run ARGS="--kiosk --start ocean".
 ARGS ?=
+
+# The installation's screen: the program as the service runs it, with
+# WordNet, nobody at the pointer, a picture of the screen every 5 s for
+# SCREENS_MINUTES (10), none of them less than 1% drawn after the first 10 s,
+# a new tree every SCREENS_REGROW minutes after the last is complete (1).
+# Figures: $(BUILD)/screens.txt.
+SCREENS_MINUTES ?= 10
+SCREENS_REGROW  ?= 1
+
+soak-screens: build-run data font
+	SCREENS_MINUTES=$(SCREENS_MINUTES) SCREENS_REGROW=$(SCREENS_REGROW) SCREENS_LOG=$(CURDIR)/$(BUILD)/screens.txt \
+	  tests/xrun.sh tests/robust/screens_soak.sh $(CURDIR)/$(BUILD)/app/wordsnake $(abspath $(RUNDIR)) \
+	  $(CURDIR)/$(BUILD)/tests/app/imgstat
 
 run: display build-run font data
 	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake $(ARGS)

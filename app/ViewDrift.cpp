@@ -67,10 +67,13 @@ void ViewDrift::step(double nowMs, float width, float height, float& x, float& y
     mLastStepMs = nowMs;
     const double since = nowMs - mDriftSince;
     const double turn = 2 * M_PI;
+    // The path widens from the middle over kWidenMs: a young tree, one ring
+    // or a few, stays in the middle of the screen until it has grown.
+    const float reach = kReach * static_cast<float>(std::min(1.0, since / kWidenMs));
     const float targetX =
-        width * (0.5f + kReach * static_cast<float>(std::sin(turn * since / kPeriodXMs)));
+        width * (0.5f + reach * static_cast<float>(std::sin(turn * since / kPeriodXMs)));
     const float targetY =
-        height * (0.5f + kReach * static_cast<float>(std::sin(turn * since / kPeriodYMs)));
+        height * (0.5f + reach * static_cast<float>(std::sin(turn * since / kPeriodYMs)));
     const double ease = std::min(1.0, since / kEaseMs);
     const double most = kMaxSpeed * width * ease * seconds;
     const double dx = targetX - x, dy = targetY - y;

@@ -4,8 +4,10 @@
 // the application turns into the scene's shift and turn as it does the
 // pointer's. When the pointer has not moved for kStillMs (or never has), the
 // view glides by itself along a slow, smooth path around the middle of the
-// window, where the tree's middle stays on screen: a Lissajous figure of
-// kReach of the window each way, approached and followed at no more than
+// window, where the tree's middle stays on screen: a Lissajous figure that
+// widens from the middle to kReach of the window each way over kWidenMs (a
+// young tree stays in the middle while it grows), approached and followed at
+// no more than
 // kMaxSpeed window widths a second (a slow hand on the pointer), easing in
 // over kEaseMs. A pointer move takes over at once: the view goes on from
 // where the glide left it, following the pointer's moves, and comes back to
@@ -21,6 +23,7 @@ class ViewDrift {
     static constexpr float kReach = 0.125f;   // of the window's width and height, each way
     static constexpr float kMaxSpeed = 0.03f; // window widths a second
     static constexpr float kReturnPx = 400;
+    static constexpr double kWidenMs = 60000;   // the path's reach grows to kReach
     static constexpr double kPeriodXMs = 53000; // the path's periods across and up
     static constexpr double kPeriodYMs = 37000;
 

@@ -256,6 +256,7 @@ void helloApp::draw() {
     glDisable(GL_LIGHTING);
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f);
     mDrift->step(clockMs(), W, H, posX, posY);
+    keepFramed();
 
     // The pointer shifts the scene three units a pixel and turns it a full
     // turn across the window.
@@ -352,8 +353,24 @@ void helloApp::growFirstRing() {
 void helloApp::frameFirstRing() {
     if (!mDrift->enabled()) return;
     mDrift->start(W, H, clockMs(), posX, posY);
+    fitZoom();
+}
+
+// The zoom at which the first ring fills the window of now.
+void helloApp::fitZoom() {
     zoomDepth =
         ViewDrift::fittingZoom(static_cast<float>(startSnake->mFinalRadius), W, H, viewEyeDistance);
+    mFramedWidth = W;
+    mFramedHeight = H;
+    mFramedZoom = zoomDepth;
+}
+
+// The first frames come before the window is full screen: a tree framed for
+// the window of then is framed again for its size now, unless someone has
+// zoomed since.
+void helloApp::keepFramed() {
+    if (mFramedWidth <= 0 || zoomDepth != mFramedZoom) return;
+    if (W != mFramedWidth || H != mFramedHeight) fitZoom();
 }
 
 void helloApp::growFrom(const std::string& word) {

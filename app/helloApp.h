@@ -85,10 +85,15 @@ class helloApp : public luApp {
     bool mWander;                      // each new tree grows from a word of the last
     int mRegrowths;                    // trees grown after the first
     Poster* mPoster;                   // the posters that `p` renders
+    // The window and the zoom that the first ring was last framed for
+    // (installation mode); a width of 0 while it was not.
+    float mFramedWidth = 0, mFramedHeight = 0, mFramedZoom = 0;
 
     void firstDraw();
     void growFirstRing();
     void frameFirstRing();
+    void fitZoom();
+    void keepFramed();
     void regrowTree();
 };
 

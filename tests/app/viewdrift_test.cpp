@@ -61,6 +61,10 @@ TEST(ViewDrift, WithoutAPointerTheViewStartsInTheMiddleAndGlides) {
         travelled += glide(drift, v, t, t + 1000 - frameMs);
         farthestX = std::fmax(farthestX, std::fabs(v.x - W / 2));
         farthestY = std::fmax(farthestY, std::fabs(v.y - H / 2));
+        // A young tree stays in the middle: the path widens as it grows.
+        const double share = std::min(1.0, (t + 1000 - 1000) / ViewDrift::kWidenMs);
+        EXPECT_LE(std::fabs(v.x - W / 2), ViewDrift::kReach * W * share + 0.5f) << t;
+        EXPECT_LE(std::fabs(v.y - H / 2), ViewDrift::kReach * H * share + 0.5f) << t;
     }
     EXPECT_LE(farthestX, ViewDrift::kReach * W + 0.5f);
     EXPECT_LE(farthestY, ViewDrift::kReach * H + 0.5f);
