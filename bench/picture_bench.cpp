@@ -11,7 +11,7 @@
 // words (the two alternate frame by frame), and the measure of smooth text
 // (mean absolute difference from a 4 x 4 reference over small words) for
 // the first ring, 1,000 words and the full tree. --crops FOLDER writes the
-// README's pictures.
+// pictures of docs/pictures.md.
 #include "GlyphFont.h"
 #include "Poster.h"
 #include "TextBatch.h"
@@ -134,7 +134,7 @@ void writePpm(const std::string& name, const measure::Picture& p) {
               static_cast<std::streamsize>(p.pixels.size()));
 }
 
-// The pictures of the README: one frame of 1,000 words in the plain and the
+// The pictures of docs/pictures.md: one frame of 1,000 words in the plain and the
 // smooth look (plain.ppm, smooth.ppm) and a 4x poster of it (poster-0000.tif),
 // into folder.
 int cropsPass(const std::string& folder) {
