@@ -8,7 +8,9 @@ trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 
 start_program "$dir"
 xdotool mousemove 512 384
-sleep 1.5
+# A second and a half of the program's pace: the first draw hid the pointer,
+# and the first ring, born large, has drawn in.
+wait_frames 37
 [ "$("$WS_BUILD_DIR/tests/app/cursor_probe")" = hidden ] || fail "the pointer is visible"
 
 grab "$dir" screen-0000.tif
@@ -20,12 +22,10 @@ blue=$(stat_of "$dir/screen-0000.tif" blue)
 [ "$blue" -gt 500 ] || fail "no ring-coloured text ($blue blue pixels)"
 
 xdotool key G
-sleep 0.5
+settle
 [ ! -e "$dir/screen-0001.tif" ] || fail "G made a grab"
 
-xdotool key Escape
-wait_for_exit "$PID" 1; status=$STATUS
-[ "$status" = 0 ] || fail "exit status $status within a second of Escape"
+end_with_escape
 head -c 24 "$dir/out.txt" | grep -qx 'Loading. Please wait...' || fail "stdout: $(head -c 80 "$dir/out.txt")"
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 echo "app basic e2e: 1 passed, 0 failed"
