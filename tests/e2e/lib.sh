@@ -61,10 +61,10 @@ make_workdir() {
 }
 
 # start_program DIR: starts wordsnake in DIR (stdout and stderr to files
-# there, its frame count to DIR/frames) and waits for its full-screen
+# there, its frame count to DIR/frame-count) and waits for its full-screen
 # window; sets PID, WIN and FRAMES.
 start_program() {
-  FRAMES=$1/frames
+  FRAMES=$1/frame-count
   rm -f "$FRAMES"
   ( cd "$1" && WORDSNAKE_FRAME_FILE=$FRAMES exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
   PID=$!
