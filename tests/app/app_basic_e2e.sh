@@ -9,8 +9,20 @@ trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 start_program "$dir"
 xdotool mousemove 512 384
 # A second and a half of the program's pace: the first draw hid the pointer,
-# and the first ring, born large, has drawn in.
-wait_frames 37
+# and the first ring, born large, has drawn in. Meanwhile the frame file,
+# read as often as the shell can, always holds a whole number, never less
+# than the last: a reader never meets a number half written.
+last=0
+reads=0
+until [ "$last" -ge 37 ]; do
+  n=
+  read -r n <"$FRAMES"
+  [[ $n =~ ^[0-9]+$ ]] || fail "the frame file held '$n' after frame $last"
+  [ "$n" -ge "$last" ] || fail "the frame count went back from $last to $n"
+  last=$n reads=$((reads + 1))
+  (( reads % 100 )) || kill -0 "$PID" || fail "the program ended after $last frames"
+done
+echo "the frame file read $reads times over $last frames"
 [ "$("$WS_BUILD_DIR/tests/app/cursor_probe")" = hidden ] || fail "the pointer is visible"
 
 grab "$dir" screen-0000.tif
