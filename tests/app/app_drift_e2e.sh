@@ -16,39 +16,57 @@ trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir" "$tsv"' EXIT
 # pixels; a glide or a jump by hundreds.
 shows() { echo $(( 1024 * 768 - $(stat_of "$1" cream) )); }
 
-# Frames at the program's pace of 25 a second: 25 frames are a second, and
-# the glide, which runs on the clock, covers at least as much ground in them
-# on a machine that draws more slowly.
+# shot N: grabs the picture as screen-00NN.tif; SHOT is its path.
+shot() {
+  local name
+  name=$(printf 'screen-%04d.tif' "$1")
+  grab "$dir" "$name"
+  SHOT=$dir/$name
+}
+
 WORDSNAKE_REGROW=30 start_program "$dir"
 wait_frames 25
-grab "$dir" screen-0000.tif
-read -r x y < <(centre "$dir/screen-0000.tif")
-echo "at frame $(frames): $(shows "$dir/screen-0000.tif") pixels of words, centred at $x $y"
-[ "$(shows "$dir/screen-0000.tif")" -gt 3000 ] || fail "the first ring does not show at once"
+shot 0; start=$SHOT
+read -r x y < <(centre "$start")
+echo "at frame $(frames): $(shows "$start") pixels of words, centred at $x $y"
+[ "$(shows "$start")" -gt 3000 ] || fail "the first ring does not show at once"
 [ $(( (x - 512) * (x - 512) + (y - 384) * (y - 384) )) -lt $(( 80 * 80 )) ] ||
   fail "the first ring is not in the middle but at $x $y"
-wait_frames 225
-grab "$dir" screen-0001.tif
-wait_frames 125
-grab "$dir" screen-0002.tif
-moved=$(apart "$dir/screen-0000.tif" "$dir/screen-0001.tif")
-moved2=$(apart "$dir/screen-0001.tif" "$dir/screen-0002.tif")
-echo "with no pointer: the words' middle moved $moved px in 225 frames, then $moved2 px in 125"
-[ "$moved" -ge 100 ] && [ "$moved2" -ge 30 ] || fail "the view does not glide by itself"
+# The glide runs on the clock, along a slow path that turns back now and then:
+# the farthest it has taken the view from where it started grows with the
+# time it has had, and 25 frames are at least a second of it. So at a grab
+# every 25 frames the middle of the words is, at the farthest, 100 px from
+# its start by frame 250, however slowly a busy machine draws; the spin alone
+# moves it by some tens.
+far=0
+for i in $(seq 1 10); do
+  wait_frames 25
+  shot "$i"; last=$SHOT
+  d=$(apart "$start" "$last")
+  [ "$d" -gt "$far" ] && far=$d
+done
+echo "with no pointer: the words' middle went as far as $far px from its start by frame $(frames)"
+[ "$far" -ge 100 ] || fail "the view does not glide by itself"
 
 # The pointer takes over where the view is, then moves it. A grab holds the
-# last frame drawn: each waits for a frame drawn after the move.
+# last frame drawn: each waits for a frame drawn after the move. The pointer
+# comes in far from the view, so that a view that jumped to it would show.
 xdotool mousemove 100 100
 settle
-grab "$dir" screen-0003.tif
-jump=$(apart "$dir/screen-0002.tif" "$dir/screen-0003.tif")
-xdotool mousemove 260 220
+shot 11; taken=$SHOT
+jump=$(apart "$last" "$taken")
+# On towards the corner, away from where the view is: the view follows the
+# move and closes in on the pointer as well, both the same way. (A move
+# towards the view would let the two cancel, by as much as the glide had
+# taken the view away from the pointer.) A short move keeps the words on
+# the screen.
+xdotool mousemove 40 40
 settle
-grab "$dir" screen-0004.tif
+shot 12; moved=$SHOT
 wait_frames 75
-grab "$dir" screen-0005.tif
-followed=$(apart "$dir/screen-0003.tif" "$dir/screen-0004.tif")
-still=$(apart "$dir/screen-0004.tif" "$dir/screen-0005.tif")
+shot 13; rested=$SHOT
+followed=$(apart "$taken" "$moved")
+still=$(apart "$moved" "$rested")
 echo "the pointer takes over: the middle moved $jump px, then $followed px with the pointer," \
   "$still px in 75 frames after"
 [ "$jump" -le 40 ] || fail "the view jumped by $jump px when the pointer moved"

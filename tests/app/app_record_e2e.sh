@@ -37,7 +37,7 @@ start_program "$dir"
 xdotool mousemove 512 300
 wait_frames 37
 xdotool key v
-wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 5 >/dev/null ||
+wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 60 >/dev/null ||
   fail "no recording into screen-0001.mp4: $(cat "$dir/out.txt" "$dir/err.txt")"
 # Every frame drawn while the film runs is in it: at least the 74 waited for.
 wait_frames 37
@@ -47,7 +47,7 @@ xdotool key v
 line=$(wait_for_line "$dir/out.txt" '^screen-0001\.mp4: [0-9]+ frames$') ||
   fail "the film did not end: $(cat "$dir/out.txt" "$dir/err.txt")"
 frames=$(echo "$line" | cut -d' ' -f2)
-echo "3 s of frames filmed: $frames frames"
+echo "filmed while the program drew 74 frames and more: $frames frames"
 [ "$frames" -ge 74 ] || fail "only $frames frames filmed while the program drew 74"
 [ "$(cat "$dir/screen-0000.mp4")" = keep ] || fail "screen-0000.mp4 was overwritten"
 check_film "$dir/screen-0001.mp4" "$frames"
@@ -89,12 +89,12 @@ echo "grab text box $box; the nearest film frame is off by ${best% *} (upside do
 # film N: starts the film screen-000N.mp4 and waits until it runs.
 film() {
   xdotool key v
-  wait_for_line "$dir/out.txt" "^screen-000$1\\.mp4: recording\$" 5 >/dev/null ||
+  wait_for_line "$dir/out.txt" "^screen-000$1\\.mp4: recording\$" 60 >/dev/null ||
     fail "no film screen-000$1.mp4: $(cat "$dir/err.txt")"
 }
 # frames_of N: waits for the end of film N and prints its frame count.
 frames_of() {
-  wait_for_line "$dir/out.txt" "^screen-000$1\\.mp4: [0-9]+ frames\$" 20 | cut -d' ' -f2
+  wait_for_line "$dir/out.txt" "^screen-000$1\\.mp4: [0-9]+ frames\$" 60 | cut -d' ' -f2
 }
 film 2
 wait_frames 25
@@ -137,7 +137,7 @@ wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN")"
 xdotool mousemove 512 384
 wait_frames 25
 xdotool key v
-wait_for_line "$dir/err.txt" . 5 >/dev/null || fail "no message without ffmpeg"
+wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "no message without ffmpeg"
 settle # and nothing more is said
 [ "$(cat "$dir/err.txt")" = "can't record: ffmpeg not found" ] || fail "stderr: $(cat "$dir/err.txt")"
 kill -0 "$PID" 2>/dev/null || fail "the program ended when ffmpeg was missing"
@@ -152,11 +152,11 @@ start_program "$dir"
 xdotool mousemove 512 384
 wait_frames 25
 xdotool key v
-wait_for_line "$dir/out.txt" '^screen-0000\.mp4: recording$' 5 >/dev/null || fail "no film"
+wait_for_line "$dir/out.txt" '^screen-0000\.mp4: recording$' 60 >/dev/null || fail "no film"
 wait_frames 25
 encoder=$(pgrep -P "$PID" -x ffmpeg) || fail "no ffmpeg child of the program"
 kill -9 "$encoder"
-wait_for_line "$dir/err.txt" . 5 >/dev/null || fail "ffmpeg killed: nothing reported"
+wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "ffmpeg killed: nothing reported"
 settle # and nothing more is said
 grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: ffmpeg ended early \(killed by signal 9\)" \
   "$dir/err.txt" && [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "stderr: $(cat "$dir/err.txt")"
@@ -164,7 +164,7 @@ kill -0 "$PID" 2>/dev/null || fail "the program ended with its ffmpeg"
 grab "$dir" screen-0000.tif # still drawing
 # and films again, into the next name
 xdotool key v
-wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 5 >/dev/null || fail "no film after"
+wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 60 >/dev/null || fail "no film after"
 wait_frames 25
 xdotool key v
 line=$(wait_for_line "$dir/out.txt" '^screen-0001\.mp4: [0-9]+ frames$') || fail "no end of film"

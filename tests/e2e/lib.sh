@@ -21,7 +21,7 @@ window_size() {
 
 # wait_for_size ID SIZE [TIMEOUT_S]
 wait_for_size() {
-  local id=$1 want=$2 timeout=${3:-10}
+  local id=$1 want=$2 timeout=${3:-60}
   for _ in $(seq $((timeout * 10))); do
     [ "$(window_size "$id")" = "$want" ] && return 0
     sleep 0.1
@@ -186,10 +186,12 @@ zoom_until() {
   echo "$area"
 }
 
-# wait_for_line FILE REGEX [TIMEOUT_S]: prints the first matching line.
+# wait_for_line FILE REGEX [TIMEOUT_S]: prints the first matching line. The
+# timeout (60 s unless given) only keeps a test from hanging on a line that
+# never comes.
 wait_for_line() {
   local line
-  for _ in $(seq $((${3:-20} * 10))); do
+  for _ in $(seq $((${3:-60} * 10))); do
     line=$(grep -E -m 1 "$2" "$1" 2>/dev/null) && { echo "$line"; return 0; }
     sleep 0.1
   done

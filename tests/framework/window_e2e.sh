@@ -13,6 +13,6 @@ pid=$!
 id=$(wait_for_window lum) || fail "no window named lum; stderr: $(cat err.txt)"
 wait_for_size "$id" 1024x768 || fail "window is $(window_size "$id"), not full screen"
 press Escape
-wait_for_exit "$pid" 5; status=$STATUS
+wait_for_exit "$pid" 60; status=$STATUS
 [ "$status" = 0 ] || fail "exit status $status after Escape; stderr: $(cat err.txt)"
 echo "window e2e: 1 passed, 0 failed"

@@ -131,7 +131,7 @@ start_and_end() {
   wait_for_size "$WIN" 1024x768 || fail "[$*]: the window is $(window_size "$WIN"), not full screen"
   tr '\0' '\n' <"/proc/$PID/environ" >"$tmp/environ"
   press Escape
-  wait_for_exit "$PID" 10
+  wait_for_exit "$PID" 60
   [ "$STATUS" = 0 ] || fail "[$*]: exit status $STATUS after Escape: $(cat "$tmp/err")"
   PID=
 }
@@ -161,7 +161,7 @@ kiosk_start_and_end() {
   settle
   kill -0 "$PID" 2>/dev/null || fail "[$*]: Escape ended the kiosk"
   kill -TERM "$PID"
-  wait_for_exit "$PID" 10
+  wait_for_exit "$PID" 60
   [ "$STATUS" = 0 ] || fail "[$*]: exit status $STATUS after SIGTERM: $(cat "$tmp/err")"
   PID=
 }
@@ -245,7 +245,7 @@ stopped_build() { # NAME-OF-WHAT-IS-KILLED SIGNAL
   done
   [ -n "$(find "$cache" -path '*/gcide.new.*' -type f -size +0)" ] || fail "the build of gcide wrote nothing"
   if [ "$1" = builder ]; then kill -"$2" "$builder"; else kill -"$2" "$PID"; fi
-  wait_for_exit "$PID" 10
+  wait_for_exit "$PID" 60
   PID=
   for _ in $(seq 100); do kill -0 "$builder" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$builder" 2>/dev/null && fail "the builder runs on after the $1 got $2"
