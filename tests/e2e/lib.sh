@@ -110,9 +110,10 @@ wait_frames() {
 }
 
 # settle: after an input, waits until the program has handled it and drawn
-# a frame that shows it. An event sent now is read before the next frame but
-# one at the latest, and what the idle step does with it (a zoom) shows in
-# the frame after that.
+# a frame that shows it. When xdotool returns, the X server has the event
+# (closing its display, xdotool waits for the server to answer), so the
+# program reads it before the next frame but one at the latest, and what the
+# idle step does with it (a zoom) shows in the frame after that.
 settle() {
   wait_frames 3
 }
