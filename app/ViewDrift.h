@@ -23,7 +23,7 @@ class ViewDrift {
     static constexpr float kReach = 0.125f;   // of the window's width and height, each way
     static constexpr float kMaxSpeed = 0.03f; // window widths a second
     static constexpr float kReturnPx = 400;
-    static constexpr double kWidenMs = 60000;   // the path's reach grows to kReach
+    static constexpr double kWidenMs = 120000;  // the path's reach grows to kReach
     static constexpr double kPeriodXMs = 53000; // the path's periods across and up
     static constexpr double kPeriodYMs = 37000;
 
@@ -41,7 +41,7 @@ class ViewDrift {
     // farther than kFarthest times it. A new tree starts so in installation
     // mode: a short definition's small ring is not lost in the cream.
     static float fittingZoom(float ringRadius, float width, float height, float eyeDistance);
-    static constexpr float kFill = 0.35f;
+    static constexpr float kFill = 0.45f;
     static constexpr float kNearest = 0.4f;
     static constexpr float kFarthest = 4.0f;
     // The pointer moved to (px, py) at nowMs: sets the view (x, y).

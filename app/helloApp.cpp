@@ -104,9 +104,15 @@ std::vector<char*> neverDividingTexts(const std::string& startWord) {
     return texts;
 }
 
-// Covers the picture with the background colour at alpha: the fade of a
-// tree that winds down.
-void drawVeil(float alpha) {
+// The most of the background that covers a tree that winds down: a trace of
+// it stays until the new tree takes its place, so that the screen of an
+// installation never stands empty between two trees.
+constexpr float kVeilMost = 0.9f;
+
+// Covers the picture with the background colour: the fade of a tree that
+// winds down, fade from 0 (none) to 1 (as far as it goes).
+void drawVeil(float fade) {
+    const float alpha = fade * kVeilMost;
     if (!(alpha > 0)) return;
     static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     lumPushClipSpace();

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     lumOpen();
     if (settings.hasSeed) lumSrand(settings.seed);
     if (!fitScreen(settings)) std::exit(1);
+    if (!lumFrameProbe(settings.frameFile.c_str())) std::exit(1);
     // Written files go to the output folder, which becomes the working
     // directory then: the data files are found where they were meant.
     if (!settings.output.empty() && settings.dataDir.empty()) {

@@ -133,7 +133,8 @@ void winddown_cb();
 //   window.cpp     the window (below) and the keys that change it (Escape,
 //                  F1)
 //   mainloop.cpp   the main loop and its pacing (lumRegisterLoopCallbacks,
-//                  lumRunMainLoop, lumWaitForFrame)
+//                  lumRunMainLoop, lumWaitForFrame), the frame probe
+//                  (lumFrameProbe)
 //   grab.cpp       screen grabs (luApp::screenGrab, lumScreenGrab) and
 //                  whether posters go to files (lumPostersToFiles)
 //   luRecorder.cpp films of the window
@@ -194,6 +195,14 @@ void lumToggleFullScreen(luApp& app);
 // web the main loop itself runs the idle step only when a frame is due,
 // delay milliseconds after the last one, so it returns at once.
 float lumWaitForFrame(float drawTime, int delay);
+// The frame probe, for tests: with a path, the file there holds the count of
+// frames drawn so far (a decimal number and a newline), 0 from this call on,
+// rewritten after each frame; a reader never finds a part of a number. A
+// null or empty path turns it off (the default). False, with the reason on
+// stderr, when the file can't be written; a later failure is reported the
+// same way and turns the probe off. The page has none: it counts its frames
+// itself (wordsnake_frames).
+bool lumFrameProbe(const char* path);
 // The current GL colour (RGBA).
 void lumCurrentColor(float rgba[4]);
 // Whether the platform writes posters (`p`) as files in the working

@@ -3,20 +3,70 @@
 // that the program uses a few percent of a core between frames rather than a
 // whole one.
 //
+// The loop also keeps the frame probe (lumFrameProbe): when it is on, the
+// count of frames drawn is written to a file after each frame, so that a test
+// can wait for frames rather than for seconds.
+//
 // LIMITATIONS: none.
-// DEPENDENCIES: freeglut, POSIX clock_nanosleep on CLOCK_MONOTONIC.
+// DEPENDENCIES: freeglut, POSIX clock_nanosleep on CLOCK_MONOTONIC, open,
+// write and rename.
 #include "lum.h"
 
 #include <GL/freeglut.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
 int exitStatus = 0; // what lumEndMainLoop asked for
+
+// The frame probe: the file it writes (empty: off), the temporary file
+// beside it that is renamed over it, and the frames drawn so far.
+std::string probePath, probeScratch;
+long framesDrawn = 0;
+
+// Writes count to the probe's file: into the scratch file first, then
+// renamed over it, so that a reader finds the old count or the new one,
+// never a part of either. False, with errno set, when it could not.
+bool writeCount(long count) {
+    char text[24];
+    const int length = std::snprintf(text, sizeof text, "%ld\n", count);
+    const int fd = open(probeScratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = write(fd, text, length) == length;
+    const int writeError = errno;
+    if (close(fd) != 0 || !written) {
+        if (!written) errno = writeError;
+        unlink(probeScratch.c_str());
+        return false;
+    }
+    return rename(probeScratch.c_str(), probePath.c_str()) == 0;
+}
+
+// Reports why the probe's file could not be written.
+void reportProbeFailure() {
+    std::fprintf(stderr, "can't write the frame file %s: %s\n", probePath.c_str(),
+                 std::strerror(errno));
+}
+
+// The display callback with the probe: counts a frame when display_cb drew
+// one (it draws nothing until the window has a size). A probe whose file
+// can no longer be written says so once and stops; the program goes on.
+void displayAndCount() {
+    display_cb();
+    if (probePath.empty() || !apValidWindowSize || lumReceiver() == nullptr) return;
+    if (writeCount(++framesDrawn)) return;
+    reportProbeFailure();
+    probePath.clear();
+}
 
 float now() {
     return static_cast<float>(lumCurrentTimeMillis());
@@ -56,7 +106,7 @@ void sleepUntil(float due) {
 } // namespace
 
 void lumRegisterLoopCallbacks() {
-    glutDisplayFunc(display_cb);
+    glutDisplayFunc(displayAndCount);
     glutIdleFunc(idle_cb);
 }
 
@@ -84,4 +134,14 @@ float lumWaitForFrame(float drawTime, int delay) {
         time = now();
     }
     return time;
+}
+
+bool lumFrameProbe(const char* path) {
+    probePath = path != nullptr ? path : "";
+    probeScratch = probePath + ".new";
+    framesDrawn = 0;
+    if (probePath.empty() || writeCount(0)) return true;
+    reportProbeFailure();
+    probePath.clear();
+    return false;
 }

@@ -24,6 +24,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -83,6 +84,13 @@ int lumExitStatus() {
 float lumWaitForFrame(float, int delay) {
     period = static_cast<float>(delay);
     return static_cast<float>(lumCurrentTimeMillis());
+}
+
+// The page has no frame file: its script reads wordsnake_frames instead.
+bool lumFrameProbe(const char* path) {
+    if (path == nullptr || *path == '\0') return true;
+    std::fprintf(stderr, "the page writes no frame file; its script reads wordsnake_frames\n");
+    return false;
 }
 
 void lumRedrawWhenStill() {

@@ -8,7 +8,21 @@ trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 
 start_program "$dir"
 xdotool mousemove 512 384
-sleep 1.5
+# A second and a half of the program's pace: the first draw hid the pointer,
+# and the first ring, born large, has drawn in. Meanwhile the frame file,
+# read as often as the shell can, always holds a whole number, never less
+# than the last: a reader never meets a number half written.
+last=0
+reads=0
+until [ "$last" -ge 37 ]; do
+  n=
+  read -r n <"$FRAMES"
+  [[ $n =~ ^[0-9]+$ ]] || fail "the frame file held '$n' after frame $last"
+  [ "$n" -ge "$last" ] || fail "the frame count went back from $last to $n"
+  last=$n reads=$((reads + 1))
+  (( reads % 100 )) || kill -0 "$PID" || fail "the program ended after $last frames"
+done
+echo "the frame file read $reads times over $last frames"
 [ "$("$WS_BUILD_DIR/tests/app/cursor_probe")" = hidden ] || fail "the pointer is visible"
 
 grab "$dir" screen-0000.tif
@@ -20,12 +34,10 @@ blue=$(stat_of "$dir/screen-0000.tif" blue)
 [ "$blue" -gt 500 ] || fail "no ring-coloured text ($blue blue pixels)"
 
 xdotool key G
-sleep 0.5
+settle
 [ ! -e "$dir/screen-0001.tif" ] || fail "G made a grab"
 
-xdotool key Escape
-wait_for_exit "$PID" 1; status=$STATUS
-[ "$status" = 0 ] || fail "exit status $status within a second of Escape"
+end_with_escape
 head -c 24 "$dir/out.txt" | grep -qx 'Loading. Please wait...' || fail "stdout: $(head -c 80 "$dir/out.txt")"
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 echo "app basic e2e: 1 passed, 0 failed"

@@ -31,4 +31,12 @@ for f in index.def data.def; do
   grep -q "can't open $f" "$dir/err.txt" || fail "missing $f: stderr says $(cat "$dir/err.txt")"
   mv "$dir/$f.bak" "$dir/$f"
 done
+# A frame file that can't be written: the message, status 1, before the
+# dictionary loads.
+status=$( ( cd "$dir" && WORDSNAKE_FRAME_FILE=$dir/missing/frames timeout 20 \
+  "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ); echo $?)
+[ "$status" = 1 ] || fail "unwritable frame file: status $status"
+[ "$(cat "$dir/err.txt")" = "can't write the frame file $dir/missing/frames: No such file or directory" ] ||
+  fail "unwritable frame file: stderr says $(cat "$dir/err.txt")"
+[ ! -s "$dir/out.txt" ] || fail "unwritable frame file: it loaded first: $(cat "$dir/out.txt")"
 echo "app failures e2e: 1 passed, 0 failed"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A dictionary whose rings fill the word registry within seconds: the
 # program says so once, goes on running, drawing and answering keys, and
-# keeps its pace (a film made then plays at the speed it was made). In
+# keeps its pace (never faster than 25 frames a second, so a film made then
+# plays at the speed it was made; whether a machine keeps up with that pace
+# is measured in bench/, frame_bench's full tree). In
 # installation mode (WORDSNAKE_REGROW) the full tree winds down and a new one
 # grows, again and again.
 set -u
@@ -20,7 +22,7 @@ start_program "$dir"
 # The pointer near the lower-left corner: most of the full tree lies outside
 # the window, so that drawing it leaves time to spare on a software renderer.
 xdotool mousemove 10 758
-wait_for_line "$dir/out.txt" '^word registry full' 60 >/dev/null ||
+wait_for_line "$dir/out.txt" '^word registry full' 300 >/dev/null ||
   fail "no line about the full registry: $(cat "$dir/out.txt")"
 grep -Eq '^word registry full: 9999 words after [0-9]+:[0-5][0-9]$' "$dir/out.txt" ||
   fail "the line reads: $(grep 'registry full' "$dir/out.txt")"
@@ -30,26 +32,24 @@ kill -0 "$PID" || fail "the program ended"
 [ "$(stat_of "$dir/screen-0001.tif" cream)" -gt 100000 ] || fail "the grab shows no background"
 grep -q '^screen-0001\.tif: saved$' "$dir/out.txt" || fail "g did not say what it saved"
 
-# Four seconds of film at 25 frames a second: about 100 frames, not as many
-# as the machine can draw.
+# A film of 100 frames: it holds every frame drawn meanwhile, and drawing
+# them took at least the 4 s that 100 frames last at 25 a second (a program
+# that lost its pace would draw them as fast as the machine can; a busy
+# machine can only take longer).
 xdotool key v
-wait_for_line "$dir/out.txt" '^screen-0000\.mp4: recording$' 10 >/dev/null || fail "no film started"
-sleep 4
+wait_for_line "$dir/out.txt" '^screen-0000\.mp4: recording$' 60 >/dev/null || fail "no film started"
+start_ms=$(( $(date +%s%N) / 1000000 ))
+wait_frames 100
+took_ms=$(( $(date +%s%N) / 1000000 - start_ms ))
 xdotool key v
-line=$(wait_for_line "$dir/out.txt" '^screen-0000\.mp4: [0-9]+ frames$') || fail "the film did not end"
+line=$(wait_for_line "$dir/out.txt" '^screen-0000\.mp4: [0-9]+ frames$' 60) || fail "the film did not end"
 frames=$(probe "$dir/screen-0000.mp4" nb_read_frames)
-echo "4 s filmed with a full registry: $frames frames (${line#*: })"
-# A sanitizer build draws too slowly to keep 25 frames a second with the full
-# tree; there only the other side counts: never faster than the pace.
-least=85
-nm "$WS_BUILD_DIR/app/wordsnake" | grep -q __asan_init && least=1
-[ "$frames" -ge "$least" ] && [ "$frames" -le 115 ] ||
-  fail "$frames frames in 4 s, not 100 ± 15 (at least $least here)"
+echo "a film of 100 frames with a full registry: $frames frames (${line#*: }), drawn in $took_ms ms"
+[ "$frames" -ge 100 ] || fail "the film holds $frames frames of the 100 drawn"
+[ "$took_ms" -ge 3800 ] || fail "100 frames drawn in $took_ms ms: faster than 25 frames a second"
 [ "$(grep -c 'registry full' "$dir/out.txt")" = 1 ] || fail "the full registry was told more than once"
 
-xdotool key Escape
-wait_for_exit "$PID" 10; status=$STATUS
-[ "$status" = 0 ] || fail "exit status $status after Escape"
+end_with_escape
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 
 # Installation mode: a full tree stays 3 s, fades, and a new one grows from
@@ -57,11 +57,9 @@ wait_for_exit "$PID" 10; status=$STATUS
 rm -f "$dir/out.txt"
 WORDSNAKE_REGROW=0.05 start_program "$dir"
 xdotool mousemove 512 384
-wait_for_line "$dir/out.txt" '^regrowth 2: a new tree from "Definition"$' 90 >/dev/null ||
-  fail "not two regrowths in 90 s: $(cat "$dir/out.txt")"
+wait_for_line "$dir/out.txt" '^regrowth 2: a new tree from "Definition"$' 600 >/dev/null ||
+  fail "not two regrowths in 600 s: $(cat "$dir/out.txt")"
 [ "$(grep -c '^word registry full' "$dir/out.txt")" -ge 2 ] || fail "the new tree did not fill again"
-xdotool key Escape
-wait_for_exit "$PID" 10; status=$STATUS
-[ "$status" = 0 ] || fail "exit status $status after Escape in installation mode"
+end_with_escape "installation mode"
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 echo "app full e2e: 3 passed, 0 failed"

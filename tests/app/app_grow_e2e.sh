@@ -17,11 +17,12 @@ trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir" "$tsv"' EXIT
 
 start_program "$dir"
 xdotool mousemove 512 384
-# Zoom out a little so that the rings fit the screen.
-xdotool mousedown 3; sleep 0.4; xdotool mouseup 3
-sleep 1.5
+# Zoom out a little so that the rings fit the screen: ten frames' steps.
+hold 3 10
+wait_frames 37
 grab "$dir" screen-0000.tif
-sleep 14
+# 14 s of the program's pace.
+wait_frames 350
 grab "$dir" screen-0001.tif
 
 text() { echo $(( $(stat_of "$1" blue) + $(stat_of "$1" green) + $(stat_of "$1" yellowgreen) + $(stat_of "$1" other) )); }
@@ -31,6 +32,5 @@ grown=$(( $(stat_of "$dir/screen-0001.tif" green) + $(stat_of "$dir/screen-0001.
 echo "text pixels: first $first, later $later; divided-word pixels later: $grown"
 [ "$later" -gt "$first" ] || fail "the tree did not grow"
 [ "$grown" -gt 100 ] || fail "no green or yellow-green words"
-xdotool key Escape
-wait_for_exit "$PID" 2; [ "$STATUS" = 0 ] || fail "Escape did not end the program (status $STATUS)"
+end_with_escape
 echo "app grow e2e: 1 passed, 0 failed"

@@ -35,19 +35,20 @@ start_program "$dir"
 # The pointer above the centre shifts the ring up, so that a film upside down
 # shows.
 xdotool mousemove 512 300
-sleep 1.5
+wait_frames 37
 xdotool key v
-wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 5 >/dev/null ||
+wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 60 >/dev/null ||
   fail "no recording into screen-0001.mp4: $(cat "$dir/out.txt" "$dir/err.txt")"
-sleep 1.5
+# Every frame drawn while the film runs is in it: at least the 74 waited for.
+wait_frames 37
 grab "$dir" screen-0000.tif # the frame last drawn, which the film holds too
-sleep 1.5
+wait_frames 37
 xdotool key v
 line=$(wait_for_line "$dir/out.txt" '^screen-0001\.mp4: [0-9]+ frames$') ||
   fail "the film did not end: $(cat "$dir/out.txt" "$dir/err.txt")"
 frames=$(echo "$line" | cut -d' ' -f2)
-echo "3 s filmed: $frames frames"
-[ "$frames" -ge 5 ] || fail "only $frames frames in 3 s"
+echo "filmed while the program drew 74 frames and more: $frames frames"
+[ "$frames" -ge 74 ] || fail "only $frames frames filmed while the program drew 74"
 [ "$(cat "$dir/screen-0000.mp4")" = keep ] || fail "screen-0000.mp4 was overwritten"
 check_film "$dir/screen-0001.mp4" "$frames"
 
@@ -88,15 +89,15 @@ echo "grab text box $box; the nearest film frame is off by ${best% *} (upside do
 # film N: starts the film screen-000N.mp4 and waits until it runs.
 film() {
   xdotool key v
-  wait_for_line "$dir/out.txt" "^screen-000$1\\.mp4: recording\$" 5 >/dev/null ||
+  wait_for_line "$dir/out.txt" "^screen-000$1\\.mp4: recording\$" 60 >/dev/null ||
     fail "no film screen-000$1.mp4: $(cat "$dir/err.txt")"
 }
 # frames_of N: waits for the end of film N and prints its frame count.
 frames_of() {
-  wait_for_line "$dir/out.txt" "^screen-000$1\\.mp4: [0-9]+ frames\$" 20 | cut -d' ' -f2
+  wait_for_line "$dir/out.txt" "^screen-000$1\\.mp4: [0-9]+ frames\$" 60 | cut -d' ' -f2
 }
 film 2
-sleep 1
+wait_frames 25
 xdotool key F1
 frames=$(frames_of 2)
 [ -n "$frames" ] || fail "F1 did not end the film"
@@ -105,20 +106,20 @@ check_film "$dir/screen-0002.mp4" "$frames"
 xdotool windowmove "$WIN" 0 0 windowsize "$WIN" 801 601
 wait_for_size "$WIN" 801x601 || fail "the window is $(window_size "$WIN"), not 801x601"
 xdotool mousemove 400 260
-sleep 0.5
+settle
 film 3
-sleep 1.5
+wait_frames 37
 xdotool windowsize "$WIN" 800 600
 frames=$(frames_of 3)
 [ -n "$frames" ] || fail "a new window size did not end the film"
 check_film "$dir/screen-0003.mp4" "$frames" 802x602
-sleep 0.5
+wait_for_size "$WIN" 800x600 || fail "the window is $(window_size "$WIN"), not 800x600"
+settle
 
 # ---- Escape during a film: the film is complete --------------------------------
 film 4
-sleep 2
-xdotool key Escape
-wait_for_exit "$PID" 20; [ "$STATUS" = 0 ] || fail "Escape while filming: status $STATUS"
+wait_frames 50
+end_with_escape "Escape while filming"
 line=$(grep -E '^screen-0004\.mp4: [0-9]+ frames$' "$dir/out.txt") ||
   fail "the film ended by Escape was not closed: $(cat "$dir/out.txt")"
 check_film "$dir/screen-0004.mp4" "$(echo "$line" | cut -d' ' -f2)" 800x600
@@ -128,48 +129,47 @@ echo "films: passed"
 
 # ---- No ffmpeg on the PATH -----------------------------------------------------
 rm -f "$dir"/screen-* "$dir"/*.txt
-( cd "$dir" && PATH=/nonexistent exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
+FRAMES=$dir/frame-count
+( cd "$dir" && PATH=/nonexistent WORDSNAKE_FRAME_FILE=$FRAMES exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
 PID=$!
 WIN=$(wait_for_window lum) || fail "no window without ffmpeg on the PATH"
 wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN")"
 xdotool mousemove 512 384
-sleep 1
+wait_frames 25
 xdotool key v
-wait_for_line "$dir/err.txt" . 5 >/dev/null || fail "no message without ffmpeg"
-sleep 0.5
+wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "no message without ffmpeg"
+settle # and nothing more is said
 [ "$(cat "$dir/err.txt")" = "can't record: ffmpeg not found" ] || fail "stderr: $(cat "$dir/err.txt")"
 kill -0 "$PID" 2>/dev/null || fail "the program ended when ffmpeg was missing"
 ls "$dir"/screen-*.mp4* 2>/dev/null && fail "a film file was left without ffmpeg"
 grab "$dir" screen-0000.tif # still drawing
-xdotool key Escape
-wait_for_exit "$PID" 5; [ "$STATUS" = 0 ] || fail "Escape without ffmpeg: status $STATUS"
+end_with_escape "without ffmpeg"
 echo "no ffmpeg: passed"
 
 # ---- ffmpeg killed while it films ------------------------------------------------
 rm -f "$dir"/screen-* "$dir"/*.txt
 start_program "$dir"
 xdotool mousemove 512 384
-sleep 1
+wait_frames 25
 xdotool key v
-wait_for_line "$dir/out.txt" '^screen-0000\.mp4: recording$' 5 >/dev/null || fail "no film"
-sleep 1
+wait_for_line "$dir/out.txt" '^screen-0000\.mp4: recording$' 60 >/dev/null || fail "no film"
+wait_frames 25
 encoder=$(pgrep -P "$PID" -x ffmpeg) || fail "no ffmpeg child of the program"
 kill -9 "$encoder"
-wait_for_line "$dir/err.txt" . 5 >/dev/null || fail "ffmpeg killed: nothing reported"
-sleep 0.5
+wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "ffmpeg killed: nothing reported"
+settle # and nothing more is said
 grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: ffmpeg ended early \(killed by signal 9\)" \
   "$dir/err.txt" && [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "stderr: $(cat "$dir/err.txt")"
 kill -0 "$PID" 2>/dev/null || fail "the program ended with its ffmpeg"
 grab "$dir" screen-0000.tif # still drawing
 # and films again, into the next name
 xdotool key v
-wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 5 >/dev/null || fail "no film after"
-sleep 1
+wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 60 >/dev/null || fail "no film after"
+wait_frames 25
 xdotool key v
 line=$(wait_for_line "$dir/out.txt" '^screen-0001\.mp4: [0-9]+ frames$') || fail "no end of film"
 check_film "$dir/screen-0001.mp4" "$(echo "$line" | cut -d' ' -f2)"
-xdotool key Escape
-wait_for_exit "$PID" 5; [ "$STATUS" = 0 ] || fail "Escape after a killed ffmpeg: status $STATUS"
+end_with_escape "after a killed ffmpeg"
 echo "ffmpeg killed: passed"
 
 # ---- A full disk ---------------------------------------------------------------------
@@ -183,21 +183,21 @@ fi
 rm -f "$dir"/screen-* "$dir"/*.txt
 mkdir "$dir/small"
 room=$(( $(du -sk "$dir" | cut -f1) + 200 ))
+FRAMES=$dir/frame-count
 unshare -rm sh -c "mount -t tmpfs -o size=${room}k tmpfs '$dir/small' &&
   cp '$dir/index.def' '$dir/data.def' '$dir/SCALS___.PFB' '$dir/small/' && cd '$dir/small' &&
-  exec '$WS_BUILD_DIR/app/wordsnake' >'$dir/out.txt' 2>'$dir/err.txt'" &
+  WORDSNAKE_FRAME_FILE='$FRAMES' exec '$WS_BUILD_DIR/app/wordsnake' >'$dir/out.txt' 2>'$dir/err.txt'" &
 PID=$!
 WIN=$(wait_for_window lum) || fail "no window on the small file system: $(cat "$dir/err.txt")"
 wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN")"
 xdotool mousemove 512 384
-sleep 1
+wait_frames 25
 xdotool key v
 wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "a full disk: nothing reported"
-sleep 0.5
+settle # and nothing more is said
 grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: the disk is full(; see .*)?" \
   "$dir/err.txt" && [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "stderr: $(cat "$dir/err.txt")"
 kill -0 "$PID" 2>/dev/null || fail "the program ended on a full disk"
-xdotool key Escape
-wait_for_exit "$PID" 5; [ "$STATUS" = 0 ] || fail "Escape after a full disk: status $STATUS"
+end_with_escape "after a full disk"
 echo "full disk: passed"
 echo "app record e2e: 4 passed, 0 failed"

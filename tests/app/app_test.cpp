@@ -386,18 +386,21 @@ TEST(AppDeathTest, AStartWordNotKnownItselfSaysWhatIsShown) {
         EXPECT_EXIT(sayShownTerm(c.word), testing::ExitedWithCode(0), c.said) << c.word;
 }
 
-// Pixels of the last frame drawn that are not the cream background.
-long notCream() {
+// The ink of the last frame drawn: how far its pixels are from the cream
+// background, summed over the colour components.
+long ink() {
     std::vector<unsigned char> px(1024 * 768 * 3);
     glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    long count = 0;
-    for (size_t i = 0; i < px.size(); i += 3)
-        count += px[i] != 255 || px[i + 1] != 227 || px[i + 2] != 176;
-    return count;
+    static const int cream[3] = {255, 227, 176};
+    long sum = 0;
+    for (size_t i = 0; i < px.size(); i++)
+        sum += std::abs(px[i] - cream[i % 3]);
+    return sum;
 }
 
-// In installation mode a full tree fades into the background and is freed,
-// and a new first ring grows with empty registries. Runs in a process of its
+// In installation mode a full tree fades into the background, all but a
+// trace of it, and is freed, and a new first ring grows with empty
+// registries. Runs in a process of its
 // own; what it saw goes to standard error.
 [[noreturn]] void regrowOnce() {
     Settings settings;
@@ -419,16 +422,16 @@ long notCream() {
         app->idle();
         lumOpenOrvaFrame();
         app->draw();
-        if (before < 0) before = notCream();
-        if (app->startSnake == first) last = notCream();
+        if (before < 0) before = ink();
+        if (app->startSnake == first) last = ink();
         lumCloseOrvaFrame();
         usleep(5000);
     }
     const float fits = ViewDrift::fittingZoom(static_cast<float>(app->startSnake->mFinalRadius),
                                               1024, 768, viewEyeDistance);
     std::printf("regrown %d, shown before %d, faded %d, words %d %d, defined %d, zoom fits %d\n",
-                app->startSnake != first, before > 1000, last == 0, helloApp::wordPtr,
-                app->startSnake->mWords->size(), helloApp::definedPtr,
+                app->startSnake != first, before > 100000, last > 0 && last < before / 5,
+                helloApp::wordPtr, app->startSnake->mWords->size(), helloApp::definedPtr,
                 zoomDepth == fits && fits != -700 && fits != kStartZoom);
     std::fflush(stdout);
     std::exit(0);

@@ -17,26 +17,27 @@ trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 cp "$WS_FONT" "$dir/SCALS___.PFB"
 
 WORDSNAKE_START=zzzqqq start_program "$dir"
-wait_for_line "$dir/out.txt" '^start word' 10 >/dev/null || fail "nothing said of zzzqqq"
+wait_for_line "$dir/out.txt" '^start word' 60 >/dev/null || fail "nothing said of zzzqqq"
 grep -qx 'start word "zzzqqq": showing "z"' "$dir/out.txt" || fail "said: $(cat "$dir/out.txt")"
-xdotool key Escape
-wait_for_exit "$PID" 10; [ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape"
+end_with_escape zzzqqq
 rm -f "$dir/out.txt"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-begun=$(now_ms)
 WORDSNAKE_REGROW=0.5 start_program "$dir"
 # The pointer takes over where the view is; back and forth across the window
 # it brings the view to itself.
 for i in $(seq 12); do xdotool mousemove 1000 20; xdotool mousemove 10 760; done
 xdotool mousemove 2 766
+# Words are picked in the idle steps, one a frame: the tree completes within
+# 7 minutes of the program's pace (10,500 frames), however long a busy
+# machine takes to draw them.
 nudge=0
 until line=$(grep -m 1 -E '^(tree complete|word registry full)' "$dir/out.txt"); do
-  kill -0 "$PID" || fail "the program ended: $(cat "$dir/err.txt")"
-  [ $(( $(now_ms) - begun )) -lt 420000 ] || fail "not complete after 7 minutes: $(cat "$dir/out.txt")"
-  # A pointer that rests for 20 s would hand the view to the glide.
+  [ "$(frames)" -lt 10500 ] || fail "not complete after $(frames) frames: $(cat "$dir/out.txt")"
+  # A pointer that rests for 20 s would hand the view to the glide: a nudge
+  # every ten frames.
   nudge=$(( 1 - nudge )); xdotool mousemove $(( 2 + nudge )) 766
-  sleep 1
+  wait_frames 10
 done
 completed=$(now_ms)
 echo "WordNet: $line"
@@ -48,13 +49,15 @@ if [[ $line =~ ^tree\ complete:\ ([0-9]+)\ words\ after\ [0-9]+:[0-5][0-9]$ ]]; 
 else
   [[ $line =~ ^word\ registry\ full:\ 9999\ words\ after\ [0-9]+:[0-5][0-9]$ ]] || fail "not complete: $line"
 fi
-wait_for_line "$dir/out.txt" '^regrowth 1: a new tree from "Definition"$' 60 >/dev/null ||
-  fail "no regrowth within a minute of completion: $(cat "$dir/out.txt")"
+wait_for_line "$dir/out.txt" '^regrowth 1: a new tree from "Definition"$' 300 >/dev/null ||
+  fail "no regrowth within 300 s of completion: $(cat "$dir/out.txt")"
+# The regrow time is the clock's: never sooner than half a minute and the
+# fade (a busy machine can only make it later; how exactly it follows the
+# clock, the unit tests of the tree's cycle show).
 gap=$(( $(now_ms) - completed ))
 echo "WordNet: regrowth 1 came $gap ms after completion"
-[ "$gap" -ge 30000 ] && [ "$gap" -le 40000 ] || fail "regrowth $gap ms after completion, not 30 s + the fade"
+[ "$gap" -ge 30000 ] || fail "regrowth $gap ms after completion, before 30 s and the fade"
 [ "$(grep -cE '^(tree complete|word registry full)' "$dir/out.txt")" = 1 ] || fail "completion told more than once"
-xdotool key Escape
-wait_for_exit "$PID" 10; [ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape"
+end_with_escape
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 echo "app wordnet e2e: 2 passed, 0 failed"

@@ -79,29 +79,36 @@ TEST(Hashtable, GrowsAtThe76thKeyAndKeepsEveryKey) {
     EXPECT_EQ(entries, 76);
 }
 
-TEST(Hashtable, ChainOrderNewestFirstAndReversedByRehash) {
+TEST(Hashtable, KeysSharingABucketStayApartThroughReplacementAndGrowth) {
     // Keys whose codes are multiples of 101 * 203 share bucket 0 before and
-    // after growth.
+    // after growth; a fourth such key is never put.
     Hashtable t(101);
     std::vector<std::string> same;
-    for (int i = 0; same.size() < 3 && i < 100000; i++) {
+    for (int i = 0; same.size() < 4 && i < 200000; i++) {
         std::string key = "k" + std::to_string(i);
         if (Hashtable::hashCode(key.c_str()) % (101 * 203) == 0) same.push_back(key);
     }
-    ASSERT_EQ(same.size(), 3u);
+    ASSERT_EQ(same.size(), 4u);
     for (int i = 0; i < 3; i++)
-        t.put(same[i].c_str(), &values[i]);
-    HashtableEntry* head = t.table[0];
-    ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->key, same[2]);
-    EXPECT_EQ(head->next->key, same[1]);
-    EXPECT_EQ(head->next->next->key, same[0]);
-    t.rehash();
-    head = t.table[0];
-    EXPECT_EQ(head->key, same[0]);
-    EXPECT_EQ(head->next->key, same[1]);
-    EXPECT_EQ(head->next->next->key, same[2]);
-    EXPECT_EQ(head->next->next->next, nullptr);
+        EXPECT_EQ(t.put(same[i].c_str(), &values[i]), nullptr) << same[i];
+    // Replacing the key in the middle of the chain touches only that key.
+    EXPECT_EQ(t.put(same[1].c_str(), &values[10]), &values[1]);
+    EXPECT_EQ(t.count, 3);
+
+    const auto chainLength = [&t] {
+        int n = 0;
+        for (HashtableEntry* e = t.table[0]; e != nullptr; e = e->next)
+            n++;
+        return n;
+    };
+    for (const bool grown : {false, true}) {
+        if (grown) t.rehash();
+        EXPECT_EQ(chainLength(), 3) << "grown " << grown;
+        EXPECT_EQ(t.get(same[0].c_str()), &values[0]) << "grown " << grown;
+        EXPECT_EQ(t.get(same[1].c_str()), &values[10]) << "grown " << grown;
+        EXPECT_EQ(t.get(same[2].c_str()), &values[2]) << "grown " << grown;
+        EXPECT_EQ(t.get(same[3].c_str()), nullptr) << "grown " << grown;
+    }
 }
 
 TEST(Hashtable, PutOfExistingKeyReplacesWithoutGrowing) {

@@ -5,19 +5,17 @@ set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 dir="$WS_BUILD_DIR/tests/dictd/run/gcide"
 [ -s "$dir/index.def" ] || fail "no dictionary in $dir"
-trap 'kill -9 $PID 2>/dev/null; rm -f "$dir"/screen-*.tif' EXIT
+trap 'kill -9 $PID 2>/dev/null; rm -f "$dir"/screen-*.tif "$dir"/frame-count' EXIT
 rm -f "$dir"/screen-*.tif
 
 start_program "$dir"
 xdotool mousemove 512 384
-sleep 3
+wait_frames 75
 grab "$dir" screen-0000.tif
 cream=$(stat_of "$dir/screen-0000.tif" cream)
 blue=$(stat_of "$dir/screen-0000.tif" blue)
 [ "$cream" -gt 500000 ] || fail "background is not cream ($cream cream pixels)"
 [ "$blue" -gt 500 ] || fail "no ring-coloured text ($blue blue pixels)"
-xdotool key Escape
-wait_for_exit "$PID" 5; status=$STATUS
-[ "$status" = 0 ] || fail "exit status $status after Escape"
+end_with_escape
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 echo "dictd gcide app e2e: 1 passed, 0 failed"

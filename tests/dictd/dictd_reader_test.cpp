@@ -47,11 +47,21 @@ TEST(DictdNumbers, WhatIsNotANumber) {
     EXPECT_FALSE(DictdDatabase::decodeNumber("", value, bad));
 }
 
-// Excerpts in the styles of the four databases, and what each gives.
+// Excerpts in the styles of the four databases, and what each gives: the
+// prose, and its first sense when that is less than the whole.
 struct ProseCase {
     const char* style;
     std::string headword, entry, prose, firstSense;
 };
+
+template <size_t N> void expectProse(const ProseCase (&cases)[N]) {
+    for (const ProseCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(DictdProse::prose(c.entry, c.headword), c.prose);
+        const std::string first = c.firstSense.empty() ? c.prose : c.firstSense;
+        EXPECT_EQ(DictdProse::firstSense(c.entry, c.headword), first);
+    }
+}
 
 TEST(DictdProse, EntriesBecomeOneLineOfProse) {
     const ProseCase cases[] = {
@@ -105,12 +115,7 @@ TEST(DictdProse, EntriesBecomeOneLineOfProse) {
          "   (2001-02-03)\n",
          "A parser for text adventures (see Zork home). Mirror at.", ""},
     };
-    for (const ProseCase& c : cases) {
-        SCOPED_TRACE(c.style);
-        EXPECT_EQ(DictdProse::prose(c.entry, c.headword), c.prose);
-        const std::string first = c.firstSense.empty() ? c.prose : c.firstSense;
-        EXPECT_EQ(DictdProse::firstSense(c.entry, c.headword), first);
-    }
+    expectProse(cases);
 }
 
 TEST(DictdProse, PronunciationsStressMarksAndLabelsGo) {
@@ -181,12 +186,7 @@ TEST(DictdProse, PronunciationsStressMarksAndLabelsGo) {
          "indent style\n1TBS\nAllman style\n\n   <programming> Rules for formatting {code}.\n",
          "Rules for formatting code.", ""},
     };
-    for (const ProseCase& c : cases) {
-        SCOPED_TRACE(c.style);
-        EXPECT_EQ(DictdProse::prose(c.entry, c.headword), c.prose);
-        const std::string first = c.firstSense.empty() ? c.prose : c.firstSense;
-        EXPECT_EQ(DictdProse::firstSense(c.entry, c.headword), first);
-    }
+    expectProse(cases);
 }
 
 TEST(DictdProse, TheProseAndTheDatabasesOwnContentStay) {
@@ -217,10 +217,7 @@ TEST(DictdProse, TheProseAndTheDatabasesOwnContentStay) {
          "slash\n\n    See /usr/lib/ and /dev/null, or a/b/.\n",
          "See /usr/lib/ and /dev/null, or a/b/.", ""},
     };
-    for (const ProseCase& c : cases) {
-        SCOPED_TRACE(c.style);
-        EXPECT_EQ(DictdProse::prose(c.entry, c.headword), c.prose);
-    }
+    expectProse(cases);
 }
 
 TEST(DictdProse, AccentCodes) {

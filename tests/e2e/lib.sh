@@ -21,7 +21,7 @@ window_size() {
 
 # wait_for_size ID SIZE [TIMEOUT_S]
 wait_for_size() {
-  local id=$1 want=$2 timeout=${3:-10}
+  local id=$1 want=$2 timeout=${3:-60}
   for _ in $(seq $((timeout * 10))); do
     [ "$(window_size "$id")" = "$want" ] && return 0
     sleep 0.1
@@ -61,9 +61,12 @@ make_workdir() {
 }
 
 # start_program DIR: starts wordsnake in DIR (stdout and stderr to files
-# there) and waits for its full-screen window; sets PID and WIN.
+# there, its frame count to DIR/frame-count) and waits for its full-screen
+# window; sets PID, WIN and FRAMES.
 start_program() {
-  ( cd "$1" && exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
+  FRAMES=$1/frame-count
+  rm -f "$FRAMES"
+  ( cd "$1" && WORDSNAKE_FRAME_FILE=$FRAMES exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
   PID=$!
   WIN=$(wait_for_window lum) || {
     kill -0 "$PID" 2>/dev/null && fail "no window named lum; the program still runs"
@@ -73,19 +76,92 @@ start_program() {
   wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN"), not full screen"
 }
 
-# grab DIR NAME: presses g with the pointer where it is and waits for NAME.
+# Waiting for frames. The program started with WORDSNAKE_FRAME_FILE=FRAMES
+# (start_program does so) rewrites that file after each frame with the count
+# of frames drawn, so a test waits for the program's own progress rather than
+# for seconds, which a busy machine stretches. At the program's pace of 25
+# frames a second, 25 frames are a second.
+
+# frames: the frames drawn so far by the program that writes FRAMES.
+frames() {
+  local n=0
+  [ -s "$FRAMES" ] && read -r n <"$FRAMES"
+  echo "${n:-0}"
+}
+
+# wait_frame N: waits until the program (PID) has drawn its Nth frame. Fails
+# when it ends first, or when it draws nothing for a minute (a hung program,
+# not a slow one).
+wait_frame() {
+  local n last=-1 since=$SECONDS
+  for (( ; ; )); do
+    n=$(frames)
+    [ "$n" -ge "$1" ] && return 0
+    kill -0 "$PID" 2>/dev/null || fail "the program ended after $n frames, before frame $1"
+    [ "$n" != "$last" ] && { last=$n; since=$SECONDS; }
+    [ $((SECONDS - since)) -lt 60 ] || fail "no frame drawn for a minute (at frame $n, waiting for $1)"
+    sleep 0.02
+  done
+}
+
+# wait_frames N: waits until the program has drawn N more frames.
+wait_frames() {
+  wait_frame $(( $(frames) + $1 ))
+}
+
+# settle: after an input, waits until the program has handled it and drawn
+# a frame that shows it. When xdotool returns, the X server has the event
+# (closing its display, xdotool waits for the server to answer), so the
+# program reads it before the next frame but one at the latest, and what the
+# idle step does with it (a zoom) shows in the frame after that.
+settle() {
+  wait_frames 3
+}
+
+# hold BUTTON N: holds the mouse button down for N frames, then lets it go
+# and settles. The zoom moves by one step a frame: by about N steps.
+hold() {
+  xdotool mousedown "$1"
+  wait_frames "$2"
+  xdotool mouseup "$1"
+  settle
+}
+
+# end_with_escape [WHAT]: presses Escape and checks that the program ends
+# with status 0, drawing no more than the frame under way and the shrunk
+# window's redraw on its way out.
+end_with_escape() {
+  local what=${1:+$1: } drawn
+  xdotool key Escape
+  drawn=$(frames)
+  wait_for_exit "$PID" 60; [ "$STATUS" = 0 ] || fail "${what}exit status $STATUS after Escape"
+  drawn=$(( $(frames) - drawn ))
+  [ "$drawn" -le 3 ] || fail "${what}$drawn frames drawn after Escape"
+}
+
+# grab DIR NAME [OUT]: presses g with the pointer where it is and waits until
+# the program says it saved NAME (in DIR) on its standard output, OUT
+# (DIR/out.txt by default).
 grab() {
   xdotool key g
-  for _ in $(seq 100); do
-    [ -s "$1/$2" ] && { sleep 0.1; return 0; }
-    sleep 0.05
-  done
-  fail "no $2 after g"
+  wait_for_line "${3:-$1/out.txt}" "^${2//./\\.}: saved\$" 60 >/dev/null ||
+    fail "no $2 after g: $(cat "${3:-$1/out.txt}")"
+  [ -s "$1/$2" ] || fail "$2 said saved, but $1/$2 is empty or missing"
 }
 
 # stat_of FILE KEY: one figure of the colour census of a grab.
 stat_of() {
   "$WS_BUILD_DIR/tests/app/imgstat" "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"
+}
+
+# centre FILE: the middle of the extent of all that is not cream in a grab,
+# in window pixels.
+centre() { stat_of "$1" box | awk -F, '{ printf "%d %d\n", ($1 + $3) / 2, ($2 + $4) / 2 }'; }
+
+# apart A B: how far apart the centres of two grabs are, in pixels.
+apart() {
+  echo "$(centre "$1") $(centre "$2")" |
+    awk '{ printf "%d\n", sqrt(($1 - $3) ^ 2 + ($2 - $4) ^ 2) }'
 }
 
 # text_area WIN FILE: the window's picture as FILE (a PPM); prints the area of
@@ -95,30 +171,28 @@ text_area() {
   stat_of "$2" box | awk -F, '{ print ($3 < $1 ? 0 : ($3 - $1) * ($4 - $2)) }'
 }
 
-# zoom_until BUTTON WIN FILE TEST: presses the mouse button for a tenth of a
-# second at a time, and takes the text's area after each press, until the
-# area passes TEST (an arithmetic test of $area, such as 'area > 500'); at
-# most 40 presses. Prints the last area. One long press would zoom by as
-# many frames as the machine draws meanwhile, and a slow machine (the
-# sanitizer build, a busy CI) handles the release late: the zoom would run
-# past the tree.
+# zoom_until BUTTON WIN FILE TEST: holds the mouse button for two frames at a
+# time, and takes the text's area after each hold, until the area passes
+# TEST (an arithmetic test of $area, such as 'area > 500'); at most 40 holds.
+# Prints the last area. Short holds, each settled before the picture is
+# taken, keep the zoom from running past the tree however late a busy
+# machine handles the release.
 zoom_until() {
   local button=$1 win=$2 file=$3 test=$4 area=0
   for _ in $(seq 40); do
-    xdotool mousedown "$button"
-    sleep 0.1
-    xdotool mouseup "$button"
-    sleep 0.2
+    hold "$button" 2
     area=$(text_area "$win" "$file")
     (( $test )) && break
   done
   echo "$area"
 }
 
-# wait_for_line FILE REGEX [TIMEOUT_S]: prints the first matching line.
+# wait_for_line FILE REGEX [TIMEOUT_S]: prints the first matching line. The
+# timeout (60 s unless given) only keeps a test from hanging on a line that
+# never comes.
 wait_for_line() {
   local line
-  for _ in $(seq $((${3:-20} * 10))); do
+  for _ in $(seq $((${3:-60} * 10))); do
     line=$(grep -E -m 1 "$2" "$1" 2>/dev/null) && { echo "$line"; return 0; }
     sleep 0.1
   done

@@ -66,15 +66,22 @@ TEST(HsbNoColour, HueJustBelowAWholeTurnOrNotFiniteLeavesTheColour) {
 }
 
 TEST(Clock, DividesTheElapsedTimeByTheStep) {
+    // Read between two plain readings, the divided clock lies between their
+    // tenths, however long the machine takes between the calls. The test
+    // runs a while after the clock started, so that a step that did not
+    // divide would lie far above.
+    usleep(30000);
     lumTimeStep = 1;
-    const int ms = lumCurrentTimeMillis();
+    const int before = lumCurrentTimeMillis();
     lumTimeStep = 10;
     const int tenths = lumCurrentTimeMillis();
     lumTimeStep = 1;
-    EXPECT_GE(ms, 0);
-    EXPECT_NEAR(tenths, ms / 10, 2);
+    const int after = lumCurrentTimeMillis();
+    ASSERT_GE(before, 30);
+    EXPECT_GE(tenths, before / 10);
+    EXPECT_LE(tenths, after / 10 + 1);
     usleep(30000);
-    EXPECT_GE(lumCurrentTimeMillis() - ms, 30);
+    EXPECT_GE(lumCurrentTimeMillis() - after, 30);
 }
 
 } // namespace

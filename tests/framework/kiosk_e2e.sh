@@ -15,44 +15,56 @@ PID=
 trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 passed=0
 
-# start_kiosk: starts the program in kiosk mode in DIR; sets PID and WIN.
+# start_kiosk: starts the program in kiosk mode in DIR; sets PID, WIN and
+# FRAMES.
 start_kiosk() {
   rm -f "$dir"/out.txt "$dir"/err.txt
-  (cd "$dir" && WORDSNAKE_KIOSK=1 exec "$prog" >out.txt 2>err.txt) &
+  FRAMES=$dir/frame-count
+  (cd "$dir" && WORDSNAKE_KIOSK=1 WORDSNAKE_FRAME_FILE=$FRAMES exec "$prog" >out.txt 2>err.txt) &
   PID=$!
   WIN=$(wait_for_window lum) || fail "no kiosk window: $(cat "$dir/err.txt")"
   wait_for_size "$WIN" 1024x768 || fail "the kiosk window is $(window_size "$WIN")"
 }
 saver() { "$probe" || fail "saver_probe failed"; }
-# quiet_saver_state: the saver's state after 2.5 s without input, when the
-# server's saver comes on after 1 s.
+# quiet_saver_state WANT: the saver's state once the server has seen no input
+# for half a second longer than its saver waits (1 s), as the server's own
+# clock tells; when WANT is on, a saver that comes late on a busy server is
+# waited for (up to half a minute).
 quiet_saver_state() {
+  local idle state
   xset s reset
-  sleep 2.5
-  saver
+  for _ in $(seq 600); do
+    idle=$("$probe" idle) || fail "saver_probe failed"
+    [ "$idle" -ge 1500 ] && break
+    sleep 0.05
+  done
+  for _ in $(seq 600); do
+    state=$(saver)
+    [ "$1" != on ] || [ "$state" = on ] && break
+    sleep 0.05
+  done
+  echo "$state"
 }
 
 # This server's screen saver comes on after a second without input: the
 # probe sees it do so with no program running.
 xset s 1 1
-[ "$(quiet_saver_state)" = on ] || fail "the screen saver never came on by itself; the check would prove nothing"
+[ "$(quiet_saver_state on)" = on ] || fail "the screen saver never came on by itself; the check would prove nothing"
 
 start_kiosk
 xdotool mousemove 512 384
-sleep 1.5
+wait_frames 37
 before=$(text_area "$WIN" "$dir/before.ppm")
 for key in Escape g G v p P F1 F11 ctrl+c ctrl+q alt+F4 ctrl+alt+q ctrl+shift+q alt+shift+q; do
   xdotool key "$key"
-  sleep 0.1
 done
-# Each button is held alone and the picture taken after it: the left and the
-# right button held one after the other would undo each other's zoom.
+settle
+# Each button is held alone, for 37 frames (37 zoom steps were it not a
+# kiosk), and the picture taken after it: the left and the right button held
+# one after the other would undo each other's zoom.
 areas=
 for button in 1 3 2 4 5; do
-  xdotool mousedown "$button"
-  sleep 1.5
-  xdotool mouseup "$button"
-  sleep 0.2
+  hold "$button" 37
   area=$(text_area "$WIN" "$dir/after.ppm")
   areas="$areas $area"
   [ "$area" -lt $((before * 13 / 10)) ] && [ "$area" -gt $((before * 7 / 10)) ] ||
@@ -67,7 +79,7 @@ made=$(cd "$dir" && ls screen-* poster-* 2>/dev/null)
 passed=$((passed + 1))
 
 # While the kiosk runs the saver stays off, and the user's settings stay.
-[ "$(quiet_saver_state)" = off ] || fail "the screen saver came on while the kiosk ran"
+[ "$(quiet_saver_state off)" = off ] || fail "the screen saver came on while the kiosk ran"
 xset q | grep -q 'timeout:  1 *cycle:  1' || fail "the kiosk changed the saver's settings: $(xset q | grep timeout)"
 passed=$((passed + 1))
 
@@ -77,18 +89,18 @@ end_with() {
   signal) kill -"$2" "$PID" ;;
   chord) xdotool mousemove 512 384 key "$2" ;;
   esac
-  wait_for_exit "$PID" 5
+  wait_for_exit "$PID" 60
   PID=
   [ "$STATUS" = 0 ] || fail "$2 ended the kiosk with status $STATUS: $(cat "$dir/err.txt")"
   grep -qx "kiosk mode ended by $3" "$dir/out.txt" || fail "$2: stdout says $(cat "$dir/out.txt")"
-  [ "$(quiet_saver_state)" = on ] || fail "after $2 the screen saver stays off"
+  [ "$(quiet_saver_state on)" = on ] || fail "after $2 the screen saver stays off"
   passed=$((passed + 1))
 }
 end_with signal TERM SIGTERM
 start_kiosk
 end_with signal INT SIGINT
 start_kiosk
-sleep 0.5
+settle
 end_with chord ctrl+alt+shift+q Ctrl+Alt+Shift+Q
 
 # The display goes away under a kiosk (an X server of its own, ended): the
@@ -100,16 +112,14 @@ Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$dir/display" 2
 xvfb=$!
 for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
 [ -s "$dir/display" ] || fail "no second X server"
-(cd "$dir" && DISPLAY=:$(head -n 1 "$dir/display") WORDSNAKE_KIOSK=1 exec "$prog" >out.txt 2>err.txt) &
+rm -f "$FRAMES"
+(cd "$dir" && DISPLAY=:$(head -n 1 "$dir/display") WORDSNAKE_KIOSK=1 WORDSNAKE_FRAME_FILE=$FRAMES \
+  exec "$prog" >out.txt 2>err.txt) &
 PID=$!
-for _ in $(seq 300); do
-  DISPLAY=:$(head -n 1 "$dir/display") xdotool search --onlyvisible --name '^lum$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 1
+wait_frame 5 # drawing, in its main loop
 kill "$xvfb"
 wait "$xvfb" 2>/dev/null
-wait_for_exit "$PID" 5
+wait_for_exit "$PID" 60
 PID=
 [ "$STATUS" = 1 ] || fail "the kiosk ended with $STATUS when its display went away: $(cat "$dir/err.txt")"
 passed=$((passed + 1))

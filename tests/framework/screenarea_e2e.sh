@@ -25,9 +25,10 @@ placed() {
   xwininfo -id "$WIN" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
 }
-# wait_placed WANT: waits up to 10 s for the window to lie at WANT.
+# wait_placed WANT: waits for the window to lie at WANT (a minute at most,
+# so that a window that never gets there fails rather than hangs).
 wait_placed() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(placed)" = "$1" ] && return 0
     sleep 0.1
   done

@@ -5,111 +5,202 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
 namespace {
 
-struct Binding {
-    short code;
-    int count;
-    int* vars[4];
-    bool writable;
+// The settings codes that lum.h names (the grab formats share their
+// numbering but are no settings). Every other code is unlisted.
+const short kCodes[] = {
+    LUM_DEBUG_LEVEL,
+    LUM_WINDOW_WIDTH,
+    LUM_WINDOW_HEIGHT,
+    LUM_WINDOW_SIZE,
+    LUM_SCREEN_GRAB_QUALITY,
+    LUM_SCREEN_GRAB_FORMAT,
+    LUM_SCREEN_GRAB_X,
+    LUM_SCREEN_GRAB_Y,
+    LUM_SCREEN_GRAB_WIDTH,
+    LUM_SCREEN_GRAB_HEIGHT,
+    LUM_SCREEN_GRAB_RECT,
+    LUM_TIME_STEP,
+    LUM_VIDEO_WIDTH,
+    LUM_VIDEO_HEIGHT,
+    LUM_VIDEO_SIZE,
+    LUM_VIDEO_ARRAY_WIDTH,
+    LUM_VIDEO_ARRAY_HEIGHT,
+    LUM_VIDEO_ARRAY_SIZE,
+    LUM_VIDEO_FPS,
+    LUM_VIDEO_PROXY_COUNT,
+    LUM_VIDEO_PROXY_RAW_WIDTH,
+    LUM_VIDEO_PROXY_RAW_HEIGHT,
 };
 
-// Every listed code with the globals it is bound to, in array order.
-const Binding kTable[] = {
-    {LUM_DEBUG_LEVEL, 1, {&lumDebugLevel}, true},
-    {LUM_WINDOW_WIDTH, 1, {&lumWindowWidth}, true},
-    {LUM_WINDOW_HEIGHT, 1, {&lumWindowHeight}, true},
-    {LUM_WINDOW_SIZE, 2, {&lumWindowWidth, &lumWindowHeight}, true},
-    {LUM_SCREEN_GRAB_QUALITY, 1, {&lumScreenGrabQuality}, true},
-    {LUM_SCREEN_GRAB_FORMAT, 1, {&lumScreenGrabFormat}, true},
-    {LUM_SCREEN_GRAB_X, 1, {&lumScreenGrabX}, true},
-    {LUM_SCREEN_GRAB_Y, 1, {&lumScreenGrabY}, true},
-    {LUM_SCREEN_GRAB_WIDTH, 1, {&lumScreenGrabWidth}, true},
-    {LUM_SCREEN_GRAB_HEIGHT, 1, {&lumScreenGrabHeight}, true},
+// The codes of several values, and the codes of their parts in order.
+struct Whole {
+    short code;
+    int count;
+    short parts[4];
+};
+const Whole kWholes[] = {
+    {LUM_WINDOW_SIZE, 2, {LUM_WINDOW_WIDTH, LUM_WINDOW_HEIGHT}},
     {LUM_SCREEN_GRAB_RECT,
      4,
-     {&lumScreenGrabX, &lumScreenGrabY, &lumScreenGrabWidth, &lumScreenGrabHeight},
-     true},
-    {LUM_TIME_STEP, 1, {&lumTimeStep}, true},
-    {LUM_VIDEO_WIDTH, 1, {&lumVideoWidth}, false},
-    {LUM_VIDEO_HEIGHT, 1, {&lumVideoHeight}, false},
-    {LUM_VIDEO_SIZE, 2, {&lumVideoWidth, &lumVideoHeight}, false},
-    {LUM_VIDEO_ARRAY_WIDTH, 1, {&lumVideoArrayWidth}, true},
-    {LUM_VIDEO_ARRAY_HEIGHT, 1, {&lumVideoArrayHeight}, true},
-    {LUM_VIDEO_ARRAY_SIZE, 2, {&lumVideoArrayWidth, &lumVideoArrayHeight}, true},
-    {LUM_VIDEO_FPS, 1, {&lumVideoFPS}, true},
-    {LUM_VIDEO_PROXY_COUNT, 1, {&lumVideoProxyCount}, true},
-    {LUM_VIDEO_PROXY_RAW_WIDTH, 1, {&lumVideoProxyRawWidth}, true},
-    {LUM_VIDEO_PROXY_RAW_HEIGHT, 1, {&lumVideoProxyRawHeight}, true},
+     {LUM_SCREEN_GRAB_X, LUM_SCREEN_GRAB_Y, LUM_SCREEN_GRAB_WIDTH, LUM_SCREEN_GRAB_HEIGHT}},
+    {LUM_VIDEO_SIZE, 2, {LUM_VIDEO_WIDTH, LUM_VIDEO_HEIGHT}},
+    {LUM_VIDEO_ARRAY_SIZE, 2, {LUM_VIDEO_ARRAY_WIDTH, LUM_VIDEO_ARRAY_HEIGHT}},
 };
 
 bool isListed(int code) {
-    for (const Binding& b : kTable)
-        if (b.code == code) return true;
+    for (const short c : kCodes)
+        if (c == code) return true;
     return false;
 }
 
-// Saves and restores every bound global around a test.
+int countOf(short code) {
+    for (const Whole& w : kWholes)
+        if (w.code == code) return w.count;
+    return 1;
+}
+
+// Writes through the registry, reporting whether it refused (its report on
+// stderr).
+bool refused(short code, const int* values) {
+    CaptureStderr();
+    lumSetIntegerv(code, values);
+    return GetCapturedStderr() == "Bad parameter passed to lumSetIntegerv\n";
+}
+
+// Saves and restores the framework's settings around a test.
 class Settings : public testing::Test {
   protected:
     void SetUp() override {
-        for (const Binding& b : kTable)
-            for (int i = 0; i < b.count; i++)
-                saved_.push_back(*b.vars[i]);
+        for (int* v : kGlobals)
+            saved_.push_back(*v);
     }
     void TearDown() override {
         size_t k = 0;
-        for (const Binding& b : kTable)
-            for (int i = 0; i < b.count; i++)
-                *b.vars[i] = saved_[k++];
+        for (int* v : kGlobals)
+            *v = saved_[k++];
     }
 
   private:
+    int* const kGlobals[19] = {&lumDebugLevel,
+                               &lumWindowWidth,
+                               &lumWindowHeight,
+                               &lumScreenGrabQuality,
+                               &lumScreenGrabFormat,
+                               &lumScreenGrabX,
+                               &lumScreenGrabY,
+                               &lumScreenGrabWidth,
+                               &lumScreenGrabHeight,
+                               &lumTimeStep,
+                               &lumVideoWidth,
+                               &lumVideoHeight,
+                               &lumVideoArrayWidth,
+                               &lumVideoArrayHeight,
+                               &lumVideoFPS,
+                               &lumVideoProxyCount,
+                               &lumVideoProxyRawWidth,
+                               &lumVideoProxyRawHeight,
+                               &frameDepth};
     std::vector<int> saved_;
 };
 
-TEST_F(Settings, EveryCodeReadsItsGlobalsInOrder) {
-    int next = 1000;
-    for (const Binding& b : kTable) {
-        if (b.code == LUM_DEBUG_LEVEL) continue; // keep reports visible
-        for (int i = 0; i < b.count; i++)
-            *b.vars[i] = next++;
-        int values[4] = {-7, -7, -7, -7};
-        lumGetIntegerv(b.code, values);
-        for (int i = 0; i < b.count; i++)
-            EXPECT_EQ(values[i], *b.vars[i]) << "code " << b.code;
-        for (int i = b.count; i < 4; i++)
-            EXPECT_EQ(values[i], -7) << "code " << b.code;
-    }
-}
-
-TEST_F(Settings, EveryWritableCodeStoresWithoutChangingTheCallersArray) {
-    for (const Binding& b : kTable) {
-        if (!b.writable || b.code == LUM_WINDOW_SIZE || b.code == LUM_DEBUG_LEVEL) continue;
-        const int values[4] = {11, 12, 13, 14};
-        int copy[4] = {11, 12, 13, 14};
-        CaptureStderr();
-        lumSetIntegerv(b.code, copy);
-        EXPECT_EQ(GetCapturedStderr(), "") << "code " << b.code;
-        for (int i = 0; i < b.count; i++)
-            EXPECT_EQ(*b.vars[i], values[i]) << "code " << b.code;
+// What a code accepts it gives back, as many values as it holds and no
+// more, after every other code has been written too (no two codes share a
+// setting unless one is a whole of parts), and the caller's array stays as
+// it was. The window's size (which resizes the window) and the report
+// threshold (which would hide the reports) have tests of their own; the
+// video input's size is only read.
+TEST_F(Settings, EveryCodeGivesBackWhatItWasGiven) {
+    const auto skipped = [](short code) {
+        return code == LUM_WINDOW_SIZE || code == LUM_DEBUG_LEVEL;
+    };
+    const auto readOnly = [](short code) {
+        return code == LUM_VIDEO_WIDTH || code == LUM_VIDEO_HEIGHT || code == LUM_VIDEO_SIZE;
+    };
+    const auto givenTo = [](short code, int i) { return 1000 + 4 * code + i; };
+    // The parts first, then the wholes, whose values then stand.
+    for (const bool wholes : {false, true})
+        for (const short code : kCodes) {
+            if (skipped(code) || (countOf(code) > 1) != wholes) continue;
+            int given[4];
+            for (int i = 0; i < 4; i++)
+                given[i] = givenTo(code, i);
+            EXPECT_EQ(refused(code, given), readOnly(code)) << "code " << code;
+            EXPECT_EQ(given[0], givenTo(code, 0)) << "the caller's array changed, code " << code;
+        }
+    for (const short code : kCodes) {
+        if (skipped(code) || readOnly(code)) continue;
+        // A part reads what its whole was given last.
+        short from = code;
+        int at = 0;
+        for (const Whole& w : kWholes)
+            for (int i = 0; i < w.count; i++)
+                if (w.parts[i] == code && !readOnly(w.code) && !skipped(w.code))
+                    from = w.code, at = i;
+        int back[4] = {-7, -7, -7, -7};
+        lumGetIntegerv(code, back);
         for (int i = 0; i < 4; i++)
-            EXPECT_EQ(copy[i], values[i]);
+            EXPECT_EQ(back[i], i < countOf(code) ? givenTo(from, at + i) : -7)
+                << "code " << code << " value " << i;
     }
 }
 
-TEST_F(Settings, RectangleWrittenWholeReadsBackOneByOne) {
-    const int rect[4] = {10, 20, 300, 200};
-    lumSetIntegerv(LUM_SCREEN_GRAB_RECT, rect);
-    EXPECT_EQ(lumGetInteger(LUM_SCREEN_GRAB_X), 10);
-    EXPECT_EQ(lumGetInteger(LUM_SCREEN_GRAB_Y), 20);
-    EXPECT_EQ(lumGetInteger(LUM_SCREEN_GRAB_WIDTH), 300);
-    EXPECT_EQ(lumGetInteger(LUM_SCREEN_GRAB_HEIGHT), 200);
+// A code of several values and the codes of its parts are the same settings:
+// each written part reads back in the whole, and a whole written reads back
+// part by part.
+TEST_F(Settings, AWholeReadsItsPartsAndWritesThem) {
+    lumVideoWidth = 320; // the video input's size is only read
+    lumVideoHeight = 240;
+    for (const Whole& w : kWholes) {
+        const bool readOnly = w.code == LUM_VIDEO_SIZE;
+        int value = 10;
+        for (int i = 0; i < w.count && !readOnly; i++, value += 10)
+            lumSetIntegerv(w.parts[i], &value);
+        int whole[4] = {};
+        lumGetIntegerv(w.code, whole);
+        for (int i = 0; i < w.count; i++)
+            EXPECT_EQ(whole[i], readOnly ? (i == 0 ? 320 : 240) : 10 * (i + 1))
+                << "code " << w.code << " part " << i;
+        if (readOnly || w.code == LUM_WINDOW_SIZE) continue; // writing the size resizes
+        const int values[4] = {7, 8, 9, 6};
+        lumSetIntegerv(w.code, values);
+        for (int i = 0; i < w.count; i++)
+            EXPECT_EQ(lumGetInteger(w.parts[i]), values[i]) << "code " << w.code << " part " << i;
+    }
+}
+
+// The registry reads the framework's own state: the window's size as the
+// window reported it, and a time step that the clock divides by.
+TEST_F(Settings, CodesReadWhatTheFrameworkUses) {
+    reshape_cb(640, 480);
+    int size[2] = {};
+    lumGetIntegerv(LUM_WINDOW_SIZE, size);
+    EXPECT_EQ(size[0], 640);
+    EXPECT_EQ(size[1], 480);
+    EXPECT_EQ(lumGetInteger(LUM_WINDOW_WIDTH), 640);
+    EXPECT_EQ(lumGetInteger(LUM_WINDOW_HEIGHT), 480);
+    reshape_cb(1024, 768);
+
+    usleep(20000);
+    const int before = lumCurrentTimeMillis();
+    const int ten = 10;
+    lumSetIntegerv(LUM_TIME_STEP, &ten);
+    const int tenths = lumCurrentTimeMillis();
+    const int one = 1;
+    lumSetIntegerv(LUM_TIME_STEP, &one);
+    const int after = lumCurrentTimeMillis();
+    ASSERT_GE(before, 20);
+    EXPECT_GE(tenths, before / 10);
+    EXPECT_LE(tenths, after / 10);
 }
 
 TEST_F(Settings, UnlistedCodesReportAndTouchNothing) {

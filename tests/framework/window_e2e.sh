@@ -27,6 +27,6 @@ at() { xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper
 for _ in $(seq 50); do [ "$(at)" = "1024x768+0+0 0" ] && break; sleep 0.1; done
 [ "$(at)" = "1024x768+0+0 0" ] || fail "without a window manager the window lies at $(at) (size, place, border)"
 press Escape
-wait_for_exit "$pid" 5; status=$STATUS
+wait_for_exit "$pid" 60; status=$STATUS
 [ "$status" = 0 ] || fail "exit status $status after Escape; stderr: $(cat err.txt)"
 echo "window e2e: 1 passed, 0 failed"

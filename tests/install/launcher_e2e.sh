@@ -132,7 +132,7 @@ start_and_end() {
   wait_for_size "$WIN" 1024x768 || fail "[$*]: the window is $(window_size "$WIN"), not full screen"
   tr '\0' '\n' <"/proc/$PID/cmdline" >"$tmp/args"
   press Escape
-  wait_for_exit "$PID" 10
+  wait_for_exit "$PID" 60
   [ "$STATUS" = 0 ] || fail "[$*]: exit status $STATUS after Escape: $(cat "$tmp/err")"
   PID=
 }
@@ -151,7 +151,10 @@ data_dir() { awk 'prev == "--data" { d = $0 } { prev = $0 } END { print d }' "$t
 kiosk_start_and_end() {
   local want=$1 at
   shift
-  (cd / && exec env PATH=/usr/bin:/bin "$launcher" --kiosk "$@" >"$tmp/out" 2>"$tmp/err") &
+  FRAMES=$tmp/frame-count
+  rm -f "$FRAMES"
+  (cd / && exec env PATH=/usr/bin:/bin WORDSNAKE_FRAME_FILE="$FRAMES" "$launcher" --kiosk "$@" \
+    >"$tmp/out" 2>"$tmp/err") &
   PID=$!
   WIN=$(wait_for_window lum 120) || fail "[$*]: no window: $(cat "$tmp/out" "$tmp/err")"
   for _ in $(seq 100); do
@@ -163,10 +166,10 @@ kiosk_start_and_end() {
   [ "$at" = "$want" ] || fail "[$*]: the window lies at $at, not $want"
   tr '\0' '\n' <"/proc/$PID/cmdline" >"$tmp/args"
   xdotool mousemove "${want##*+}" 10 key Escape
-  sleep 1
+  settle
   kill -0 "$PID" 2>/dev/null || fail "[$*]: Escape ended the kiosk"
   kill -TERM "$PID"
-  wait_for_exit "$PID" 10
+  wait_for_exit "$PID" 60
   [ "$STATUS" = 0 ] || fail "[$*]: exit status $STATUS after SIGTERM: $(cat "$tmp/err")"
   PID=
 }
@@ -282,9 +285,14 @@ stopped_build() { # NAME-OF-WHAT-IS-KILLED SIGNAL
     sleep 0.05
   done
   [ -n "$builder" ] || fail "no build of gcide started: $(cat "$tmp/out" "$tmp/err")"
-  sleep 1
+  # Stopped while it writes: once the first of its files holds something.
+  for _ in $(seq 600); do
+    [ -n "$(find "$cache" -path '*/gcide.new.*' -type f -size +0 2>/dev/null)" ] && break
+    sleep 0.05
+  done
+  [ -n "$(find "$cache" -path '*/gcide.new.*' -type f -size +0)" ] || fail "the build of gcide wrote nothing"
   if [ "$1" = builder ]; then kill -"$2" "$builder"; else kill -"$2" "$PID"; fi
-  wait_for_exit "$PID" 10
+  wait_for_exit "$PID" 60
   PID=
   for _ in $(seq 100); do kill -0 "$builder" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$builder" 2>/dev/null && fail "the builder runs on after the $1 got $2"

@@ -87,10 +87,13 @@ grep -q "unknown option '--bogus'" "$tmp/err" || fail "unknown option: $(cat "$t
 mkdir -p "$root/usr/share/fonts/X11/Type1"
 ln -s "$WS_FONT" "$root/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"
 rm -rf "$home" && mkdir "$home"
+# The stamp is older than anything written from now on: the file system's
+# clock, which moves in steps, has moved past it.
 touch "$tmp/stamp"
-sleep 1
+until touch "$tmp/later" && [ "$tmp/later" -nt "$tmp/stamp" ]; do sleep 0.01; done
+FRAMES=$tmp/frame-count
 (cd / && exec env -u XDG_PICTURES_DIR -u XDG_CONFIG_HOME HOME="$home" PATH=/usr/bin:/bin \
-  "$launcher" >"$tmp/out.txt" 2>"$tmp/err.txt") &
+  WORDSNAKE_FRAME_FILE="$FRAMES" "$launcher" >"$tmp/out.txt" 2>"$tmp/err.txt") &
 PID=$!
 WIN=$(wait_for_window lum 120) || fail "no window: $(cat "$tmp/err.txt")"
 wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN"), not full screen"
@@ -106,14 +109,12 @@ path=$(tr '\0' '\n' <"/proc/$PID/environ" | sed -n 's/^PATH=//p')
   fail "scrsave is not first on the program's PATH ($path)"
 
 xdotool mousemove 512 384
-sleep 1.5
-grab "$pictures" screen-0000.tif
+wait_frames 37
+grab "$pictures" screen-0000.tif "$tmp/out.txt"
 [ "$(stat_of "$pictures/screen-0000.tif" cream)" -gt 500000 ] || fail "the grab shows no background"
 [ "$(stat_of "$pictures/screen-0000.tif" blue)" -gt 500 ] || fail "the grab shows no ring of words"
 [ "$(readlink "/proc/$PID/cwd")" = "$pictures" ] || fail "working directory $(readlink "/proc/$PID/cwd")"
-xdotool key Escape
-wait_for_exit "$PID" 10
-[ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape"
+end_with_escape
 PID=
 head -c 24 "$tmp/out.txt" | grep -qx 'Loading. Please wait...' || fail "stdout: $(head -c 80 "$tmp/out.txt")"
 [ ! -s "$tmp/err.txt" ] || fail "stderr: $(cat "$tmp/err.txt")"

@@ -31,7 +31,7 @@ done
 
 start_program "$dir"
 xdotool mousemove 512 384
-sleep 1
+wait_frames 25
 xdotool key p
 wait_for_line "$dir/out.txt" '^poster-0000\.tif: saved$' 120 >/dev/null || fail "no poster saved: $(cat "$dir/err.txt")"
 read -r w h rest <<<"$("$WS_BUILD_DIR/tests/app/imgstat" "$dir/poster-0000.tif")"
@@ -42,27 +42,23 @@ blue=$(stat_of "$dir/poster-0000.tif" blue)
 xdotool key p
 wait_for_line "$dir/out.txt" '^poster-0001\.tif: saved$' 120 >/dev/null || fail "no second poster"
 # The program goes on after its posters.
-xdotool key g
 grab "$dir" screen-0000.tif
-xdotool key Escape
-wait_for_exit "$PID" 5
-[ "$STATUS" = 0 ] || fail "exit status $STATUS after posters"
+end_with_escape "after posters"
 PID=
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 
 # A folder that can't be written, not even by root: the working directory
 # /proc, with the data files from the work folder.
-( cd /proc && WORDSNAKE_DATA_DIR="$dir" WORDSNAKE_POSTER=1 exec "$prog" >"$dir/out2.txt" 2>"$dir/err2.txt" ) &
+FRAMES=$dir/frame-count
+( cd /proc && WORDSNAKE_DATA_DIR="$dir" WORDSNAKE_POSTER=1 WORDSNAKE_FRAME_FILE=$FRAMES exec "$prog" \
+  >"$dir/out2.txt" 2>"$dir/err2.txt" ) &
 PID=$!
 wait_for_window lum >/dev/null || fail "no window in /proc"
-sleep 1
+wait_frames 25
 xdotool mousemove 512 384 key p
-wait_for_line "$dir/err2.txt" "^can't write poster-0000\.tif: " 30 >/dev/null ||
+wait_for_line "$dir/err2.txt" "^can't write poster-0000\.tif: " 60 >/dev/null ||
   fail "no report of the unwritable folder: $(cat "$dir/err2.txt")"
-sleep 1
-kill -0 "$PID" 2>/dev/null || fail "the program ended after the failed poster"
-xdotool key Escape
-wait_for_exit "$PID" 5
-[ "$STATUS" = 0 ] || fail "exit status $STATUS after the failed poster"
+wait_frames 25 # the program goes on drawing
+end_with_escape "after the failed poster"
 PID=
 echo "poster e2e: passed"

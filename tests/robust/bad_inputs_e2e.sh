@@ -8,10 +8,13 @@ set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 prog=$WS_BUILD_DIR/app/wordsnake
 dirs=()
-# Standard error of a program that may not write into its working directory.
+# Standard error and the frame count of a program that may not write into its
+# working directory.
 TMPDIR_ERR=$(mktemp)
 chmod 666 "$TMPDIR_ERR"
-trap 'kill -9 $PID 2>/dev/null; rm -rf "${dirs[@]}" "$TMPDIR_ERR"' EXIT
+probes=$(mktemp -d)
+chmod 777 "$probes"
+trap 'kill -9 $PID 2>/dev/null; rm -rf "${dirs[@]}" "$TMPDIR_ERR" "$probes"' EXIT
 PID=
 passed=0
 
@@ -25,9 +28,11 @@ fresh() {
 # Pseudo-random bytes, the same on every run.
 noise() { LC_ALL=C awk -v n="$1" -v s="$2" 'BEGIN { srand(s); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'; }
 
-# start CASE DIR: starts the program in DIR and waits for its window.
+# start CASE DIR: starts the program in DIR and waits for its window; sets
+# PID, WIN and FRAMES.
 start() {
-  ( cd "$2" && exec "$prog" >out.txt 2>err.txt ) &
+  FRAMES=$2/frame-count
+  ( cd "$2" && WORDSNAKE_FRAME_FILE=$FRAMES exec "$prog" >out.txt 2>err.txt ) &
   PID=$!
   await "$1" "$2"
 }
@@ -51,11 +56,10 @@ await() {
 runs_on() {
   start "$1" "$2"
   xdotool mousemove 600 300
-  sleep 3
+  wait_frames 75
   grab "$2" screen-0000.tif
   kill -0 "$PID" 2>/dev/null || fail "$1: the program ended"
-  xdotool key Escape
-  wait_for_exit "$PID" 30; [ "$STATUS" = 0 ] || fail "$1: status $STATUS after Escape"
+  end_with_escape "$1"
   [ ! -s "$2/err.txt" ] || fail "$1: standard error says $(head -c 2000 "$2/err.txt")"
   passed=$(( passed + 1 ))
 }
@@ -121,7 +125,8 @@ passed=$(( passed + 1 ))
 dir=$(fresh); chmod 755 "$dir"; chmod 644 "$dir"/*; chmod 555 "$dir"
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
-( cd "$dir" && exec "${as_user[@]}" "$prog" 2>"$TMPDIR_ERR" >/dev/null ) &
+FRAMES=$probes/frame-count
+( cd "$dir" && WORDSNAKE_FRAME_FILE=$FRAMES exec "${as_user[@]}" "$prog" 2>"$TMPDIR_ERR" >/dev/null ) &
 PID=$!
 await "folder not writable" "$dir"
 grab_goes_on "folder not writable" "$TMPDIR_ERR" "can't open screen-0000.tif: Permission denied (errno 13)"
@@ -131,18 +136,18 @@ passed=$(( passed + 1 ))
 # limit sends is ignored, so writes fail as on a full disk): the message, no
 # partly written file, and the program goes on.
 dir=$(fresh)
-( cd "$dir" && trap '' XFSZ && ulimit -f 500 && exec "$prog" >out.txt 2>err.txt ) &
+FRAMES=$dir/frame-count
+( cd "$dir" && trap '' XFSZ && ulimit -f 500 && WORDSNAKE_FRAME_FILE=$FRAMES exec "$prog" >out.txt 2>err.txt ) &
 PID=$!
 await "full disk" "$dir"
 xdotool mousemove 512 384 key g
-for _ in $(seq 100); do [ -s "$dir/err.txt" ] && break; sleep 0.05; done
+wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "full disk: nothing on standard error"
+settle # and nothing more is said
 [ "$(cat "$dir/err.txt")" = "can't write screen-0000.tif" ] ||
   fail "full disk: standard error says $(cat "$dir/err.txt")"
 [ ! -e "$dir/screen-0000.tif" ] || fail "full disk: a partly written grab is left"
-sleep 1
-kill -0 "$PID" 2>/dev/null || fail "full disk: the program ended"
-xdotool key Escape
-wait_for_exit "$PID" 30; [ "$STATUS" = 0 ] || fail "full disk: status $STATUS after Escape"
+wait_frames 25 # the program goes on drawing
+end_with_escape "full disk"
 passed=$(( passed + 1 ))
 
 echo "bad inputs e2e: $passed passed, 0 failed"

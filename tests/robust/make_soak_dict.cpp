@@ -1,8 +1,5 @@
 // make_soak_dict FOLDER [WORDS]: writes index.def and data.def for the soak
 // run (tests/robust/soak.sh) into FOLDER.
-// make_soak_dict --offsets: prints where a Word keeps its ring and where a
-// ring keeps its spin, which turns by a degree on every draw, so that the
-// soak run can count the frames drawn in the running program.
 //
 // "definition" and each letter a to z are defined by WORDS words (400 by
 // default). Each word is a letter and a number: the lookup of "q123" falls
@@ -15,19 +12,11 @@
 //
 // The files are written as the loader reads them: every LF of their content
 // as CR LF.
-#include "Snake.h"
-#include "Word.h"
-
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-// Word and Snake have a virtual function, so offsetof is not guaranteed by the
-// language; the compilers used here give the plain layout offsets.
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 
 namespace {
 
@@ -78,12 +67,8 @@ void writeAsText(const std::string& path, const std::string& content) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: make_soak_dict FOLDER [WORDS] | --offsets\n");
+        fprintf(stderr, "usage: make_soak_dict FOLDER [WORDS]\n");
         return 2;
-    }
-    if (std::string(argv[1]) == "--offsets") {
-        printf("%zu %zu\n", offsetof(Word, mParent), offsetof(Snake, mCircleOffset));
-        return 0;
     }
     const int words = argc > 2 ? atoi(argv[2]) : 400;
     std::string index, data;

@@ -6,11 +6,12 @@
 # SOAK_AFTER seconds after the registry is full.
 #
 # Every SOAK_SAMPLE seconds it records the resident memory (VmRSS), the words
-# registered and the frames drawn, read from the process's memory (the
-# registry's addresses from the symbol table; the frames from the spin of the
-# first ring, a degree a frame within a turn, read every second). It fails
+# registered, read from the process's memory (the registry's addresses from
+# the symbol table), and the frames drawn, which the program writes to its
+# frame file. The user acts once every 25 frames (a second of the program's
+# pace). It fails
 # when the program ends or writes anything to standard error (every sanitizer
-# report lands there), stops drawing, or its registry does not fill; when
+# report lands there), stops drawing (no frame for a minute), or its registry does not fill; when
 # resident memory still grows once the registry has been full for
 # SOAK_SETTLE seconds (the peak of the last half of those samples above the
 # peak of the first half by more than SOAK_GROWTH_KB; single samples vary by
@@ -29,9 +30,9 @@
 # WordNet the user is there for the odd trees and away for the even ones (the
 # view then glides by itself); the soak dictionary's run keeps the user there
 # throughout, so that its two halves show the tree alike and their peaks can
-# be compared. With SOAK_FILM=1 each complete tree is filmed for 4 s,
-# which must give 100 +- 15 frames (at least 1 in a sanitizer build, which
-# draws too slowly for the pace).
+# be compared. With SOAK_FILM=1 each complete tree is filmed for 100 frames,
+# which the film must hold, drawn in no less than the 4 s they last (never
+# faster than the pace; whether a machine keeps up is bench/'s).
 #
 # SOAK_DICT=wordnet grows WordNet's tree (built by the build's mkdict from
 # SOAK_WORDNET) rather than the soak dictionary's: the tree completes at some
@@ -89,9 +90,6 @@ case $SOAK_DICT in
 esac
 cp "$WS_FONT" "$dir/SCALS___.PFB"
 
-read -r parent_offset spin_offset < <("$WS_BUILD_DIR/tests/robust/make_soak_dict" --offsets)
-[ -n "$spin_offset" ] || fail "no field offsets"
-
 if [ -n "$SOAK_REGROW" ]; then export WORDSNAKE_REGROW=$SOAK_REGROW; fi
 start_program "$dir"
 # Addresses in the running program: its load address plus a symbol's value.
@@ -112,26 +110,7 @@ peek() {
   fail "can't read the program's memory (/proc/$PID/mem): run as root, or allow it with" \
     "sysctl kernel.yama.ptrace_scope=0"
 new_word_ptr=$(address_of _ZN8helloApp10newWordPtrE)
-all_words=$(address_of _ZN8helloApp8allWordsE)
 words() { peek "$new_word_ptr" 4 u4; }
-# The spin of the first ring (the ring of the first registered word).
-spin() {
-  local first ring
-  first=$(peek "$(peek "$all_words" 8 u8)" 8 u8)
-  # Before the first draw no word is registered.
-  [ -n "$first" ] && [ "$first" != 0 ] || { echo "$last_spin"; return; }
-  ring=$(peek $(( first + parent_offset )) 8 u8)
-  peek $(( ring + spin_offset )) 4 f4 | awk '{ printf "%d", $1 }'
-}
-frames=0
-last_spin=0
-# Adds the degrees the first ring turned since the last call to the frames.
-count_frames() {
-  local now_spin
-  now_spin=$(spin)
-  frames=$(( frames + (now_spin - last_spin + 360) % 360 ))
-  last_spin=$now_spin
-}
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
 
 # Trees grown after the first, as the program tells them.
@@ -139,28 +118,34 @@ regrowths() { grep -c '^regrowth [0-9]*: a new tree' "$dir/out.txt"; }
 # Trees that stopped growing: a full registry or a complete tree.
 finished() { grep -cE '^(word registry full|tree complete):' "$dir/out.txt"; }
 
-# film N: four seconds of film of tree N, whose frames must keep the pace.
+# film N: a film of tree N over 100 frames, which must hold them all and
+# must not have been drawn faster than the pace.
 films=""
 film() {
-  local name frames started
-  started=$(grep -c '^screen-[0-9]*\.mp4: recording$' "$dir/out.txt")
+  local name filmed started took_ms
+  recordings() { grep -c '^screen-[0-9]*\.mp4: recording$' "$dir/out.txt"; }
+  started=$(recordings)
   xdotool key v
-  sleep 4
+  for _ in $(seq 600); do
+    [ "$(recordings)" -gt "$started" ] && break
+    sleep 0.1
+  done
+  [ "$(recordings)" -gt "$started" ] || fail "v started no film"
+  took_ms=$(( $(date +%s%N) / 1000000 ))
+  wait_frames 100
+  took_ms=$(( $(date +%s%N) / 1000000 - took_ms ))
   xdotool key v
-  [ "$(grep -c '^screen-[0-9]*\.mp4: recording$' "$dir/out.txt")" -gt "$started" ] ||
-    fail "v started no film"
   name=$(grep '^screen-[0-9]*\.mp4: recording$' "$dir/out.txt" | tail -1 | cut -d: -f1)
-  wait_for_line "$dir/out.txt" "^$name: [0-9]+ frames$" 30 >/dev/null || fail "film $name did not end"
-  frames=$(probe "$dir/$name" nb_read_frames)
+  wait_for_line "$dir/out.txt" "^$name: [0-9]+ frames$" 60 >/dev/null || fail "film $name did not end"
+  filmed=$(probe "$dir/$name" nb_read_frames)
   rm -f "$dir/$name" "$dir/$name.log"
-  echo "tree $1 complete: a 4 s film of $frames frames" | tee -a "$SOAK_REPORT"
-  films+=" $frames"
-  local least=85
-  [ "$sanitizer" = 1 ] && least=1
-  # Judged at the end, so that a slow film does not cut the memory figures short.
-  [ "$frames" -ge "$least" ] && [ "$frames" -le 115 ] || slow_films+=" $frames"
+  echo "tree $1 complete: a film of $filmed frames, the 100 waited for drawn in $took_ms ms" |
+    tee -a "$SOAK_REPORT"
+  films+=" $filmed/${took_ms}ms"
+  # Judged at the end, so that a bad film does not cut the memory figures short.
+  [ "$filmed" -ge 100 ] && [ "$took_ms" -ge 3800 ] || bad_films+=" $filmed/${took_ms}ms"
 }
-slow_films=""
+bad_films=""
 filmed=0
 regrowth_rss=()
 
@@ -171,17 +156,13 @@ next_sample=0
 grabs=0
 printf '%8s %10s %6s %8s\n' seconds VmRSS_kB words frames >"$SOAK_REPORT"
 declare -a times rsses
-last_frames=-1
 while :; do
   now=$(( $(date +%s) - start ))
   kill -0 "$PID" 2>/dev/null || fail "the program ended after $now s: $(cat "$dir/err.txt")"
-  count_frames
   [ -s "$dir/err.txt" ] && fail "standard error after $now s: $(head -c 4000 "$dir/err.txt")"
   if [ "$now" -ge "$next_sample" ]; then
-    w=$(words); r=$(rss); f=$frames
+    w=$(words); r=$(rss); f=$(frames)
     printf '%8d %10d %6d %8d\n' "$now" "$r" "$w" "$f" | tee -a "$SOAK_REPORT"
-    [ "$f" -gt "$last_frames" ] || fail "no frame drawn in the $SOAK_SAMPLE s before $now s"
-    last_frames=$f
     times+=("$now"); rsses+=("$r")
     [ -z "$full_at" ] && { [ "$w" -ge "$registry_full" ] || [ "$(finished)" -ge 1 ]; } && full_at=$now
     next_sample=$(( next_sample + SOAK_SAMPLE ))
@@ -207,17 +188,17 @@ while :; do
   # The user: the pointer somewhere, now and then a zoom or a grab; in
   # installation mode with WordNet away for every second tree.
   if [ -n "$SOAK_REGROW" ] && [ "$SOAK_DICT" = wordnet ] && [ $(( $(regrowths) % 2 )) = 1 ]; then
-    sleep 1
+    wait_frames 25
     continue
   fi
   xdotool mousemove $(( RANDOM % 1024 )) $(( RANDOM % 768 ))
   case $(( RANDOM % 12 )) in
-    0) xdotool mousedown 1; sleep 0.3; xdotool mouseup 1 ;;
-    1) xdotool mousedown 3; sleep 0.3; xdotool mouseup 3 ;;
+    0) hold 1 8 ;;
+    1) hold 3 8 ;;
     2) xdotool key g; grabs=$(( grabs + 1 )) ;;
   esac
   # Grabs are counted and then removed, so that the run does not fill the disk.
-  sleep 1
+  wait_frames 25
   find "$dir" -name 'screen-*' -size +2000k -delete
 done
 
@@ -238,12 +219,12 @@ xdotool key Escape
 wait_for_exit "$PID" 60; status=$STATUS
 [ -s "$dir/err.txt" ] && fail "standard error at the end: $(head -c 4000 "$dir/err.txt")"
 [ "$status" = 0 ] || fail "exit status $status after Escape"
-summary="soak: $(( $(date +%s) - start )) s, $frames frames, the first tree full or complete"
+summary="soak: $(( $(date +%s) - start )) s, $(frames) frames, the first tree full or complete"
 summary+=" after $full_at s, $grabs grabs; VmRSS peak ${first_peak} kB, then ${last_peak} kB"
 summary+=" (from $settle_from s on)"
 [ -n "$SOAK_REGROW" ] && summary+="; $(regrowths) regrowths, the first after $regrown_at s;"
 [ -n "$SOAK_REGROW" ] && summary+=" VmRSS at each (kB): ${regrowth_rss[*]}"
-[ -n "$films" ] && summary+="; films of the complete trees (frames in 4 s):$films"
+[ -n "$films" ] && summary+="; films of the complete trees (frames filmed/time of 100 drawn):$films"
 echo "$summary" | tee -a "$SOAK_REPORT"
 [ $(( last_peak - first_peak )) -le "$SOAK_GROWTH_KB" ] ||
   fail "resident memory grew by $(( last_peak - first_peak )) kB after the registry was full"
@@ -254,5 +235,6 @@ if [ -n "$SOAK_REGROW" ] && [ "${#regrowth_rss[@]}" -ge 5 ]; then
   [ "$spread" -le "$SOAK_REGROW_SPREAD_KB" ] ||
     fail "VmRSS at the last five regrowths spreads over $spread kB, above $SOAK_REGROW_SPREAD_KB"
 fi
-[ -z "$slow_films" ] || fail "films of a complete tree not 100 +- 15 frames in 4 s:$slow_films"
+[ -z "$bad_films" ] ||
+  fail "films of a complete tree short of the 100 frames drawn, or drawn faster than the pace:$bad_films"
 echo "soak: 1 passed, 0 failed"

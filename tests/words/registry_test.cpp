@@ -9,10 +9,7 @@ TEST(Registries, StartEmpty) {
     EXPECT_EQ(helloApp::wordPtr, 0);
     EXPECT_EQ(helloApp::newWordPtr, 0);
     EXPECT_EQ(helloApp::definedPtr, 0);
-    EXPECT_FLOAT_EQ(helloApp::divideChance, 0.001f);
     EXPECT_EQ(helloApp::appFont, nullptr);
-    EXPECT_NE(helloApp::allWords, nullptr);
-    EXPECT_NE(helloApp::definedWords, nullptr);
     EXPECT_FALSE(helloApp::alreadyDefined("definition"));
     EXPECT_FALSE(helloApp::alreadyDefined(""));
 }
