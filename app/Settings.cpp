@@ -63,6 +63,10 @@ bool setText(Settings& s, const char* value) {
     return TextLook::parse(value, s.textLook);
 }
 
+bool setStats(Settings& s, const char* value) {
+    return readSwitch(value, s.stats);
+}
+
 bool setKiosk(Settings& s, const char* value) {
     return readSwitch(value, s.kiosk);
 }
@@ -210,6 +214,8 @@ constexpr Rule kRules[] = {
      "posters and films into the working directory"},
     {"frame-file", true, "WORDSNAKE_FRAME_FILE", setFrameFile, nullptr, "a file name", false,
      "be a file name"},
+    {"stats", false, "WORDSNAKE_STATS", setStats, nullptr, nullptr, false,
+     "be 1 (print the frame figures at exit), or 0 or unset (none)"},
     {nullptr, true, "WORDSNAKE_FRAMES", setLastFrame, nullptr, nullptr, false,
      "be a whole number of frames, or be unset"},
 };
@@ -387,6 +393,8 @@ Options (each also read from its variable when the option is not given):
                       (WORDSNAKE_DATA_DIR, an absolute path)
   --output DIR        writes grabs, posters and films into DIR, made when
                       the first is written (WORDSNAKE_OUTPUT)
+  --stats             prints at exit one line of figures: the frames drawn
+                      and the tree's steps, each a second (WORDSNAKE_STATS=1)
   --frame-file FILE   rewrites FILE with the number of frames drawn after
                       each frame, for tests (WORDSNAKE_FRAME_FILE)
   --help              prints this text and ends

@@ -31,6 +31,7 @@ struct Settings {
     std::string frameFile; // the frame probe's file; empty: none
     std::string output;    // grabs, posters, films go there; empty: here
     long lastFrame = 0;    // the page's picture stands still after it; 0 never
+    bool stats = false;    // print the frame figures at exit
 
     // Where a value came from, for messages: "--poster-scale" or
     // "WORDSNAKE_POSTER"; empty for the default.

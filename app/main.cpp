@@ -52,6 +52,16 @@ bool fitScreen(const Settings& settings) {
     return true;
 }
 
+// --stats: the line of figures, as the program ends, however it ends.
+void printRunStats() {
+    const lumRunFigures run = lumRunStats();
+    const double seconds = run.seconds > 0 ? run.seconds : 0;
+    const double per = seconds > 0 ? 1 / seconds : 0;
+    std::printf("frames: %ld drawn in %.1f s (%.1f/s), steps: %ld (%.1f/s)\n", run.frames, seconds,
+                run.frames * per, run.steps, run.steps * per);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 // The program ends through exit rather than a return from main, so that the
@@ -70,6 +80,7 @@ int main(int argc, char** argv) {
     if (settings.hasSeed) lumSrand(settings.seed);
     if (!fitScreen(settings)) std::exit(1);
     if (!lumFrameProbe(settings.frameFile.c_str())) std::exit(1);
+    if (settings.stats) std::atexit(printRunStats);
     // Written files go to the output folder, which becomes the working
     // directory then: the data files are found where they were meant.
     if (!settings.output.empty() && settings.dataDir.empty()) {

@@ -133,7 +133,10 @@ void passive_motion_cb(int x, int y) {
 }
 
 void idle_cb() {
-    if (luApp* app = lumReceiver()) app->idle();
+    if (luApp* app = lumReceiver()) {
+        app->idle();
+        lumCountStep();
+    }
     glutPostRedisplay();
 }
 

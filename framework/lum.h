@@ -161,6 +161,17 @@ std::string lumDisplayProblem();
 // and note says so (empty when there is nothing to say).
 bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string& why,
                               std::string& note);
+// The figures of a run (framework/runstats.cpp): the main loop counts each
+// frame it draws and each step of the application's idle; seconds run from
+// the first frame.
+struct lumRunFigures {
+    long frames = 0;
+    long steps = 0;
+    double seconds = 0;
+};
+void lumCountFrame();
+void lumCountStep();
+lumRunFigures lumRunStats();
 // The folder for grabs, posters and films (an absolute path; empty: the
 // working directory). lumEnterOutputFolder makes it and enters it before the
 // first file is written; false, after saying why on standard error, when it

@@ -62,7 +62,9 @@ void reportProbeFailure() {
 // can no longer be written says so once and stops; the program goes on.
 void displayAndCount() {
     display_cb();
-    if (probePath.empty() || !apValidWindowSize || lumReceiver() == nullptr) return;
+    if (!apValidWindowSize || lumReceiver() == nullptr) return;
+    lumCountFrame();
+    if (probePath.empty()) return;
     if (writeCount(++framesDrawn)) return;
     reportProbeFailure();
     probePath.clear();

@@ -53,6 +53,7 @@ void frame() {
     display_cb();
     busyMs += emscripten_get_now() - start;
     frames++;
+    lumCountFrame();
     due = due + period > now ? due + period : now + period;
 }
 

@@ -123,6 +123,10 @@ TEST(SettingsParse, EachOptionAndEachVariableSetsItsField) {
          {"--output=/srv/pictures"},
          {"WORDSNAKE_OUTPUT", "/srv/pictures"},
          [](const Settings& s) { return s.output == "/srv/pictures"; }},
+        {{"--stats"},
+         {"--stats"},
+         {"WORDSNAKE_STATS", "1"},
+         [](const Settings& s) { return s.stats; }},
         {{"--frame-file", "/tmp/f"},
          {"--frame-file=/tmp/f"},
          {"WORDSNAKE_FRAME_FILE", "/tmp/f"},
@@ -177,9 +181,9 @@ TEST(SettingsParse, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_FALSE(help.outcome.run);
     EXPECT_EQ(help.outcome.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: wordsnake [OPTION]...\n", 0), 0u);
-    for (const char* option :
-         {"--start", "--regrow", "--wander", "--smooth", "--kiosk", "--geometry", "--monitor",
-          "--poster-scale", "--seed", "--data", "--output", "--frame-file", "--help", "--version"})
+    for (const char* option : {"--start", "--regrow", "--wander", "--smooth", "--kiosk",
+                               "--geometry", "--monitor", "--poster-scale", "--seed", "--data",
+                               "--output", "--stats", "--frame-file", "--help", "--version"})
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     const Parsed version = parse({"--version"});
     EXPECT_FALSE(version.outcome.run);
