@@ -1,5 +1,6 @@
 #include "Poster.h"
 
+#include "OffscreenBuffer.h"
 #include "lum.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -15,33 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The framebuffer the tiles are drawn in: colour and depth of one tile.
-struct TileBuffer {
-    GLuint frame = 0, colour = 0, depth = 0;
-
-    bool make(int width, int height) {
-        glGenFramebuffers(1, &frame);
-        glGenRenderbuffers(1, &colour);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, frame);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-
-    ~TileBuffer() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(1, &colour);
-        glDeleteRenderbuffers(1, &depth);
-        glDeleteFramebuffers(1, &frame);
-    }
-};
 
 // The clip matrix (column-major) of the tile whose lower-left pixel is
 // (x, y) and whose size is w x h in a poster of pw x ph pixels: it scales
@@ -126,7 +100,7 @@ bool Poster::render(int width, int height, const std::function<void(const float*
         return false;
     }
     const int tw = std::min(pw, mTileWidth), th = std::min(ph, mTileHeight);
-    TileBuffer tiles;
+    OffscreenBuffer tiles;
     if (!tiles.make(tw, th)) {
         std::fprintf(stderr, "can't write %s: no offscreen buffer of %d x %d pixels\n",
                      name.c_str(), tw, th);

@@ -67,6 +67,53 @@ bool setStats(Settings& s, const char* value) {
     return readSwitch(value, s.stats);
 }
 
+// A decimal number: digits with at most one point, nothing else (no sign,
+// exponent, "inf" or "nan"); false when it is not one.
+bool readDecimal(const char* text, double& value) {
+    int points = 0, digits = 0;
+    for (const char* c = text; *c != '\0'; c++) {
+        if (*c == '.')
+            points++;
+        else if (*c >= '0' && *c <= '9')
+            digits++;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1 || std::strlen(text) > 16) return false;
+    value = std::strtod(text, nullptr);
+    return true;
+}
+
+bool setFilm(Settings& s, const char* value) {
+    if (*value == '\0') return true;
+    double seconds = 0;
+    if (!readDecimal(value, seconds) || !(seconds > 0) || seconds > 3600) return false;
+    s.filmSeconds = seconds;
+    return true;
+}
+
+bool setFilmSize(Settings& s, const char* value) {
+    if (*value == '\0') return true;
+    const char* x = std::strchr(value, 'x');
+    if (x == nullptr) return false;
+    const std::string width(value, x);
+    if (!digitsOnly(width.c_str(), 5) || !digitsOnly(x + 1, 5)) return false;
+    const int w = std::atoi(width.c_str()), h = std::atoi(x + 1);
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    s.filmSize[0] = w;
+    s.filmSize[1] = h;
+    return true;
+}
+
+bool setFilmRate(Settings& s, const char* value) {
+    if (*value == '\0') return true;
+    if (!digitsOnly(value, 3)) return false;
+    const int rate = std::atoi(value);
+    if (rate < 1 || rate > 120) return false;
+    s.filmRate = rate;
+    return true;
+}
+
 bool setKiosk(Settings& s, const char* value) {
     return readSwitch(value, s.kiosk);
 }
@@ -216,6 +263,14 @@ constexpr Rule kRules[] = {
      "be a file name"},
     {"stats", false, "WORDSNAKE_STATS", setStats, nullptr, nullptr, false,
      "be 1 (print the frame figures at exit), or 0 or unset (none)"},
+    {"film", true, "WORDSNAKE_FILM", setFilm, nullptr, "a number of seconds above 0, at most 3600",
+     true, "be a number of seconds above 0, at most 3600, or be unset for no film"},
+    {"film-size", true, "WORDSNAKE_FILM_SIZE", setFilmSize, nullptr,
+     "WIDTHxHEIGHT in pixels, each from 16 to 16384, such as 3840x2160", true,
+     "be WIDTHxHEIGHT in pixels, each from 16 to 16384, or be unset for the screen's size"},
+    {"film-rate", true, "WORDSNAKE_FILM_RATE", setFilmRate, nullptr,
+     "a whole number of frames a second from 1 to 120", true,
+     "be a whole number of frames a second from 1 to 120, or be unset for 25"},
     {nullptr, true, "WORDSNAKE_FRAMES", setLastFrame, nullptr, nullptr, false,
      "be a whole number of frames, or be unset"},
 };
@@ -393,6 +448,15 @@ Options (each also read from its variable when the option is not given):
                       (WORDSNAKE_DATA_DIR, an absolute path)
   --output DIR        writes grabs, posters and films into DIR, made when
                       the first is written (WORDSNAKE_OUTPUT)
+  --film SECONDS      renders a film of the first SECONDS of the tree's
+                      life, frame by frame off screen, into the next free
+                      film-NNNN.mp4 (made by ffmpeg), and ends; the view
+                      drifts through the tree as in installation mode
+                      (WORDSNAKE_FILM)
+  --film-size WxH     the film's size in pixels, the screen's unless given
+                      (WORDSNAKE_FILM_SIZE)
+  --film-rate N       the film's frames a second, 25 unless given
+                      (WORDSNAKE_FILM_RATE)
   --stats             prints at exit one line of figures: the frames drawn
                       and the tree's steps, each a second (WORDSNAKE_STATS=1)
   --frame-file FILE   rewrites FILE with the number of frames drawn after

@@ -164,7 +164,9 @@ helloApp::helloApp(const Settings& settings) : luApp() {
     mCycle = new TreeCycle(settings.regrowMinutes);
     mWander = settings.wander;
     mCompletion = new TreeCompletion();
-    mDrift = new ViewDrift(mCycle->regrows());
+    // The view drifts where nobody may be at the pointer: installation mode
+    // and films.
+    mDrift = new ViewDrift(mCycle->regrows() || settings.filmSeconds > 0);
     mNeverDividing = neverDividingTexts(mStartWord);
     mRegrowths = 0;
     startSnake = nullptr;
@@ -317,13 +319,17 @@ bool helloApp::poster(Poster& to) {
 }
 
 bool helloApp::drawStill(int scale, const float* clip) {
+    return drawBetween(1, scale, clip);
+}
+
+bool helloApp::drawBetween(float t, int scale, const float* clip) {
     if (!once) return false;
     glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_LIGHTING);
-    TextBatch::redraw(posterFont(scale), clip);
+    TextBatch::redrawBetween(t, posterFont(scale), clip);
     drawVeil(mCycle->fade());
     return true;
 }
@@ -400,6 +406,7 @@ void helloApp::regrowTree() {
         mNeverDividing = neverDividingTexts(mStartWord);
     }
     zoomDepth = kStartZoom;
+    TextBatch::forget(); // the pictures of the last steps are of the tree that goes
     delete startSnake;
     startSnake = nullptr;
     wordPtr = 0;

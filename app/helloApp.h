@@ -75,6 +75,9 @@ class helloApp : public luApp {
     // the target's, and the words' glyphs are rasterised for scale times the
     // window's pixels. False before the first frame.
     bool drawStill(int scale, const float* clip);
+    // As drawStill, the picture of the moment t of the way from the frame
+    // before the last (0) to the last (1): a picture between two steps.
+    bool drawBetween(float t, int scale, const float* clip);
 
   private:
     std::string mStartWord;            // the word the tree grows from

@@ -2,6 +2,7 @@
 // and hands it control. Every way the program ends before the main loop is
 // decided here, with its message and status.
 #include "DataFolder.h"
+#include "Film.h"
 #include "Poster.h"
 #include "Settings.h"
 #include "helloApp.h"
@@ -89,11 +90,14 @@ int main(int argc, char** argv) {
     }
     DataFolder::set(settings.dataDir);
     lumSetOutputFolder(settings.output);
+    // A film keeps its own time from the start.
+    if (settings.filmSeconds > 0) lumSetFilmClock(0);
     helloApp* app = new helloApp(settings);
     if (!app->loadError().empty()) {
         std::fputs(app->loadError().c_str(), stderr);
         std::exit(1);
     }
+    if (settings.filmSeconds > 0) std::exit(Film::render(*app, settings));
     app->selfStart();
     std::exit(lumExitStatus());
 }

@@ -26,6 +26,9 @@ class luRecorder {
     static constexpr int bufferCount = 3;
 
     luRecorder();
+    // Ends its film, if one runs, and leaves the recorders that the end of
+    // the process closes.
+    ~luRecorder();
     luRecorder(const luRecorder&) = delete;
     luRecorder& operator=(const luRecorder&) = delete;
 
@@ -34,9 +37,15 @@ class luRecorder {
     // lumWindowHeight). When that can't be done it writes one line on
     // standard error ("can't record: ffmpeg not found", ...) and returns false.
     bool start();
-    // Adds the frame just drawn (the back buffer, before the swap). When the
-    // window has changed size the film ends first; when ffmpeg has ended or
-    // failed, the recording stops with one line on standard error.
+    // Starts a film of width x height pixels at rate frames a second into the
+    // next free "PREFIX-NNNN.mp4", whose frames are read from the bound
+    // framebuffer (a film rendered off screen): it keeps its size whatever
+    // the window does.
+    bool start(const char* prefix, int width, int height, int rate);
+    // Adds the frame just drawn (the back buffer, before the swap; for a film
+    // of its own size, the bound framebuffer). When the window has changed
+    // size a film of the window ends first; when ffmpeg has ended or failed,
+    // the recording stops with one line on standard error.
     void frame();
     // Ends the film: ffmpeg gets the end of its input and is waited for, so
     // the file is complete when this returns. Prints "NAME: N frames" on
@@ -64,9 +73,12 @@ class luRecorder {
     // Ends the recording; failed is true when the writer or ffmpeg failed.
     void finish(bool failed);
 
-    char mName[32];
-    char mLog[40];
-    int mNext; // the number to try first for the next film
+    bool begin(const char* prefix, int width, int height, int rate);
+
+    char mName[40];
+    char mLog[48];
+    bool mFollowsWindow; // a film of the window, which ends when it resizes
+    int mNext;           // the number to try first for the next film
     int mWidth, mHeight;
     pid_t mChild; // ffmpeg, or -1
     int mPipe;    // write end of ffmpeg's standard input

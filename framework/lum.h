@@ -276,6 +276,9 @@ bool lumCloseImageFile(FILE* file, const char* name, bool failed = false);
 // ---------------------------------------------------------------------------
 // Utilities: clock, HSB colour, random numbers.
 int lumCurrentTimeMillis();
+// From now on the clock reads ms (then lumTimeStep of them a tick) until set
+// again: a film's time, which passes as fast as its frames are rendered.
+void lumSetFilmClock(long ms);
 void lumColorHsb(float hue, float saturation, float brightness, float alpha);
 void lumSrand(unsigned seed);
 int lumRand(); // 0 to 32767, the C standard's example generator

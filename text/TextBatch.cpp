@@ -54,6 +54,9 @@ std::vector<Entry> entries;
 std::vector<Group> groups;
 // The texts of the last flush, for redraw.
 std::vector<Entry> lastEntries;
+// The texts of the flush before that: the picture of the step before, which
+// a moment between two steps is drawn from together with the last.
+std::vector<Entry> previousEntries;
 
 // The projection of the frame's texts, read at the first text added.
 float projection[16];
@@ -348,8 +351,14 @@ void TextBatch::flush() {
     makeMipmaps();
     build(entries);
     draw();
+    previousEntries.swap(lastEntries);
     lastEntries.swap(entries);
     entries.clear();
+}
+
+void TextBatch::forget() {
+    previousEntries.clear();
+    lastEntries.clear();
 }
 
 namespace {
@@ -391,9 +400,42 @@ float emPixels(const float* m) {
 
 } // namespace
 
+namespace {
+
+float mix(float from, float to, float t) {
+    return from + (to - from) * t;
+}
+
+// The texts of the moment t of the way from the flush before the last (0) to
+// the last (1): each text of the last flush with its matrix and colour taken
+// that far from where they were; a text new in the last flush as it is.
+std::vector<Entry> entriesBetween(float t) {
+    std::vector<Entry> between = lastEntries;
+    if (t >= 1 || previousEntries.empty()) return between;
+    std::unordered_map<const TextBatch::Quads*, const Entry*> before;
+    for (const Entry& e : previousEntries)
+        before[e.quads] = &e;
+    for (Entry& e : between) {
+        const auto found = before.find(e.quads);
+        if (found == before.end()) continue;
+        const Entry& from = *found->second;
+        for (int i = 0; i < 12; i++)
+            e.m[i] = mix(from.m[i], e.m[i], t);
+        for (int i = 0; i < 4; i++)
+            e.colour[i] = mix(from.colour[i], e.colour[i], t);
+    }
+    return between;
+}
+
+} // namespace
+
 void TextBatch::redraw(GlyphFont* font, const float clip[16], float smallerThan) {
+    redrawBetween(1, font, clip, smallerThan);
+}
+
+void TextBatch::redrawBetween(float t, GlyphFont* font, const float clip[16], float smallerThan) {
     if (lastEntries.empty()) return;
-    std::vector<Entry> again = lastEntries;
+    std::vector<Entry> again = entriesBetween(t);
     if (smallerThan > 0)
         again.erase(std::remove_if(again.begin(), again.end(),
                                    [&](const Entry& e) { return !(emPixels(e.m) < smallerThan); }),

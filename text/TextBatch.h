@@ -64,6 +64,14 @@ class TextBatch {
     // With smallerThan above 0, only the texts whose em is smaller than that
     // many pixels of the window are drawn.
     static void redraw(GlyphFont* font, const float clip[16], float smallerThan = 0);
+    // As redraw, the picture of the moment t of the way from the flush before
+    // the last (0) to the last (1): each text's matrix and colour taken that
+    // far, a text that only the last flush drew as it is. For a picture
+    // between two steps of the tree (a film's frame).
+    static void redrawBetween(float t, GlyphFont* font, const float clip[16],
+                              float smallerThan = 0);
+    // Forgets the texts of the last two flushes (their words are going).
+    static void forget();
 };
 
 #endif

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -68,10 +69,16 @@ void removeIfEmpty(const char* name) {
 } // namespace
 
 luRecorder::luRecorder()
-    : mName(), mLog(), mNext(0), mWidth(0), mHeight(0), mChild(-1), mPipe(-1), mFrames(0),
-      mMainMs(0), mWaitMs(0), mCpuMs(0), mEncoderCpuMs(0), mClosing(false), mFailed(false),
-      mWriter(nullptr) {
+    : mName(), mLog(), mFollowsWindow(true), mNext(0), mWidth(0), mHeight(0), mChild(-1), mPipe(-1),
+      mFrames(0), mMainMs(0), mWaitMs(0), mCpuMs(0), mEncoderCpuMs(0), mClosing(false),
+      mFailed(false), mWriter(nullptr) {
     allRecorders().push_back(this);
+}
+
+luRecorder::~luRecorder() {
+    stop();
+    auto& recorders = allRecorders();
+    recorders.erase(std::remove(recorders.begin(), recorders.end(), this), recorders.end());
 }
 
 void luRecorder::stopAll() {
@@ -81,18 +88,27 @@ void luRecorder::stopAll() {
 
 bool luRecorder::start() {
     if (recording()) return true;
-    if (!lumEnterOutputFolder()) return false;
-    const int width = lumWindowWidth, height = lumWindowHeight;
-    if (width <= 0 || height <= 0) {
+    if (lumWindowWidth <= 0 || lumWindowHeight <= 0) {
         std::fprintf(stderr, "can't record: the window has no size yet\n");
         return false;
     }
+    mFollowsWindow = true;
+    return begin("screen", lumWindowWidth, lumWindowHeight, framesPerSecond);
+}
 
+bool luRecorder::start(const char* prefix, int width, int height, int rate) {
+    if (recording()) return true;
+    mFollowsWindow = false;
+    return begin(prefix, width, height, rate);
+}
+
+bool luRecorder::begin(const char* prefix, int width, int height, int rate) {
+    if (!lumEnterOutputFolder()) return false;
     // The next free name, taken by creating the file: an existing film is
     // never overwritten. ffmpeg then writes over the empty file made here.
     int fd;
     for (;; mNext++) {
-        std::snprintf(mName, sizeof mName, "screen-%04d.mp4", mNext);
+        std::snprintf(mName, sizeof mName, "%s-%04d.mp4", prefix, mNext);
         fd = open(mName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST || mNext >= 9999) break;
     }
@@ -136,18 +152,24 @@ bool luRecorder::start() {
     // smaller one works as well.
     fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
 
-    char size[32];
+    char size[32], frames[16];
     std::snprintf(size, sizeof size, "%dx%d", width, height);
+    std::snprintf(frames, sizeof frames, "%d", rate);
     std::vector<const char*> args = {"ffmpeg",        "-hide_banner", "-nostdin",    "-nostats",
                                      "-loglevel",     "error",        "-f",          "rawvideo",
                                      "-pixel_format", "rgb24",        "-video_size", size,
-                                     "-framerate",    "25",           "-i",          "pipe:0"};
+                                     "-framerate",    frames,         "-i",          "pipe:0"};
     // yuv420p halves the colour resolution both ways: an odd width or height
     // grows by one.
     if (width % 2 || height % 2) args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2"});
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt",
-                             "yuv420p", "-movflags", "+faststart", "-y", mName, nullptr});
-    static_assert(framesPerSecond == 25, "the rate given to ffmpeg");
+    // A film of the window is encoded as fast as it is drawn; a rendered film
+    // has the time for a finer encoding, near what it was drawn as.
+    if (mFollowsWindow)
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18"});
+    else
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "10"});
+    args.insert(args.end(),
+                {"-pix_fmt", "yuv420p", "-movflags", "+faststart", "-y", mName, nullptr});
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -199,7 +221,7 @@ bool luRecorder::start() {
 
 void luRecorder::frame() {
     if (!recording()) return;
-    if (lumWindowWidth != mWidth || lumWindowHeight != mHeight) {
+    if (mFollowsWindow && (lumWindowWidth != mWidth || lumWindowHeight != mHeight)) {
         stop(); // a film keeps one size
         return;
     }

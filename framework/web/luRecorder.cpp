@@ -7,11 +7,17 @@
 #include "luRecorder.h"
 
 luRecorder::luRecorder()
-    : mName(), mLog(), mNext(0), mWidth(0), mHeight(0), mChild(-1), mPipe(-1), mFrames(0),
-      mMainMs(0), mWaitMs(0), mCpuMs(0), mEncoderCpuMs(0), mClosing(false), mFailed(false),
-      mWriter(nullptr) {}
+    : mName(), mLog(), mFollowsWindow(true), mNext(0), mWidth(0), mHeight(0), mChild(-1), mPipe(-1),
+      mFrames(0), mMainMs(0), mWaitMs(0), mCpuMs(0), mEncoderCpuMs(0), mClosing(false),
+      mFailed(false), mWriter(nullptr) {}
+
+luRecorder::~luRecorder() = default;
 
 bool luRecorder::start() {
+    return false;
+}
+
+bool luRecorder::start(const char*, int, int, int) {
     return false;
 }
 

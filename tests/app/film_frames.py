@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Figures of rendered films, decoded by ffmpeg, for app_film_e2e.sh.
+
+  film_frames.py count FILM                 frames in the film
+  film_frames.py repeats FILM W H           consecutive frames that are identical
+  film_frames.py match FAST SLOW W H TOL    the least share of pixels (all three
+      components within TOL/255) over the frames of FAST (60 a second) at the
+      moments of SLOW's (25 a second) frames of every fifth step
+  film_frames.py same A B                   1 when the two films decode alike
+"""
+import subprocess
+import sys
+
+
+def decoded(path):
+    return subprocess.run(['ffmpeg', '-v', 'error', '-i', path, '-f', 'rawvideo',
+                           '-pix_fmt', 'rgb24', '-'], capture_output=True, check=True).stdout
+
+
+def frames(path, width, height):
+    raw = decoded(path)
+    size = width * height * 3
+    return [raw[i:i + size] for i in range(0, len(raw), size)]
+
+
+def share_within(a, b, tolerance):
+    pixels = len(a) // 3
+    close = 0
+    for p in range(0, len(a), 3):
+        if all(abs(a[p + c] - b[p + c]) <= tolerance for c in range(3)):
+            close += 1
+    return close / pixels
+
+
+def main(argv):
+    what = argv[1]
+    if what == 'count':
+        print(int(subprocess.run(
+            ['ffprobe', '-v', 'error', '-count_frames', '-select_streams', 'v:0',
+             '-show_entries', 'stream=nb_read_frames', '-of', 'csv=p=0', argv[2]],
+            capture_output=True, check=True, text=True).stdout.strip()))
+    elif what == 'repeats':
+        shown = frames(argv[2], int(argv[3]), int(argv[4]))
+        print(sum(1 for a, b in zip(shown, shown[1:]) if a == b))
+    elif what == 'match':
+        fast = frames(argv[2], int(argv[4]), int(argv[5]))
+        slow = frames(argv[3], int(argv[4]), int(argv[5]))
+        tolerance = int(argv[6])
+        # Step k's moment, k * 40 ms, is frame k of 25 a second and frame
+        # 2.4 k of 60 a second: a whole frame at every fifth step.
+        least = min(share_within(fast[k * 12 // 5], slow[k], tolerance)
+                    for k in range(0, len(slow), 5) if k * 12 // 5 < len(fast))
+        print(f'{least:.4f}')
+    elif what == 'same':
+        print(1 if decoded(argv[2]) == decoded(argv[3]) else 0)
+    else:
+        sys.exit(f'unknown question {what}')
+
+
+if __name__ == '__main__':
+    main(sys.argv)
