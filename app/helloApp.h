@@ -1,11 +1,19 @@
 // The word-snake application: one ring of words grown from the definition of
 // "Definition", whose words divide into rings of their own definitions. The
 // static members are the state that every word shares.
+//
+// The application owns what it makes: the tree of rings (which owns its
+// words), the dictionary, the fonts it opens and its helpers; it frees them
+// when it goes, and a tree as soon as it is let go. The program keeps its
+// one application until the process ends from inside the main loop, held by
+// the framework (lumRegisterApp); its film recorder is the framework's, which
+// keeps every recorder until the process ends.
 #ifndef HELLOAPP_H
 #define HELLOAPP_H
 
 #include "luApp.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +27,7 @@ class TreeCycle;
 class ViewDrift;
 class Word;
 
-class helloApp : public luApp {
+class helloApp final : public luApp {
   public:
     // Slots of the two registries; at most registrySize - 1 words register.
     static constexpr int registrySize = 10000;
@@ -48,6 +56,11 @@ class helloApp : public luApp {
     static void defined(char* word);
 
     helloApp();
+    // Frees the tree, the dictionary and the fonts; needs the GL context
+    // when the first draw has opened the fonts.
+    ~helloApp();
+    helloApp(const helloApp&) = delete;
+    helloApp& operator=(const helloApp&) = delete;
     void idle() override;
     void draw() override;
     void mouseMove(float x, float y) override;
@@ -79,10 +92,15 @@ class helloApp : public luApp {
     bool mWander;                      // each new tree grows from a word of the last
     int mRegrowths;                    // trees grown after the first
     Poster* mPoster;                   // the posters that `p` renders
+    GlyphFont* mFont = nullptr;        // the text font it opened (appFont while it draws)
+    GlyphFont* mLookFont = nullptr;    // the finer font of smooth text, if any
+    std::map<int, GlyphFont*> mPosterFonts; // the posters' fonts, by raster
 
     void firstDraw();
     void growFirstRing();
     void regrowTree();
+    void releaseTree();
+    GlyphFont* posterFont(int scale);
 };
 
 // State of the application module: zoom, pacing and the view of the last draw.
