@@ -32,9 +32,10 @@ class Snake : public Word {
     Snake(const char* definition, Snake* parent, float around, float rotX, float rotY,
           Dictionary* dict);
     // A ring owns its words, their texts and the rings grown from them: all
-    // go with it. Only a tree that nothing refers to any more is freed (the
-    // registries hold its words), and never between a word's add to the text
-    // batch and the flush.
+    // go with it. Only a tree that nothing refers to any more is freed: the
+    // registries hold its words until they are emptied with it
+    // (helloApp::releaseTree), and the text batch forgets the texts of the
+    // words that go (TextBatch::Quads).
     ~Snake() override;
     // Attaches snake as the child of word, if word is one of this ring's words.
     void replace(Word* word, Snake* snake);

@@ -30,7 +30,8 @@
 
 // ===========================================================================
 // Registries shared by all words: static members and their two operations.
-// The arrays are allocated once, before main, and never released.
+// The arrays are allocated once, before main, and kept for the process's
+// life; the words and texts they point to belong to the tree (releaseTree).
 // ===========================================================================
 
 Word** helloApp::allWords = new Word*[helloApp::registrySize];
@@ -140,11 +141,13 @@ TextLook::Look textLook = TextLook::Plain;
 
 // The smooth look draws with the font rasterised finer, from mipmaps; its
 // layout stays the plain font's. Without the finer font (the page's baked
-// glyphs come at one raster) the plain font's glyphs get the mipmaps.
-void setTextLook() {
-    if (textLook != TextLook::Smooth) return;
-    TextBatch::setLook(GlyphFont::openFiner(TextLook::kSmoothRaster, helloApp::appFont), true,
-                       TextLook::kSmoothBias);
+// glyphs come at one raster) the plain font's glyphs get the mipmaps. Returns
+// the finer font, the caller's to free, or null.
+GlyphFont* setTextLook() {
+    if (textLook != TextLook::Smooth) return nullptr;
+    GlyphFont* finer = GlyphFont::openFiner(TextLook::kSmoothRaster, helloApp::appFont);
+    TextBatch::setLook(finer, true, TextLook::kSmoothBias);
+    return finer;
 }
 
 // Degrees of turn for a pointer position across an extent of the window.
@@ -184,6 +187,25 @@ helloApp::helloApp(const Settings& settings) : luApp() {
 
 const std::string& helloApp::loadError() const {
     return mDictionary->loadError();
+}
+
+// The tree goes first: its words' glyphs come from the fonts. The fonts at
+// finer rasters lay out with the text font, so that goes last.
+helloApp::~helloApp() {
+    releaseTree();
+    mRecorder->stop();
+    for (const auto& [scale, font] : mPosterFonts)
+        delete font;
+    delete mLookFont;
+    if (appFont == mFont) appFont = nullptr;
+    delete mFont;
+    for (char* text : mNeverDividing)
+        delete[] text;
+    delete mDictionary;
+    delete mPoster;
+    delete mDrift;
+    delete mCompletion;
+    delete mCycle;
 }
 
 void helloApp::keyDown(char key) {
@@ -290,23 +312,17 @@ void helloApp::draw() {
 
 // The font of the posters: the text font rasterised again at the poster's
 // scale, up to 4 times the window's raster (which keeps the glyph textures
-// of a large poster small), one for each raster asked for. Null (each text
-// drawn with the glyphs the frame used) at the window's own scale, and where
-// no finer font can be had. Like the text font, they are kept for the
-// program's life: the table is never destroyed, so that no font is lost at
-// exit.
-namespace {
-
-GlyphFont* posterFont(int scale) {
-    static auto* const fonts = new std::map<int, GlyphFont*>();
+// of a large poster small), one for each raster asked for, opened when first
+// asked for and kept with the text font. Null (each text drawn with the
+// glyphs the frame used) at the window's own scale, and where no finer font
+// can be had.
+GlyphFont* helloApp::posterFont(int scale) {
     const int finer = std::min(scale, 4);
     if (finer <= 1) return nullptr;
-    GlyphFont*& font = (*fonts)[finer];
-    if (font == nullptr) font = GlyphFont::openFiner(finer, helloApp::appFont);
+    GlyphFont*& font = mPosterFonts[finer];
+    if (font == nullptr) font = GlyphFont::openFiner(finer, appFont);
     return font;
 }
-
-} // namespace
 
 // The picture of the last frame at the poster's scale: the same texts under
 // each tile's clip matrix, with the poster's glyphs, and the same veil.
@@ -335,13 +351,13 @@ bool helloApp::drawBetween(float t, int scale, const float* clip) {
 }
 
 void helloApp::firstDraw() {
-    appFont = openFont();
+    mFont = appFont = openFont();
     if (appFont == nullptr) {
         // Nothing can be drawn without it: the program ends with status 1.
         lumEndMainLoop(1);
         return;
     }
-    setTextLook();
+    mLookFont = setTextLook();
     growFirstRing();
     mCycle->begin(clockMs());
     frameFirstRing();
@@ -394,24 +410,33 @@ void helloApp::growFrom(const std::string& word) {
         delete[] text;
 }
 
-// Frees the tree that has wound down, with everything it held, empties the
-// registries and grows a new first ring, from the start word or, wandering,
-// from a word of the last tree; the zoom goes back to where it started.
+// Frees the tree with every ring, word and text in it, and empties the
+// registries that point into it, slots included: nothing is left that
+// points to what was freed. The text batch lets go of the words' glyphs as
+// they go (TextBatch::Quads).
+void helloApp::releaseTree() {
+    if (startSnake == nullptr) return; // the registries are the tree's
+    delete startSnake;
+    startSnake = nullptr;
+    std::fill(allWords, allWords + std::max(wordPtr, newWordPtr), nullptr);
+    std::fill(definedWords, definedWords + definedPtr, nullptr);
+    wordPtr = 0;
+    newWordPtr = 0;
+    definedPtr = 0;
+}
+
+// Frees the tree that has wound down, with everything it held, and grows a
+// new first ring, from the start word or, wandering, from a word of the last
+// tree; the zoom goes back to where it started.
 void helloApp::regrowTree() {
+    if (mWander) mStartWord = Wander::pick(mStartWord, *mDictionary);
+    releaseTree();
     if (mWander) {
-        mStartWord = Wander::pick(mStartWord, *mDictionary);
-        // The register of divided texts that held the old ones is emptied below.
         for (char* text : mNeverDividing)
             delete[] text;
         mNeverDividing = neverDividingTexts(mStartWord);
     }
     zoomDepth = kStartZoom;
-    TextBatch::forget(); // the pictures of the last steps are of the tree that goes
-    delete startSnake;
-    startSnake = nullptr;
-    wordPtr = 0;
-    newWordPtr = 0;
-    definedPtr = 0;
     growFirstRing();
     mCycle->begin(clockMs());
     frameFirstRing();

@@ -1,12 +1,20 @@
 // The word-snake application: one ring of words grown from the definition of
 // "Definition", whose words divide into rings of their own definitions. The
 // static members are the state that every word shares.
+//
+// The application owns what it makes: the tree of rings (which owns its
+// words), the dictionary, the fonts it opens and its helpers; it frees them
+// when it goes, and a tree as soon as it is let go. The program keeps its
+// one application until the process ends from inside the main loop, held by
+// the framework (lumRegisterApp); its film recorder is the framework's, which
+// keeps every recorder until the process ends.
 #ifndef HELLOAPP_H
 #define HELLOAPP_H
 
 #include "Settings.h"
 #include "luApp.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +28,7 @@ class TreeCycle;
 class ViewDrift;
 class Word;
 
-class helloApp : public luApp {
+class helloApp final : public luApp {
   public:
     // Slots of the two registries; at most registrySize - 1 words register.
     static constexpr int registrySize = 10000;
@@ -54,6 +62,11 @@ class helloApp : public luApp {
     // Why the dictionary could not be loaded (lines for standard error);
     // empty when it was. The application can't run without it.
     const std::string& loadError() const;
+    // Frees the tree, the dictionary and the fonts; needs the GL context
+    // when the first draw has opened the fonts.
+    ~helloApp();
+    helloApp(const helloApp&) = delete;
+    helloApp& operator=(const helloApp&) = delete;
     void idle() override;
     void draw() override;
     void mouseMove(float x, float y) override;
@@ -91,6 +104,9 @@ class helloApp : public luApp {
     // The window and the zoom that the first ring was last framed for
     // (installation mode); a width of 0 while it was not.
     float mFramedWidth = 0, mFramedHeight = 0, mFramedZoom = 0;
+    GlyphFont* mFont = nullptr;             // the text font it opened (appFont while it draws)
+    GlyphFont* mLookFont = nullptr;         // the finer font of smooth text, if any
+    std::map<int, GlyphFont*> mPosterFonts; // the posters' fonts, by raster
 
     void firstDraw();
     void growFirstRing();
@@ -98,6 +114,8 @@ class helloApp : public luApp {
     void fitZoom();
     void keepFramed();
     void regrowTree();
+    void releaseTree();
+    GlyphFont* posterFont(int scale);
 };
 
 // State of the application module: zoom, pacing and the view of the last draw.

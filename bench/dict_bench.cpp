@@ -83,28 +83,6 @@ const char* lookupBaseline(const Baseline& b, std::string& key, const char* term
 
 // ---- The dictionary --------------------------------------------------------
 
-// The program keeps its one dictionary for good; a benchmark making many
-// gives each one back.
-void release(Dictionary* d) {
-    Hashtable* t = d->mDefinitions;
-    for (int i = 0; i < t->tableLength; i++) {
-        for (HashtableEntry* e = t->table[i]; e;) {
-            HashtableEntry* next = e->next;
-            delete[] e->key;
-            delete static_cast<uint32_t*>(e->value);
-            e->HashtableEntry::~HashtableEntry();
-            ::operator delete(e);
-            e = next;
-        }
-    }
-    delete[] t->table;
-    t->Hashtable::~Hashtable();
-    ::operator delete(t);
-    delete[] d->mDefBuffer;
-    delete[] d->tempTerm;
-    delete d;
-}
-
 // Every word of every definition, cut at single spaces, each definition's
 // first word capitalised as the start term is.
 const std::vector<std::string>& ringWords() {
@@ -141,7 +119,7 @@ void BM_LoadDictionary(benchmark::State& state) {
         Dictionary* d = new Dictionary();
         benchmark::DoNotOptimize(d->mDefinitions->count);
         state.PauseTiming();
-        release(d);
+        delete d;
         state.ResumeTiming();
     }
 }
@@ -171,7 +149,7 @@ void BM_LookupDictionary(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
     state.counters["words"] = static_cast<double>(words.size());
-    release(d);
+    delete d;
 }
 
 // Repeated and interleaved at random (see main), so that the load of a

@@ -2,7 +2,6 @@
 
 #include "Dictionary.h"
 #include "Hashtable.h"
-#include "HashtableEntry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,24 +37,6 @@ template <typename Visit> void forEachWord(const std::string& definition, Visit 
     }
 }
 
-// The table keeps what it holds for the life of the program; the builder
-// makes several and gives each back.
-void release(Hashtable& table) {
-    for (int i = 0; i < table.tableLength; i++) {
-        for (HashtableEntry* entry = table.table[i]; entry;) {
-            HashtableEntry* next = entry->next;
-            delete[] entry->key;
-            // Not through Object, whose destructor is not virtual.
-            entry->~HashtableEntry();
-            ::operator delete(entry);
-            entry = next;
-        }
-    }
-    delete[] table.table;
-    table.table = nullptr;
-    table.tableLength = 0;
-}
-
 // Resolves words to term numbers as Dictionary::lookup resolves them, each
 // distinct word once.
 class Resolver {
@@ -67,7 +48,6 @@ class Resolver {
             mTable.put(terms[i]->c_str(), &mNumbers[i]);
         }
     }
-    ~Resolver() { release(mTable); }
     Resolver(const Resolver&) = delete;
     Resolver& operator=(const Resolver&) = delete;
 

@@ -89,8 +89,7 @@ void DictReader::readIndex(TextReader& index, size_t dataBytes) {
             bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
         if (!valid || offset >= dataBytes) continue;
         line[length - 2] = '\0';
-        // A later record of the same term replaces the earlier offset, which
-        // nothing else refers to.
-        delete static_cast<uint32_t*>(mDictionary->mDefinitions->put(line, new uint32_t(offset)));
+        // A later record of the same term replaces the earlier offset.
+        mDictionary->define(line, offset);
     }
 }

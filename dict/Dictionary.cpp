@@ -15,6 +15,24 @@ Dictionary::Dictionary() {
     load("dictionary.html");
 }
 
+Dictionary::~Dictionary() {
+    delete mDefinitions;
+    delete[] mDefBuffer;
+    delete[] tempTerm;
+}
+
+void Dictionary::define(const char* term, uint32_t offset) {
+    // A term stored again points to its new offset; the old one stays with
+    // the others, unused, until the dictionary goes.
+    mOffsets.push_back(offset);
+    mDefinitions->put(term, &mOffsets.back());
+}
+
+void Dictionary::clear() {
+    mDefinitions->clear();
+    mOffsets.clear();
+}
+
 void Dictionary::load(const char* dictFile) {
     DictReader reader(dictFile, this);
     mLoadError = reader.parse();

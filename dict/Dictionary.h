@@ -1,11 +1,15 @@
 // The term-to-definition store. lookup() never fails: it tries ever shorter
-// beginnings of the term and answers an empty text when none is known.
+// beginnings of the term and answers an empty text when none is known. The
+// dictionary owns its work buffer, its definitions, its term table and the
+// offsets the table points to, and frees them all when it goes.
 #ifndef DICTIONARY_H
 #define DICTIONARY_H
 
 #include "Hashtable.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 
 class Dictionary {
@@ -27,6 +31,15 @@ class Dictionary {
     // Why the files could not be loaded, as lines for standard error; empty
     // when they were.
     const std::string& loadError() const { return mLoadError; }
+    ~Dictionary();
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
+    // Stores term with the offset of its definition in mDefBuffer; a term
+    // stored again takes the later offset.
+    void define(const char* term, uint32_t offset);
+    // Forgets every term, as before loading; the definitions' bytes stay in
+    // mDefBuffer until a load writes over them.
+    void clear();
     // The definition of the longest known beginning of term (lower-cased A to
     // Z), or an empty text. The result lives as long as the program.
     char* lookup(const char* term);
@@ -43,6 +56,9 @@ class Dictionary {
                                   size_t* foundLength = nullptr);
 
   private:
+    // The offsets that mDefinitions points to; a deque keeps each in place
+    // as more are added.
+    std::deque<uint32_t> mOffsets;
     std::string mLoadError;
 
     void load(const char* dictFile);

@@ -1,10 +1,41 @@
 #include "Hashtable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 Hashtable::Hashtable(int initialCapacity) {
     construct(initialCapacity, 0.75f);
+}
+
+Hashtable::~Hashtable() {
+    clear();
+    delete[] table;
+}
+
+void Hashtable::clear() {
+    // Empty buckets are passed over a block at a time, so that a large table
+    // holding few entries (the loader's fuzz target empties its dictionary
+    // for every input) is emptied without a visit to each bucket.
+    const int blockSize = 256;
+    static HashtableEntry* const emptyBlock[blockSize] = {};
+    for (int i = 0; i < tableLength && count > 0;) {
+        const int end = std::min(i + blockSize, tableLength);
+        if (std::memcmp(table + i, emptyBlock, (end - i) * sizeof *table) == 0) {
+            i = end;
+            continue;
+        }
+        for (; i < end; i++) {
+            for (HashtableEntry* e = table[i]; e;) {
+                HashtableEntry* next = e->next;
+                delete e;
+                count--;
+                e = next;
+            }
+            table[i] = nullptr;
+        }
+    }
+    count = 0;
 }
 
 void Hashtable::construct(int zinitialCapacity, float zloadFactor) {

@@ -91,38 +91,14 @@ void writeRaw(const char* name, const std::string& bytes) {
 
 // One dictionary serves every input: allocating and zero-filling its
 // 9,200,000-byte buffer for each one would dominate the run. Between inputs
-// its table is emptied and the used part of its buffer zeroed again.
+// it forgets its terms and the used part of its buffer is zeroed again.
 Dictionary* dictionary = nullptr;
 size_t bufferUsed = 0;
 
-std::vector<std::string> loadedTerms;
-
-// Frees the chains of the buckets that the last input's terms went into
-// (walking all 116000 buckets would dominate the run).
-void emptyTable(Hashtable* t) {
-    for (const std::string& term : loadedTerms) {
-        HashtableEntry*& head =
-            t->table[(Hashtable::hashCode(term.c_str()) & 0x7FFFFFFF) % t->tableLength];
-        for (HashtableEntry* e = head; e;) {
-            HashtableEntry* next = e->next;
-            delete[] e->key;
-            delete static_cast<uint32_t*>(e->value);
-            e->HashtableEntry::~HashtableEntry();
-            ::operator delete(e);
-            e = next;
-        }
-        head = nullptr;
-    }
-    t->count = 0;
-}
-
 Dictionary* reload(const Model& model) {
-    emptyTable(dictionary->mDefinitions);
+    dictionary->clear();
     memset(dictionary->mDefBuffer, 0, bufferUsed);
     bufferUsed = model.data.size();
-    loadedTerms.clear();
-    for (const auto& term : model.terms)
-        loadedTerms.push_back(term.first);
     DictReader reader("dictionary.html", dictionary);
     reader.parse();
     return dictionary;

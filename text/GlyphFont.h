@@ -35,7 +35,8 @@ class GlyphFont {
     GlyphFont() = default;
     GlyphFont(const GlyphFont&) = delete;
     GlyphFont& operator=(const GlyphFont&) = delete;
-    virtual ~GlyphFont() = default;
+    // The text batch forgets what it learnt of the font (TextBatch::forgetFont).
+    virtual ~GlyphFont();
 
     // The advance of a whole text (valid UTF-8), kerned.
     virtual float advance(const char* text) = 0;

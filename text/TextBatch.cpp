@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -300,6 +301,8 @@ TextBatch::Quads::~Quads() {
 }
 
 void TextBatch::Quads::release() {
+    if (added) forgetTexts();
+    added = false;
     delete drawn;
     drawn = nullptr;
     delete[] corners;
@@ -333,6 +336,7 @@ void TextBatch::add(Quads& quads, GlyphFont* font) {
     }
     lumCurrentColor(e.colour);
     entries.push_back(e);
+    quads.added = true;
 }
 
 void TextBatch::flush() {
@@ -354,11 +358,6 @@ void TextBatch::flush() {
     previousEntries.swap(lastEntries);
     lastEntries.swap(entries);
     entries.clear();
-}
-
-void TextBatch::forget() {
-    previousEntries.clear();
-    lastEntries.clear();
 }
 
 namespace {
@@ -457,4 +456,42 @@ void TextBatch::redrawBetween(float t, GlyphFont* font, const float clip[16], fl
     entries.swap(again);
     build(again);
     draw(clip);
+}
+
+void TextBatch::forgetTexts() {
+    entries.clear();
+    lastEntries.clear();
+    previousEntries.clear();
+}
+
+namespace {
+
+// Whether a key of the shapes or the redrawn quads is font's.
+bool keyOf(const std::string& key, const GlyphFont* font) {
+    return key.compare(0, sizeof font, reinterpret_cast<const char*>(&font), sizeof font) == 0;
+}
+
+template <typename Map> void eraseKeysOf(Map& map, const GlyphFont* font) {
+    for (auto i = map.begin(); i != map.end();)
+        i = keyOf(i->first, font) ? map.erase(i) : std::next(i);
+}
+
+void eraseEntriesOf(std::vector<Entry>& list, const GlyphFont* font) {
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [font](const Entry& e) { return e.font == font; }),
+        list.end());
+}
+
+} // namespace
+
+void TextBatch::forgetFont(const GlyphFont* font) {
+    eraseKeysOf(shapes, font);
+    eraseKeysOf(redrawQuads, font);
+    eraseEntriesOf(entries, font);
+    eraseEntriesOf(lastEntries, font);
+    eraseEntriesOf(previousEntries, font);
+    grownTextures.erase(std::remove_if(grownTextures.begin(), grownTextures.end(),
+                                       [font](const auto& grown) { return grown.first == font; }),
+                        grownTextures.end());
+    if (lookFont == font) setLook(nullptr, false);
 }

@@ -11,6 +11,12 @@
 // from the font itself: each character's shape as the font draws it (see
 // GlyphFont::Shape), asked for once, placed where the font's pen stands for
 // it (the font's advances, kerned).
+//
+// The batch holds pointers to the texts' quads and keeps what it learnt of
+// each font; neither outlives its owner. Quads that have been added make the
+// batch forget every text it holds when they are freed (the words of a tree
+// go together), and a font that is freed takes its shapes and texts along.
+// Free a font after the texts drawn with it.
 #ifndef TEXTBATCH_H
 #define TEXTBATCH_H
 
@@ -31,12 +37,14 @@ class TextBatch {
         unsigned* textures = nullptr; // one per quad
         int count = -1;               // quads; -1 until captured
         Quads* drawn = nullptr;       // the same text's quads in the look's font, if any
+        bool added = false;           // added to the batch at some time
 
         Quads() = default;
         Quads(const Quads&) = delete;
         Quads& operator=(const Quads&) = delete;
         ~Quads();
-        // Forgets the capture (the text may have changed), freeing it.
+        // Forgets the capture (the text may have changed), freeing it; the
+        // batch first forgets its texts if these quads were added.
         void release();
     };
 
@@ -70,8 +78,13 @@ class TextBatch {
     // between two steps of the tree (a film's frame).
     static void redrawBetween(float t, GlyphFont* font, const float clip[16],
                               float smallerThan = 0);
-    // Forgets the texts of the last two flushes (their words are going).
-    static void forget();
+    // Forgets the texts added since the last flush and those of the last
+    // flush, which redraw then no longer draws.
+    static void forgetTexts();
+    // Forgets all the batch keeps of font: its shapes, the texts drawn with
+    // it, their quads for redraw, and the look if it is the look's font (the
+    // look is then the plain one). GlyphFont's destructor calls it.
+    static void forgetFont(const GlyphFont* font);
 };
 
 #endif

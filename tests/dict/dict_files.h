@@ -67,15 +67,13 @@ inline std::string record(const std::string& termLine, uint32_t offset) {
     return r;
 }
 
-// A loaded dictionary that gives its buffers back when the test ends.
+// A dictionary loaded for one test, freed when the test ends.
 class LoadedDictionary {
   public:
     LoadedDictionary() : d(new Dictionary()) {}
-    ~LoadedDictionary() {
-        delete[] d->mDefBuffer;
-        delete[] d->tempTerm;
-        delete d;
-    }
+    ~LoadedDictionary() { delete d; }
+    LoadedDictionary(const LoadedDictionary&) = delete;
+    LoadedDictionary& operator=(const LoadedDictionary&) = delete;
     Dictionary* operator->() const { return d; }
     Dictionary* d;
 };

@@ -147,4 +147,30 @@ TEST(Hashtable, KeysAreExactCaseSensitiveCopies) {
     EXPECT_EQ(t.get(""), nullptr);
 }
 
+// Emptied, a table that has grown keeps its buckets and takes keys anew; an
+// empty table empties again. (That a table frees its entries and keys when
+// it goes, the sanitizer build's leak check sees in every test here.)
+TEST(Hashtable, ClearEmptiesEveryBucketAndKeepsTheSize) {
+    Hashtable t(101);
+    const auto k = keys(300); // grows twice
+    for (int i = 0; i < 300; i++)
+        t.put(k[i].c_str(), &values[i]);
+    ASSERT_EQ(t.tableLength, 407);
+    t.clear();
+    EXPECT_EQ(t.count, 0);
+    EXPECT_EQ(t.tableLength, 407);
+    EXPECT_EQ(t.threshold, 305);
+    for (int b = 0; b < t.tableLength; b++)
+        ASSERT_EQ(t.table[b], nullptr) << "bucket " << b;
+    for (const auto& key : k)
+        ASSERT_EQ(t.get(key.c_str()), nullptr) << key;
+    EXPECT_EQ(t.put(k[7].c_str(), &values[300]), nullptr); // a new key again
+    EXPECT_EQ(t.get(k[7].c_str()), &values[300]);
+    EXPECT_EQ(t.count, 1);
+    t.clear();
+    t.clear();
+    EXPECT_EQ(t.count, 0);
+    EXPECT_EQ(t.get(k[7].c_str()), nullptr);
+}
+
 } // namespace

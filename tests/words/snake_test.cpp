@@ -116,7 +116,7 @@ TEST_F(SnakeTest, ContractsOverTwentyOneDrawsThenSettles) {
 TEST_F(SnakeTest, RingsNestFiveDeepAndFadeWithDepth) {
     Snake* parent = nullptr;
     for (int depth = 1; depth <= 5; depth++) {
-        Snake* snake = new Snake("a small feline", parent, 0.5f, 10.0f * depth, 0, dict);
+        Snake* snake = own(new Snake("a small feline", parent, 0.5f, 10.0f * depth, 0, dict));
         EXPECT_EQ(snake->mDepth, depth);
         EXPECT_EQ(snake->mParent, parent);
         EXPECT_FLOAT_EQ(snake->mXRot, 10.0f * depth);

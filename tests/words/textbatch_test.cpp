@@ -1,3 +1,4 @@
+#include "GlyphFont.h"
 #include "TextBatch.h"
 #include "words_support.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -238,6 +241,73 @@ TEST(TextBatch, DrawsTheSamePixelsAsTheFont) {
     ASSERT_GT(covered, 5000);
     EXPECT_LE(differing, covered / 1000) << "of " << covered << " pixels of text";
     EXPECT_LE(most, 3);
+}
+
+// A clip matrix that leaves the frame's picture as it is.
+const float kSameClip[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// The batch holds no text that has gone: quads freed after their flush are
+// not drawn again by redraw, and quads freed before the flush are not drawn
+// by it (in the sanitizer build either would be a use after free).
+TEST(TextBatch, ForgetsTextsThatGo) {
+    GlyphFont* glyphs = testGlyphFont();
+    const auto addCat = [glyphs](TextBatch::Quads& quads) {
+        quads.text = "cat";
+        place(37, 0.6f);
+        TextBatch::add(quads, glyphs);
+    };
+    auto kept = std::make_unique<TextBatch::Quads>();
+    const size_t cat = feedbackOf([&] {
+                           addCat(*kept);
+                           TextBatch::flush();
+                       }).size();
+    ASSERT_GT(cat, 0u);
+    EXPECT_EQ(feedbackOf([] { TextBatch::redraw(nullptr, kSameClip); }).size(), cat);
+    kept.reset();
+    EXPECT_TRUE(feedbackOf([] { TextBatch::redraw(nullptr, kSameClip); }).empty());
+
+    EXPECT_TRUE(feedbackOf([&] {
+                    {
+                        TextBatch::Quads gone;
+                        addCat(gone);
+                    }
+                    TextBatch::flush();
+                }).empty());
+}
+
+// A font over the test font that counts the characters whose shapes it is
+// asked for.
+class CountingFont : public GlyphFont {
+  public:
+    size_t asked = 0;
+
+    float advance(const char* text) override { return testGlyphFont()->advance(text); }
+    float characterAdvance(const char* text) override {
+        return testGlyphFont()->characterAdvance(text);
+    }
+    bool capture(const std::vector<std::string>& characters, std::vector<Shape>& shapes) override {
+        asked += characters.size();
+        return testGlyphFont()->capture(characters, shapes);
+    }
+};
+
+// The batch asks a font for each shape once and keeps it; a font that goes
+// takes its shapes along, so that a font made later at the same address asks
+// for its own rather than drawing the glyphs of the one before.
+TEST(TextBatch, ForgetsTheShapesOfAFontThatGoes) {
+    alignas(CountingFont) unsigned char storage[sizeof(CountingFont)];
+    for (int round = 0; round < 2; round++) {
+        auto* font = new (storage) CountingFont();
+        for (int text = 0; text < 2; text++) {
+            TextBatch::Quads quads;
+            quads.text = "cab";
+            TextBatch::add(quads, font);
+            TextBatch::flush();
+            EXPECT_GT(quads.count, 0) << "round " << round;
+        }
+        EXPECT_EQ(font->asked, 3u) << "round " << round; // c, a and b, once each
+        font->~CountingFont();
+    }
 }
 
 } // namespace

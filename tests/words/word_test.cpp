@@ -6,6 +6,7 @@
 #include <FTGL/ftgl.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -193,7 +194,7 @@ TEST_F(WordTest, WordsOfTheFifthRingNeverDivide) {
     Snake* parent = nullptr;
     for (int depth = 1; depth <= 5; depth++) {
         const std::string definition = "a" + std::to_string(depth) + " b" + std::to_string(depth);
-        parent = new Snake(definition.c_str(), parent, 0.5f, 0, 0, dict);
+        parent = own(new Snake(definition.c_str(), parent, 0.5f, 0, 0, dict));
         rings.push_back(parent);
     }
     Word* deepest = wordAt(rings[4], 0);
@@ -223,7 +224,8 @@ TEST_F(WordTest, WordsOfTheFifthRingNeverDivide) {
 // ---------------------------------------------------------------------------
 // The registry holds at most 9999 words.
 
-// Builds rings of numbered words until count words have been built.
+// Builds rings of numbered words until count words have been built; the
+// caller owns them.
 std::vector<Snake*> buildWords(int count, Dictionary* dict) {
     std::vector<Snake*> rings;
     for (int built = 0; built < count;) {
@@ -239,6 +241,8 @@ std::vector<Snake*> buildWords(int count, Dictionary* dict) {
 
 TEST_F(WordTest, RegistryTakesTheFirst9999Words) {
     const std::vector<Snake*> rings = buildWords(10000, dict);
+    for (Snake* s : rings)
+        own(s);
     EXPECT_EQ(helloApp::newWordPtr, 9999);
     int index = 0;
     for (Snake* s : rings) {
@@ -274,7 +278,8 @@ TEST_F(WordTest, AWordPickedBeforeTheRegistryFillsStillDivides) {
     helloApp::divideChance = 2.0f;
     cat->maybeDivide();
     ASSERT_TRUE(cat->mMarkedForDeath);
-    buildWords(9999 - helloApp::newWordPtr, dict);
+    for (Snake* s : buildWords(9999 - helloApp::newWordPtr, dict))
+        own(s);
     ASSERT_EQ(helloApp::newWordPtr, 9999);
 
     const size_t own = captureFeedback([] { testFont()->Render("cat"); }).size();
@@ -293,7 +298,8 @@ TEST_F(WordTest, AWordPickedBeforeTheRegistryFillsStillDivides) {
 // child must still land at a finite place.
 TEST_F(WordTest, ChildOfAWordAtScaleZeroIsPlacedFinitely) {
     Snake* snake = ring("cat feline");
-    static char text[] = "half";
+    char* text = new char[Snake::wordBufferSize]; // the ring's, as its words' texts are
+    std::strcpy(text, "half");
     Word* half = new Word(text, snake, 200, 160, dict, 0);
     snake->mWords->addElement(half);
     ASSERT_FLOAT_EQ(half->mAround, 0.5f);

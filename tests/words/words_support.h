@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,17 +54,29 @@ void normal(const Polygon& polygon, float out[3]);
 // The colour OpenGL makes current for an HSB colour, channels clamped to 0..1.
 std::vector<float> hsbColour(float hue, float saturation, float brightness, float alpha);
 
-// A fixture with clean registries, the font and the dictionary.
+// A fixture with clean registries, the font and the dictionary. The rings a
+// test builds are its own: they go, with every ring grown from them, when the
+// test ends.
 class WordsTest : public ::testing::Test {
   protected:
     void SetUp() override;
     Dictionary* dict = nullptr;
 
-    // A first ring (no parent) of the given definition.
-    Snake* ring(const char* definition) { return new Snake(definition, nullptr, 0, 0, 0, dict); }
+    // A ring that no word holds, freed with everything it grew at the end.
+    Snake* own(Snake* snake) {
+        mRings.emplace_back(snake);
+        return snake;
+    }
+    // A first ring (no parent) of the given definition, owned by the test.
+    Snake* ring(const char* definition) {
+        return own(new Snake(definition, nullptr, 0, 0, 0, dict));
+    }
     static Word* wordAt(Snake* snake, int i) {
         return static_cast<Word*>(snake->mWords->elementAt(i));
     }
+
+  private:
+    std::vector<std::unique_ptr<Snake>> mRings;
 };
 
 #endif

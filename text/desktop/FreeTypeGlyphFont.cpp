@@ -61,7 +61,10 @@ FreeTypeGlyphFont::FreeTypeGlyphFont(FT_LibraryRec_* library, FT_FaceRec_* face,
                                      GlyphFont* layout)
     : mLibrary(library), mFace(face), mUnit(1.0f / static_cast<float>(factor)), mLayout(layout) {}
 
+// Its glyph textures go with it: the GL context must be current.
 FreeTypeGlyphFont::~FreeTypeGlyphFont() {
+    if (!mTextures.empty())
+        glDeleteTextures(static_cast<GLsizei>(mTextures.size()), mTextures.data());
     FT_Done_Face(mFace);
     FT_Done_FreeType(mLibrary);
 }
@@ -85,6 +88,7 @@ bool FreeTypeGlyphFont::place(int width, int height, int& x, int& y) {
     }
     if (mTexture == 0 || mShelfY + height + 2 * kPadding > kTextureSize) {
         mTexture = newTexture();
+        mTextures.push_back(mTexture);
         mShelfX = mShelfY = mShelfHeight = 0;
     }
     x = mShelfX + kPadding;

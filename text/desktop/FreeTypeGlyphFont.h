@@ -40,9 +40,10 @@ class FreeTypeGlyphFont : public GlyphFont {
     FT_FaceRec_* mFace;
     float mUnit; // the layout's units per pixel of the finer raster
     GlyphFont* mLayout;
-    unsigned mTexture = 0;        // the glyph texture being filled
-    int mShelfX = 0, mShelfY = 0; // where the next glyph goes on the current shelf
-    int mShelfHeight = 0;         // the tallest glyph on the current shelf
+    unsigned mTexture = 0;           // the glyph texture being filled
+    std::vector<unsigned> mTextures; // every glyph texture, deleted with the font
+    int mShelfX = 0, mShelfY = 0;    // where the next glyph goes on the current shelf
+    int mShelfHeight = 0;            // the tallest glyph on the current shelf
 };
 
 #endif
