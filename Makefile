@@ -33,7 +33,7 @@ WEB_PACKAGES := emscripten chromium python3 $(if $(shell command -v node),,nodej
                 $(if $(shell command -v npm),,npm)
 test bench web web-serve web-deps: PACKAGES += $(WEB_PACKAGES)
 
-.PHONY: all display deps build build-run test run data font snapshot poster video package clean format \
+.PHONY: all display deps build build-run test run data font snapshot poster video film package clean format \
         bench fuzz fuzz-campaign test-asan soak soak-screens web web-serve web-deps
 
 SNAPSHOT_SECONDS ?= 60
@@ -258,6 +258,21 @@ VIDEO         ?= $(BUILD)/wordsnake.mp4
 
 video: build-run data font
 	tools/video.sh $(CURDIR)/$(BUILD)/app/wordsnake $(RUNDIR) $(BUILD)/video $(VIDEO) $(VIDEO_SECONDS)
+
+# A film rendered frame by frame rather than recorded: the program under
+# Xvfb renders the first FILM_SECONDS of WordNet's tree at FILM_SIZE and
+# FILM_RATE frames a second (--film), every frame, into $(FILM).
+FILM_SECONDS ?= 60
+FILM_SIZE    ?= 1920x1080
+FILM_RATE    ?= 25
+FILM         ?= $(BUILD)/film.mp4
+FILMDIR      ?= $(BUILD)/film-run
+
+film: build-run data font
+	@rm -rf $(FILMDIR)
+	tests/xrun.sh $(CURDIR)/$(BUILD)/app/wordsnake --data $(abspath $(RUNDIR)) --output $(FILMDIR) \
+	  --film $(FILM_SECONDS) --film-size $(FILM_SIZE) --film-rate $(FILM_RATE) $(ARGS)
+	@mv $(FILMDIR)/film-0000.mp4 $(FILM) && rm -rf $(FILMDIR) && echo "The film is $(FILM)"
 
 # The web page, a static folder: index.html, its script, the program as
 # WebAssembly, and one folder of data files for each dictionary of DICT, each

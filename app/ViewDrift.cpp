@@ -17,7 +17,7 @@ float ViewDrift::fittingZoom(float ringRadius, float width, float height, float 
     if (!(ringRadius > 0) || !(target > 0) || !(eyeDistance > 0)) return 0;
     // A radius R at depth z shows R * D / (D - z) pixels.
     const float zoom = eyeDistance - ringRadius * eyeDistance / target;
-    return std::clamp(zoom, -kFarthest * eyeDistance, (1 - kNearest) * eyeDistance);
+    return std::clamp(zoom, -kFarthest * eyeDistance, 0.0f);
 }
 
 void ViewDrift::beginGlide(double nowMs) {

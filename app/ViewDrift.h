@@ -37,12 +37,13 @@ class ViewDrift {
     // The scene's z translation at which a first ring of ringRadius units,
     // seen from eyeDistance (the distance at which a unit is a pixel), fills
     // kFill of the smaller side of a width x height window across its
-    // radius; never nearer than kNearest of eyeDistance to the eye nor
-    // farther than kFarthest times it. A new tree starts so in installation
-    // mode: a short definition's small ring is not lost in the cream.
+    // radius; never nearer to the eye than the plane where a unit is a pixel
+    // (a small first ring stays small: the rings that grow from it are
+    // larger, and a closer view would lose them off the screen) nor farther
+    // than kFarthest times eyeDistance. A new tree starts so in installation
+    // mode: a long definition's large ring is seen whole.
     static float fittingZoom(float ringRadius, float width, float height, float eyeDistance);
     static constexpr float kFill = 0.45f;
-    static constexpr float kNearest = 0.4f;
     static constexpr float kFarthest = 4.0f;
     // The pointer moved to (px, py) at nowMs: sets the view (x, y).
     void pointerMoved(float px, float py, double nowMs, float& x, float& y);
