@@ -23,7 +23,7 @@ class ViewDrift {
     static constexpr float kReach = 0.125f;   // of the window's width and height, each way
     static constexpr float kMaxSpeed = 0.03f; // window widths a second
     static constexpr float kReturnPx = 400;
-    static constexpr double kWidenMs = 120000;  // the path's reach grows to kReach
+    static constexpr double kWidenMs = 20000;   // the path's reach grows to kReach
     static constexpr double kPeriodXMs = 53000; // the path's periods across and up
     static constexpr double kPeriodYMs = 37000;
 

@@ -6,11 +6,19 @@
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 # One ring of the start word itself, which never divides: the picture
-# changes only by the ring's spin and the view.
-tsv=$(mktemp)
-printf 'definition\t%s\n' "$(printf 'definition %.0s' $(seq 24))" >"$tsv"
-dir=$(make_workdir "$tsv")
-trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir" "$tsv"' EXIT
+# changes only by the ring's spin and the view. Installation mode zooms the
+# ring to fill the screen, so its glide shows the larger the smaller the
+# ring: eight words. Without installation mode the ring of 24 words, whose
+# spin moves the middle of what shows least.
+ring() { # WORDS: a working directory of a ring of WORDS words
+  local tsv
+  tsv=$(mktemp)
+  printf 'definition\t%s\n' "$(printf 'definition %.0s' $(seq "$1"))" >"$tsv"
+  make_workdir "$tsv"
+  rm -f "$tsv"
+}
+dir=$(ring 8)
+trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 
 # The ring's spin moves the middle of its words (centre) by some tens of
 # pixels; a glide or a jump by hundreds.
@@ -51,7 +59,7 @@ echo "with no pointer: the words' middle went as far as $far px from its start b
 # The pointer takes over where the view is, then moves it. A grab holds the
 # last frame drawn: each waits for a frame drawn after the move. The pointer
 # comes in far from the view, so that a view that jumped to it would show.
-xdotool mousemove 100 100
+xdotool mousemove 300 250
 settle
 shot 11; taken=$SHOT
 jump=$(apart "$last" "$taken")
@@ -60,7 +68,7 @@ jump=$(apart "$last" "$taken")
 # towards the view would let the two cancel, by as much as the glide had
 # taken the view away from the pointer.) A short move keeps the words on
 # the screen.
-xdotool mousemove 40 40
+xdotool mousemove 260 210
 settle
 shot 12; moved=$SHOT
 wait_frames 75
@@ -76,7 +84,8 @@ end_with_escape
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 
 # By default the view is the pointer's: still, nothing glides.
-rm -f "$dir"/screen-*
+rm -rf "$dir"
+dir=$(ring 24)
 start_program "$dir"
 xdotool mousemove 520 380
 wait_frames 25

@@ -22,7 +22,10 @@ check_stats() {
   # system's own redraws (the window mapped, resized) and the wind-down's
   # steps, a few at most, the two agree.
   (( steps >= drawn - 4 && steps <= drawn + 6 )) || fail "$1: $steps steps for $drawn frames"
-  awk -v d="$drawn" -v s="$seconds" -v r="$rate" 'BEGIN { exit !(s > 0 && (r - d / s) ^ 2 < 0.5) }' ||
+  # The seconds are shown to a tenth: the rate times them is the count to
+  # within a twentieth of a second's frames.
+  awk -v d="$drawn" -v s="$seconds" -v r="$rate" \
+    'BEGIN { x = r * s - d; exit !(s > 0 && x * x <= (r * 0.05 + 1) ^ 2) }' ||
     fail "$1: $drawn frames in $seconds s is not $rate a second"
 }
 
