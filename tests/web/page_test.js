@@ -1000,6 +1000,9 @@ const visitorChecks = [
 const LAPTOP = { width: 1280, height: 800, deviceScaleFactor: 2 };
 const KIOSK = { width: 1920, height: 1080 };
 const inked = (pixels) => pixels.width * pixels.height - count(pixels, CREAM, 2);
+// Waits until the page has drawn k more frames: input given before has been
+// handled and shows.
+const afterFrames = async (page, k) => whenFrames(page, (await call(page, 'frames')) + k);
 const newPicture = async (page) => {
   await whenFrames(page, (await call(page, 'frames')) + 3);
   return canvasPixels(page);
@@ -1086,10 +1089,12 @@ visitorChecks.push(
       await touch(cdp, 'touchEnd', []);
       await page.waitForFunction(() => document.getElementById('caption').classList.contains('faded'),
                                  { timeout: 3000 });
-      await sleep(400);
+      // Faded all the way: the caption's transition has run out.
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('caption')).opacity === '0',
+                                 { timeout: 5000 });
       await touch(cdp, 'touchStart', [inside]);
       await touch(cdp, 'touchEnd', []);
-      await sleep(200);
+      await afterFrames(page, 3);
       const afterTap = await page.evaluate(() => [document.activeElement.id,
         document.getElementById('caption').classList.contains('faded')]);
       const turn0 = await call(page, 'turn');
@@ -1153,12 +1158,18 @@ visitorChecks.push(
         const bytes = [];
         let holding = true;
         page.on('request', (r) => (holding && /\.(gz|wasm)$/.test(r.url()) ? held.push(r) : r.continue()));
-        page.on('response', async (r) => bytes.push((await r.buffer().catch(() => Buffer.alloc(0))).length +
-                                                    JSON.stringify(r.headers()).length));
+        let reading = 0; // responses whose bodies are still being read
+        page.on('response', async (r) => {
+          reading++;
+          bytes.push((await r.buffer().catch(() => Buffer.alloc(0))).length + JSON.stringify(r.headers()).length);
+          reading--;
+        });
         await page.goto(url + '?seed=' + SEED + '&start=' + encodeURIComponent(value));
         await page.waitForFunction(() => !document.getElementById('loading-note').hidden, { timeout: 10000 });
         const note = await page.$eval('#loading-note', (e) => e.textContent);
-        await sleep(200);
+        // Every response that came before the note, read whole (the program's
+        // and the data's requests are held meanwhile).
+        for (const until = Date.now() + 10000; reading > 0 && Date.now() < until;) await sleep(10);
         const before = bytes.reduce((a, b) => a + b, 0);
         holding = false;
         for (const r of held) r.continue();
@@ -1170,7 +1181,7 @@ visitorChecks.push(
           document.getElementById('grow-word').value]);
         // The note stays through the first move, the form grows a tree.
         await page.mouse.move(500, 400);
-        await sleep(200);
+        await afterFrames(page, 3);
         const stays = !(await captionFaded(page));
         await page.focus('#grow-word');
         await page.$eval('#grow-word', (e) => { e.value = ''; });
@@ -1214,7 +1225,7 @@ visitorChecks.push(
       const cdp = await page.createCDPSession();
       await touch(cdp, 'touchStart', [[900, 600]]);
       await touch(cdp, 'touchEnd', []);
-      await sleep(100);
+      await afterFrames(page, 3);
       states.push(await captionFaded(page));
       await page.close();
       assert.deepStrictEqual(early, [false, false], 'the caption or the hint went at once');
