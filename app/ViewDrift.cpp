@@ -17,10 +17,7 @@ float ViewDrift::fittingZoom(float ringRadius, float width, float height, float 
     if (!(ringRadius > 0) || !(target > 0) || !(eyeDistance > 0)) return 0;
     // A radius R at depth z shows R * D / (D - z) pixels.
     const float zoom = eyeDistance - ringRadius * eyeDistance / target;
-    // At depth z a unit shows as D / (D - z) pixels: no smaller than
-    // kSmallestScale.
-    const float farthest = eyeDistance - eyeDistance / kSmallestScale;
-    return std::clamp(zoom, farthest, 0.0f);
+    return std::clamp(zoom, -kFarthest * eyeDistance, 0.0f);
 }
 
 void ViewDrift::beginGlide(double nowMs) {

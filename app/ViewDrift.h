@@ -40,13 +40,11 @@ class ViewDrift {
     // radius; never nearer to the eye than the plane where a unit is a pixel
     // (a small first ring stays small: the rings that grow from it are
     // larger, and a closer view would lose them off the screen) nor farther
-    // than where its words would show smaller than kSmallestScale of their
-    // size (a long definition's ring may then reach past the screen, its
-    // words large enough to be seen). A new tree starts so in installation
-    // mode.
+    // than kFarthest times eyeDistance (a long definition's ring is seen
+    // whole). A new tree starts so in installation mode.
     static float fittingZoom(float ringRadius, float width, float height, float eyeDistance);
     static constexpr float kFill = 0.45f;
-    static constexpr float kSmallestScale = 0.35f;
+    static constexpr float kFarthest = 4.0f;
     // The pointer moved to (px, py) at nowMs: sets the view (x, y).
     void pointerMoved(float px, float py, double nowMs, float& x, float& y);
     // A frame at nowMs: glides the view (x, y) when the pointer has been

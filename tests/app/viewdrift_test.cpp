@@ -157,15 +157,14 @@ TEST(ViewDrift, ALateFrameDoesNotLeap) {
 TEST(ViewDrift, AFirstRingIsZoomedToFillTheScreen) {
     const float eye = 665.1f; // a 768-pixel-high window at 60 degrees
     const float shown = ViewDrift::kFill * H;
-    for (const float radius : {400.0f, 700.0f, 950.0f}) {
+    for (const float radius : {400.0f, 700.0f, 1200.0f}) {
         const float zoom = ViewDrift::fittingZoom(radius, W, H, eye);
         EXPECT_NEAR(radius * eye / (eye - zoom), shown, 0.5f) << radius;
     }
     // A small ring is not brought nearer than where a unit is a pixel; a
-    // huge one not so far that its words shrink below a third or so.
+    // huge one not farther than the scene reaches.
     EXPECT_FLOAT_EQ(ViewDrift::fittingZoom(2, W, H, eye), 0);
-    const float far = ViewDrift::fittingZoom(1e6f, W, H, eye);
-    EXPECT_NEAR(eye / (eye - far), ViewDrift::kSmallestScale, 1e-4);
+    EXPECT_FLOAT_EQ(ViewDrift::fittingZoom(1e6f, W, H, eye), -ViewDrift::kFarthest * eye);
     // Nothing to go by: no zoom.
     EXPECT_FLOAT_EQ(ViewDrift::fittingZoom(0, W, H, eye), 0);
     EXPECT_FLOAT_EQ(ViewDrift::fittingZoom(100, 0, 0, eye), 0);
