@@ -67,27 +67,11 @@ bool setStats(Settings& s, const char* value) {
     return readSwitch(value, s.stats);
 }
 
-// A decimal number: digits with at most one point, nothing else (no sign,
-// exponent, "inf" or "nan"); false when it is not one.
-bool readDecimal(const char* text, double& value) {
-    int points = 0, digits = 0;
-    for (const char* c = text; *c != '\0'; c++) {
-        if (*c == '.')
-            points++;
-        else if (*c >= '0' && *c <= '9')
-            digits++;
-        else
-            return false;
-    }
-    if (digits == 0 || points > 1 || std::strlen(text) > 16) return false;
-    value = std::strtod(text, nullptr);
-    return true;
-}
-
 bool setFilm(Settings& s, const char* value) {
     if (*value == '\0') return true;
+    // A decimal number above 0, read as the regrow time's minutes are.
     double seconds = 0;
-    if (!readDecimal(value, seconds) || !(seconds > 0) || seconds > 3600) return false;
+    if (!TreeCycle::parseMinutes(value, seconds) || seconds > 3600) return false;
     s.filmSeconds = seconds;
     return true;
 }
