@@ -38,6 +38,14 @@ int randomIndex(int count) {
     return static_cast<int>(draw % count);
 }
 
+// Words of a definition: runs of characters between spaces.
+int wordsIn(const char* text) {
+    int count = 0;
+    for (const char* c = text; *c != '\0'; c++)
+        count += *c != ' ' && (c == text || c[-1] == ' ');
+    return count;
+}
+
 } // namespace
 
 bool Wander::canStart(const char* text, const std::string& lastStart, Dictionary& dict) {
@@ -48,12 +56,14 @@ bool Wander::canStart(const char* text, const std::string& lastStart, Dictionary
 
 std::string Wander::pick(const std::string& lastStart, Dictionary& dict) {
     std::set<std::string> seen; // folded texts already looked at
-    std::vector<const char*> candidates;
+    std::vector<const char*> candidates, full;
     for (int i = 0; i < helloApp::wordPtr; i++) {
         const char* text = helloApp::allWords[i]->mText;
-        if (!seen.insert(folded(text)).second) continue;
-        if (canStart(text, lastStart, dict)) candidates.push_back(text);
+        if (!seen.insert(folded(text)).second || !canStart(text, lastStart, dict)) continue;
+        candidates.push_back(text);
+        if (wordsIn(dict.lookup(text)) >= kFewestWords) full.push_back(text);
     }
     if (candidates.empty()) return lastStart;
-    return candidates[randomIndex(static_cast<int>(candidates.size()))];
+    const std::vector<const char*>& from = full.empty() ? candidates : full;
+    return from[randomIndex(static_cast<int>(from.size()))];
 }

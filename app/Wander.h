@@ -16,8 +16,14 @@ class Wander {
     // more than three letters, is one word, and is not lastStart (letter case
     // aside).
     static bool canStart(const char* text, const std::string& lastStart, Dictionary& dict);
+    // A first ring of a few words is small on the screen until its first
+    // division: words whose definitions have this many words or more are
+    // picked first.
+    static constexpr int kFewestWords = 6;
+
     // A text picked at random among the distinct texts of the registered
-    // words (helloApp::allWords up to wordPtr) that can start a tree;
+    // words (helloApp::allWords up to wordPtr) that can start a tree, those
+    // with a definition of kFewestWords words or more when there are any;
     // lastStart when none can.
     static std::string pick(const std::string& lastStart, Dictionary& dict);
 };

@@ -36,17 +36,29 @@ TEST_F(WanderTest, AStartNeedsADefinitionOfItsOwnMoreThanThreeLettersAndANewWord
 }
 
 // Every word that can start turns up, none that cannot, and never the last
-// start word.
+// start word. Here no definition has six words ("of cats", "little", "a
+// unit of language").
 TEST_F(WanderTest, PicksAtRandomAmongTheWordsThatCanStart) {
-    ring("the Feline cat word, of small small feline word definition");
+    ring("the Feline cat word, of small small feline word");
     helloApp::wordPtr = helloApp::newWordPtr;
     std::map<std::string, int> picks;
     lumSrand(3);
     for (int i = 0; i < 600; i++)
-        picks[Wander::pick("Word", *dict)]++;
+        picks[Wander::pick("definition", *dict)]++;
     ASSERT_EQ(picks.size(), 3u) << "picked: " << testing::PrintToString(picks);
-    for (const char* text : {"Feline", "small", "definition"})
+    for (const char* text : {"Feline", "small", "word"})
         EXPECT_GT(picks[text], 120) << text; // each about 200 of 600
+}
+
+// A word whose definition makes a ring of six words or more ("a statement of
+// the meaning of a word") goes first: a new tree is never a small ring of two
+// words while it could be a larger one.
+TEST_F(WanderTest, AWordOfALongerDefinitionGoesFirst) {
+    ring("the Feline cat word, of small small feline word definition");
+    helloApp::wordPtr = helloApp::newWordPtr;
+    lumSrand(3);
+    for (int i = 0; i < 50; i++)
+        EXPECT_EQ(Wander::pick("Word", *dict), "definition");
 }
 
 TEST_F(WanderTest, WithNoWordThatCanStartTheLastStartStays) {
