@@ -61,7 +61,8 @@ std::string Wander::pick(const std::string& lastStart, Dictionary& dict) {
         const char* text = helloApp::allWords[i]->mText;
         if (!seen.insert(folded(text)).second || !canStart(text, lastStart, dict)) continue;
         candidates.push_back(text);
-        if (wordsIn(dict.lookup(text)) >= kFewestWords) full.push_back(text);
+        const int words = wordsIn(dict.lookup(text));
+        if (words >= kFewestWords && words <= kMostWords) full.push_back(text);
     }
     if (candidates.empty()) return lastStart;
     const std::vector<const char*>& from = full.empty() ? candidates : full;

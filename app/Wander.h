@@ -17,13 +17,16 @@ class Wander {
     // aside).
     static bool canStart(const char* text, const std::string& lastStart, Dictionary& dict);
     // A first ring of a few words is small on the screen until its first
-    // division: words whose definitions have this many words or more are
-    // picked first.
+    // division, and one of a word of many senses a thin circle of small
+    // type: words whose definitions have from kFewestWords to kMostWords
+    // words are picked first.
     static constexpr int kFewestWords = 6;
+    static constexpr int kMostWords = 40;
 
     // A text picked at random among the distinct texts of the registered
     // words (helloApp::allWords up to wordPtr) that can start a tree, those
-    // with a definition of kFewestWords words or more when there are any;
+    // with a definition of kFewestWords to kMostWords words when there are
+    // any;
     // lastStart when none can.
     static std::string pick(const std::string& lastStart, Dictionary& dict);
 };
