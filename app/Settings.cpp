@@ -98,6 +98,16 @@ bool setFilmRate(Settings& s, const char* value) {
     return true;
 }
 
+bool setMotion(Settings& s, const char* value) {
+    if (*value == '\0' || std::strcmp(value, "step") == 0) {
+        s.displayMotion = false;
+        return true;
+    }
+    if (std::strcmp(value, "display") != 0) return false;
+    s.displayMotion = true;
+    return true;
+}
+
 bool setKiosk(Settings& s, const char* value) {
     return readSwitch(value, s.kiosk);
 }
@@ -255,6 +265,9 @@ constexpr Rule kRules[] = {
     {"film-rate", true, "WORDSNAKE_FILM_RATE", setFilmRate, nullptr,
      "a whole number of frames a second from 1 to 120", true,
      "be a whole number of frames a second from 1 to 120, or be unset for 25"},
+    {"motion", true, "WORDSNAKE_MOTION", setMotion, nullptr,
+     "\"display\" (drawn at the display's rate) or \"step\"", true,
+     "be \"display\" (drawn at the display's rate), \"step\" or unset"},
     {nullptr, true, "WORDSNAKE_FRAMES", setLastFrame, nullptr, nullptr, false,
      "be a whole number of frames, or be unset"},
 };
@@ -441,6 +454,10 @@ Options (each also read from its variable when the option is not given):
                       (WORDSNAKE_FILM_SIZE)
   --film-rate N       the film's frames a second, 25 unless given
                       (WORDSNAKE_FILM_RATE)
+  --motion MODE       display: the picture moves at the display's rate,
+                      each frame drawn at its moment between the tree's
+                      steps; step (the default): one picture a step, 25 a
+                      second (WORDSNAKE_MOTION)
   --stats             prints at exit one line of figures: the frames drawn
                       and the tree's steps, each a second (WORDSNAKE_STATS=1)
   --frame-file FILE   rewrites FILE with the number of frames drawn after

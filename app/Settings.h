@@ -27,14 +27,15 @@ struct Settings {
     int posterScale = 0;  // 0: the default, checked against the screen later
     bool hasSeed = false; // else the clock seeds the random numbers
     unsigned seed = 0;
-    std::string dataDir;      // empty: the working directory
-    std::string frameFile;    // the frame probe's file; empty: none
-    std::string output;       // grabs, posters, films go there; empty: here
-    long lastFrame = 0;       // the page's picture stands still after it; 0 never
-    bool stats = false;       // print the frame figures at exit
-    double filmSeconds = 0;   // a film of so many seconds is rendered; 0: none
-    int filmSize[2] = {0, 0}; // its width and height; 0: the screen's
-    int filmRate = 25;        // its frames a second
+    std::string dataDir;        // empty: the working directory
+    std::string frameFile;      // the frame probe's file; empty: none
+    std::string output;         // grabs, posters, films go there; empty: here
+    long lastFrame = 0;         // the page's picture stands still after it; 0 never
+    bool displayMotion = false; // drawn at the display's rate, between the steps
+    bool stats = false;         // print the frame figures at exit
+    double filmSeconds = 0;     // a film of so many seconds is rendered; 0: none
+    int filmSize[2] = {0, 0};   // its width and height; 0: the screen's
+    int filmRate = 25;          // its frames a second
 
     // Where a value came from, for messages: "--poster-scale" or
     // "WORDSNAKE_POSTER"; empty for the default.

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 
 // ===========================================================================
@@ -166,6 +167,7 @@ helloApp::helloApp(const Settings& settings) : luApp() {
                                                                    glutGet(GLUT_SCREEN_HEIGHT)));
     mCycle = new TreeCycle(settings.regrowMinutes);
     mWander = settings.wander;
+    mDisplayMotion = settings.displayMotion;
     mCompletion = new TreeCompletion();
     // The view drifts where nobody may be at the pointer: installation mode
     // and films.
@@ -266,48 +268,104 @@ void helloApp::idle() {
     }
     if (once) mCycle->step(clockMs(), full, !full && mCompletion->complete(), wordPtr);
 
+    mStepTaken = true;
     // Frames start at least frameDelay milliseconds apart: the step sleeps
-    // until the next draw is due.
+    // until the next draw is due (with display motion the main loop paces).
     idleTime = lumWaitForFrame(drawTime, frameDelay);
 }
 
+// Each draw shows the step's picture; with display motion, each draw shows
+// the moment of the frame between the last two steps' pictures, after
+// recording the step's picture when a step has been taken since.
 void helloApp::draw() {
     drawTime = now();
+    if (!mDisplayMotion) {
+        if (!stepPicture(true)) return;
+    } else {
+        const bool step = !once || mStepTaken;
+        mStepTaken = false;
+        if (step && !stepPicture(false)) return;
+        showMoment(lumMotionShare());
+    }
+    mRecorder->frame(); // the finished picture, before the swap shows it
+}
+
+// The picture of a step: a new tree when one is due, the view moved on, the
+// tree drawn (shown, or only recorded by the text batch) and the veil. False
+// when nothing can be drawn (no font: the program is ending).
+bool helloApp::stepPicture(bool show) {
     newWordPtr = wordPtr;
+    bool newTree = !once;
     if (!once) {
         firstDraw();
-        if (!once) return; // no font: the program is ending
-    } else if (mCycle->regrowDue())
+        if (!once) return false;
+    } else if (mCycle->regrowDue()) {
         regrowTree();
+        newTree = true;
+    }
 
-    glClearColor(1.0f, 0.89f, 0.69f, 1.0f); // cream
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (show) {
+        glClearColor(1.0f, 0.89f, 0.69f, 1.0f); // cream
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f);
     mDrift->step(clockMs(), W, H, posX, posY);
     keepFramed();
-
-    // The pointer shifts the scene three units a pixel and turns it a full
-    // turn across the window.
-    glTranslatef((posX - W * 0.5f) * 3 + W * 0.5f, (posY - H * 0.5f) * 3 + H * 0.5f, zoomDepth);
-    viewRotY = turnFor(posX, W);
-    glRotatef(viewRotY, 0, 1, 0);
-    viewRotX = turnFor(posY, H);
-    glRotatef(viewRotX, 0.1f, 0, 0);
+    const View view{posX, posY, zoomDepth};
+    applyView(view);
+    TextBatch::setScene();
 
     glPushMatrix();
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     startSnake->draw();
-    TextBatch::flush();
+    TextBatch::flush(show);
     glPopMatrix();
-    drawVeil(mCycle->fade());
+    // A new tree's first picture has none before it to come from.
+    mBefore = newTree ? StepLook{view, mCycle->fade()} : mLast;
+    mLast = {view, mCycle->fade()};
+    mShownShare = 1;
+    mShownView = view;
+    if (show) drawVeil(mLast.fade);
     mCycle->frameDrawn();
 
     wordPtr = newWordPtr; // words built in this draw are offered divisions from now on
-    mRecorder->frame();   // the finished picture, before the swap shows it
+    return true;
+}
+
+// The pointer shifts the scene three units a pixel and turns it a full turn
+// across the window.
+void helloApp::applyView(const View& view) {
+    glTranslatef((view.x - W * 0.5f) * 3 + W * 0.5f, (view.y - H * 0.5f) * 3 + H * 0.5f, view.zoom);
+    viewRotY = turnFor(view.x, W);
+    glRotatef(viewRotY, 0, 1, 0);
+    viewRotX = turnFor(view.y, H);
+    glRotatef(viewRotX, 0.1f, 0, 0);
+}
+
+// The view of the moment t between the last two steps: the pointer's where
+// a hand leads it, at once; the drift's and the zoom, which move with the
+// steps, taken that far between the two.
+helloApp::View helloApp::viewAt(float t) const {
+    const View& from = mBefore.view;
+    const View& to = mLast.view;
+    View view{posX, posY, from.zoom + (to.zoom - from.zoom) * t};
+    if (mDrift->drifting()) {
+        view.x = from.x + (to.x - from.x) * t;
+        view.y = from.y + (to.y - from.y) * t;
+    }
+    return view;
+}
+
+// A frame of display motion: the picture of its moment, in the window.
+void helloApp::showMoment(float t) {
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    mShownShare = t;
+    mShownView = viewAt(t);
+    drawMoment(t, mShownView, nullptr, identity);
 }
 
 // The font of the posters: the text font rasterised again at the poster's
@@ -335,19 +393,63 @@ bool helloApp::poster(Poster& to) {
 }
 
 bool helloApp::drawStill(int scale, const float* clip) {
-    return drawBetween(1, scale, clip);
+    if (!once) return false;
+    drawMoment(mShownShare, mShownView, posterFont(scale), clip);
+    return true;
 }
 
 bool helloApp::drawBetween(float t, int scale, const float* clip) {
     if (!once) return false;
+    drawMoment(t, viewAt(t), posterFont(scale), clip);
+    return true;
+}
+
+namespace {
+
+// The projection times the scene's model-view of view: what takes the scene
+// to clip coordinates.
+void sceneMatrix(const std::function<void()>& applyView, float out[16]) {
+    float projection[16], modelView[16];
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    lumCameraProjection();
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    applyView();
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glPopMatrix();
+    for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++)
+            out[4 * c + r] = projection[r] * modelView[4 * c] +
+                             projection[4 + r] * modelView[4 * c + 1] +
+                             projection[8 + r] * modelView[4 * c + 2] +
+                             projection[12 + r] * modelView[4 * c + 3];
+}
+
+} // namespace
+
+// The picture of the moment t between the last two steps under view, drawn
+// from the record: the step's own picture again when it is the last step's
+// moment and view; else every text's place in the scene and colour taken
+// that far, under view.
+void helloApp::drawMoment(float t, const View& view, GlyphFont* font, const float* clip) {
     glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_LIGHTING);
-    TextBatch::redrawBetween(t, posterFont(scale), clip);
-    drawVeil(mCycle->fade());
-    return true;
+    if (t >= 1 && view == mLast.view) {
+        TextBatch::redrawBetween(1, font, clip);
+    } else {
+        float scene[16];
+        sceneMatrix([&] { applyView(view); }, scene);
+        TextBatch::redrawBetween(t, font, clip, 0, scene);
+    }
+    drawVeil(mBefore.fade + (mLast.fade - mBefore.fade) * t);
 }
 
 void helloApp::firstDraw() {

@@ -93,6 +93,19 @@ class helloApp final : public luApp {
     bool drawBetween(float t, int scale, const float* clip);
 
   private:
+    // The view of a picture: where the pointer (or the drift) puts the
+    // scene, and the zoom.
+    struct View {
+        float x, y, zoom;
+        bool operator==(const View& o) const { return x == o.x && y == o.y && zoom == o.zoom; }
+    };
+    // What a step's picture was drawn with besides its texts (which the
+    // text batch records): the view and the veil's fade.
+    struct StepLook {
+        View view;
+        float fade;
+    };
+
     std::string mStartWord;            // the word the tree grows from
     std::vector<char*> mNeverDividing; // the texts registered as divided with each tree
     TreeCycle* mCycle;                 // growing, complete, winding down
@@ -107,7 +120,17 @@ class helloApp final : public luApp {
     GlyphFont* mFont = nullptr;             // the text font it opened (appFont while it draws)
     GlyphFont* mLookFont = nullptr;         // the finer font of smooth text, if any
     std::map<int, GlyphFont*> mPosterFonts; // the posters' fonts, by raster
+    bool mDisplayMotion;                    // drawn at the display's rate, between the steps
+    bool mStepTaken = false;                // an idle step has run since the last draw
+    StepLook mBefore{}, mLast{};            // of the step before the last, and of the last
+    float mShownShare = 1;                  // the moment of the last frame shown
+    View mShownView{};                      // and its view
 
+    bool stepPicture(bool show);
+    void applyView(const View& view);
+    View viewAt(float t) const;
+    void showMoment(float t);
+    void drawMoment(float t, const View& view, GlyphFont* font, const float* clip);
     void firstDraw();
     void growFirstRing();
     void frameFirstRing();

@@ -27,6 +27,7 @@ lumPlatformSettings platformSettings(const Settings& settings) {
         platform.area[i] = settings.area[i];
     platform.monitor = settings.monitor;
     platform.lastFrame = settings.lastFrame;
+    platform.displayMotion = settings.displayMotion;
     return platform;
 }
 

@@ -83,11 +83,15 @@ void lumOpenOrvaFrame() {
         const GLfloat light[4] = {viewHalfWidth, viewHalfHeight, viewEyeDistance, 0};
         glLightfv(GL_LIGHT0, GL_POSITION, light);
         glMatrixMode(GL_PROJECTION);
-        gluPerspective(lumScreenFov, viewAspect, viewNear, viewFar);
-        gluLookAt(viewHalfWidth, viewHalfHeight, viewEyeDistance, viewHalfWidth, viewHalfHeight, 0,
-                  0, 1, 0);
+        lumCameraProjection();
         glMatrixMode(GL_MODELVIEW);
     }
+}
+
+void lumCameraProjection() {
+    gluPerspective(lumScreenFov, viewAspect, viewNear, viewFar);
+    gluLookAt(viewHalfWidth, viewHalfHeight, viewEyeDistance, viewHalfWidth, viewHalfHeight, 0, 0,
+              1, 0);
 }
 
 void lumCloseOrvaFrame() {

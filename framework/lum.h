@@ -93,6 +93,10 @@ void frameStepDown();
 void updateOrvaViewConstants();
 void lumOpenOrvaFrame();
 void lumCloseOrvaFrame();
+// Multiplies the current matrix by the camera of the outermost frame (its
+// perspective and eye), as lumOpenOrvaFrame sets the projection: for a
+// matrix of the scene made without opening a frame.
+void lumCameraProjection();
 // Draws in clip coordinates until the matching lumPopClipSpace: saves the
 // projection and model-view matrices and makes both the identity.
 void lumPushClipSpace();
@@ -152,6 +156,7 @@ struct lumPlatformSettings {
     int area[4] = {0, 0, 0, 0}; // x, y, width, height in screen pixels
     int monitor = -1;           // -1: none chosen
     long lastFrame = 0;         // 0: never stands still
+    bool displayMotion = false; // drawn at the display's rate (lumSetDisplayMotion)
 };
 // Why no window can be made, for a message before the toolkit tries (on the
 // desktop: no DISPLAY, or one that does not answer); empty when one can.
@@ -206,6 +211,23 @@ void lumToggleFullScreen(luApp& app);
 // web the main loop itself runs the idle step only when a frame is due,
 // delay milliseconds after the last one, so it returns at once.
 float lumWaitForFrame(float drawTime, int delay);
+// Display motion (off unless set, before lumRunMainLoop): the main loop
+// draws at the display's rate rather than once a step. It runs the idle step
+// only when a step is due, delay milliseconds (of the application's last
+// lumWaitForFrame, which then returns at once) after the last step was due,
+// and the draw at every refresh of the display (on the page: every animation
+// frame). A draw between steps shows the moment lumMotionShare of the way
+// from the picture of the step before the last (0) to the last's (1).
+void lumSetDisplayMotion(bool on);
+bool lumDisplayMotion();
+// How far the frame being drawn is from the step before the last (0) to the
+// last (1): the time since the last step was due, in steps, at most 1; 1
+// without display motion.
+float lumMotionShare();
+// The main loop's idle callback: the application's idle step (idle_cb), or
+// with display motion the pacing to the next refresh and a step when one is
+// due. Kiosk mode's idle callback ends in it.
+void lumIdleCallback();
 // The frame probe, for tests: with a path, the file there holds the count of
 // frames drawn so far (a decimal number and a newline), 0 from this call on,
 // rewritten after each frame; a reader never finds a part of a number. A

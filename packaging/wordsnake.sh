@@ -284,7 +284,7 @@ passed=
 # The program's options that take a value: their values are passed on as
 # they are, never read as options of this command.
 takes_value=" --start --regrow --geometry --monitor --poster-scale --seed --data --output "
-takes_value="$takes_value--film --film-size --film-rate --frame-file "
+takes_value="$takes_value--film --film-size --film-rate --motion --frame-file "
 for argument in "$@"; do
     if [ -n "$dict_next" ]; then
         dict_next=

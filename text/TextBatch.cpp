@@ -26,6 +26,7 @@ struct Entry {
     GlyphFont* font;
     float m[12];
     float colour[4];
+    float local[12]; // the same columns of its model-view within the scene's
 };
 
 // What the vertex array holds for each corner: clip coordinates.
@@ -61,6 +62,9 @@ std::vector<Entry> previousEntries;
 
 // The projection of the frame's texts, read at the first text added.
 float projection[16];
+// The inverse of the scene's model-view (setScene), which takes a text's
+// model-view to its place within the scene; the identity until it is set.
+double sceneInverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // The look: the font whose glyphs are drawn (null: each text's own) and
 // whether its textures are minified from mipmaps.
@@ -312,6 +316,79 @@ void TextBatch::Quads::release() {
     count = -1;
 }
 
+namespace {
+
+void setIdentity(double* m) {
+    for (int i = 0; i < 16; i++)
+        m[i] = i % 5 == 0 ? 1 : 0;
+}
+
+// The inverse of the 4 x 4 matrix m (by columns), by cofactors; false when
+// it has none.
+bool invert(const double* m, double* out) {
+    double c[16];
+    c[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+           m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+    c[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] -
+           m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+    c[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+           m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+    c[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] -
+            m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+    c[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] -
+           m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+    c[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+           m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+    c[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+           m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+    c[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+            m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+    c[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+           m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    c[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+           m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+    c[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+            m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+    c[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+            m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+    c[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
+           m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+    c[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+           m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    c[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+            m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    c[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
+            m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    const double determinant = m[0] * c[0] + m[1] * c[4] + m[2] * c[8] + m[3] * c[12];
+    if (determinant == 0 || !std::isfinite(determinant)) return false;
+    for (int i = 0; i < 16; i++)
+        out[i] = c[i] / determinant;
+    return true;
+}
+
+// The columns x, y and translation (four rows each) of a times the same
+// columns of b: b's, taken by a.
+template <typename A> void timesColumns(const A* a, const float* b, float* out) {
+    const int columns[3] = {0, 1, 3};
+    for (int j = 0; j < 3; j++) {
+        const float* column = b + 4 * columns[j];
+        for (int r = 0; r < 4; r++)
+            out[4 * j + r] = static_cast<float>(a[r] * column[0] + a[4 + r] * column[1] +
+                                                a[8 + r] * column[2] + a[12 + r] * column[3]);
+    }
+}
+
+} // namespace
+
+void TextBatch::setScene() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    double scene[16];
+    for (int i = 0; i < 16; i++)
+        scene[i] = m[i];
+    if (!invert(scene, sceneInverse)) setIdentity(sceneInverse);
+}
+
 void TextBatch::add(Quads& quads, GlyphFont* font) {
     if (quads.count == 0 || quads.text == nullptr) return;
     // OpenGL takes a vertex to clip coordinates by the product of the
@@ -334,12 +411,13 @@ void TextBatch::add(Quads& quads, GlyphFont* font) {
             e.m[4 * j + r] = a[0] * b[0] + a[4] * b[1] + a[8] * b[2] + a[12] * b[3];
         }
     }
+    timesColumns(sceneInverse, m, e.local);
     lumCurrentColor(e.colour);
     entries.push_back(e);
     quads.added = true;
 }
 
-void TextBatch::flush() {
+void TextBatch::flush(bool show) {
     if (entries.empty()) return;
     if (lookFont != nullptr) {
         for (Entry& e : entries) {
@@ -353,11 +431,14 @@ void TextBatch::flush() {
     }
     captureNew();
     makeMipmaps();
-    build(entries);
-    draw();
+    if (show) {
+        build(entries);
+        draw();
+    }
     previousEntries.swap(lastEntries);
     lastEntries.swap(entries);
     entries.clear();
+    setIdentity(sceneInverse);
 }
 
 namespace {
@@ -408,20 +489,35 @@ float mix(float from, float to, float t) {
 // The texts of the moment t of the way from the flush before the last (0) to
 // the last (1): each text of the last flush with its matrix and colour taken
 // that far from where they were; a text new in the last flush as it is.
-std::vector<Entry> entriesBetween(float t) {
+// Under a scene's matrix, each text's place within the scene is taken that
+// far, and the scene's matrix takes it to clip coordinates; else the clip
+// matrices of the two flushes are.
+std::vector<Entry> entriesBetween(float t, const float* scene) {
     std::vector<Entry> between = lastEntries;
-    if (t >= 1 || previousEntries.empty()) return between;
-    std::unordered_map<const TextBatch::Quads*, const Entry*> before;
-    for (const Entry& e : previousEntries)
-        before[e.quads] = &e;
-    for (Entry& e : between) {
-        const auto found = before.find(e.quads);
-        if (found == before.end()) continue;
-        const Entry& from = *found->second;
-        for (int i = 0; i < 12; i++)
-            e.m[i] = mix(from.m[i], e.m[i], t);
-        for (int i = 0; i < 4; i++)
-            e.colour[i] = mix(from.colour[i], e.colour[i], t);
+    if (t < 1 && !previousEntries.empty()) {
+        std::unordered_map<const TextBatch::Quads*, const Entry*> before;
+        for (const Entry& e : previousEntries)
+            before[e.quads] = &e;
+        for (Entry& e : between) {
+            const auto found = before.find(e.quads);
+            if (found == before.end()) continue;
+            const Entry& from = *found->second;
+            for (int i = 0; i < 12; i++) {
+                e.m[i] = mix(from.m[i], e.m[i], t);
+                e.local[i] = mix(from.local[i], e.local[i], t);
+            }
+            for (int i = 0; i < 4; i++)
+                e.colour[i] = mix(from.colour[i], e.colour[i], t);
+        }
+    }
+    if (scene != nullptr) {
+        for (Entry& e : between) {
+            float local[16] = {e.local[0], e.local[1], e.local[2],  e.local[3],
+                               e.local[4], e.local[5], e.local[6],  e.local[7],
+                               0,          0,          1,           0,
+                               e.local[8], e.local[9], e.local[10], e.local[11]};
+            timesColumns(scene, local, e.m);
+        }
     }
     return between;
 }
@@ -432,9 +528,10 @@ void TextBatch::redraw(GlyphFont* font, const float clip[16], float smallerThan)
     redrawBetween(1, font, clip, smallerThan);
 }
 
-void TextBatch::redrawBetween(float t, GlyphFont* font, const float clip[16], float smallerThan) {
+void TextBatch::redrawBetween(float t, GlyphFont* font, const float clip[16], float smallerThan,
+                              const float scene[16]) {
     if (lastEntries.empty()) return;
-    std::vector<Entry> again = entriesBetween(t);
+    std::vector<Entry> again = entriesBetween(t, scene);
     if (smallerThan > 0)
         again.erase(std::remove_if(again.begin(), again.end(),
                                    [&](const Entry& e) { return !(emPixels(e.m) < smallerThan); }),

@@ -53,10 +53,17 @@ class TextBatch {
     // add since the last flush (the frame's, the same for all its texts).
     // quads must live until the next flush.
     static void add(Quads& quads, GlyphFont* font);
-    // Draws everything added since the last flush and empties the batch. The
-    // application flushes at the end of each frame's tree; whatever draws
-    // words by itself calls it after them.
-    static void flush();
+    // The current model-view matrix is the scene's (the view of the pointer,
+    // applied before the tree is drawn): the texts added from now on are
+    // also kept relative to it, so that they can be drawn again under
+    // another view (redrawBetween's scene).
+    static void setScene();
+    // Draws everything added since the last flush and empties the batch; the
+    // texts are kept for redraw. The application flushes at the end of each
+    // frame's tree; whatever draws words by itself calls it after them. With
+    // show false the texts are only kept, not drawn (a picture that is drawn
+    // later from the record, at its own moment).
+    static void flush(bool show = true);
     // The look of the texts from the next flush on: drawn with font's glyphs
     // (the same font at a finer raster, in the same units; null: each text's
     // own font), minified from mipmaps (trilinear) when mipmaps is true, the
@@ -75,9 +82,12 @@ class TextBatch {
     // As redraw, the picture of the moment t of the way from the flush before
     // the last (0) to the last (1): each text's matrix and colour taken that
     // far, a text that only the last flush drew as it is. For a picture
-    // between two steps of the tree (a film's frame).
-    static void redrawBetween(float t, GlyphFont* font, const float clip[16],
-                              float smallerThan = 0);
+    // between two steps of the tree (a film's frame). With a scene matrix
+    // (the projection times the scene's model-view of the moment, by
+    // columns) the texts' places within the scene are taken that far and
+    // drawn under it: the view of the moment, not of the steps.
+    static void redrawBetween(float t, GlyphFont* font, const float clip[16], float smallerThan = 0,
+                              const float scene[16] = nullptr);
     // Forgets the texts added since the last flush and those of the last
     // flush, which redraw then no longer draws.
     static void forgetTexts();

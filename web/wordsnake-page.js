@@ -19,7 +19,8 @@
 // program would refuse is found here, before anything is fetched, and the
 // default tree grows with a note that says why),
 // ?regrow=MINUTES (as WORDSNAKE_REGROW), ?text=smooth (smooth text, as
-// WORDSNAKE_TEXT; its finer glyphs are fetched with the dictionary), and for
+// WORDSNAKE_TEXT; its finer glyphs are fetched with the dictionary),
+// ?motion=display (drawn at every animation frame, as WORDSNAKE_MOTION), and for
 // tests ?seed=N (a fixed random seed) and ?frames=N (the picture stops after
 // N frames).
 (function () {
@@ -622,6 +623,7 @@
         if (frames) m.ENV.WORDSNAKE_FRAMES = frames;
         if (asked !== null && !refused) m.ENV.WORDSNAKE_START = asked;
         if (params.has('regrow')) m.ENV.WORDSNAKE_REGROW = params.get('regrow');
+        if (params.has('motion')) m.ENV.WORDSNAKE_MOTION = params.get('motion');
       }],
       // After main: the program has its dictionary, which finds the term
       // that the caption names.

@@ -54,7 +54,7 @@ void catchEndSignals() {
 
 void kiosk_idle_cb() {
     if (endSignal != 0) endKiosk(endSignal == SIGTERM ? "SIGTERM" : "SIGINT");
-    idle_cb();
+    lumIdleCallback();
 }
 
 void kiosk_keyboard_cb(unsigned char key, int, int) {

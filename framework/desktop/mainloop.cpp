@@ -3,6 +3,14 @@
 // that the program uses a few percent of a core between frames rather than a
 // whole one.
 //
+// With display motion (lumSetDisplayMotion) the loop draws at the display's
+// refresh instead: the idle step runs only when a step of the application is
+// due (a period after the last, without drift; at most one a frame, so that
+// a machine too slow for the display still draws a picture for each step),
+// and the draw at every refresh. The refresh is the driver's when it holds
+// the swaps to it (the GLX swap interval) and frames do come at its rate;
+// else the loop sleeps from one refresh to the next at the screen's rate.
+//
 // The loop also keeps the frame probe (lumFrameProbe): when it is on, the
 // count of frames drawn is written to a file after each frame, so that a test
 // can wait for frames rather than for seconds.
@@ -11,6 +19,7 @@
 // DEPENDENCIES: freeglut, POSIX clock_nanosleep on CLOCK_MONOTONIC, open,
 // write and rename.
 #include "lum.h"
+#include "refresh.h"
 
 #include <GL/freeglut.h>
 #include <fcntl.h>
@@ -105,11 +114,109 @@ void sleepUntil(float due) {
         clock_nanosleep(CLOCK_MONOTONIC, 0, &nap, nullptr);
 }
 
+// ---- Display motion ------------------------------------------------------
+
+bool displayMotion = false;
+int64_t stepNs = 40000000; // the application's step, from its last wait
+int64_t stepDueNs = -1;    // when the next step is due; -1 before the first
+int64_t lastStepNs = 0;    // when the last step was due
+int64_t refreshNs = 0;     // the display's refresh period; 0 until the first frame
+int64_t nextRefreshNs = 0; // when the next frame is due, pacing by sleep
+bool swapsPaced = false;   // the driver's swaps hold the frames to the refresh
+int64_t swapTrialStartNs = 0;
+int swapTrialFrames = -1; // frames since the swap interval was set; -1: done
+
+// Frames drawn without pacing while the loop finds out whether the driver's
+// swaps keep to the refresh.
+constexpr int kSwapTrialFrames = 30;
+// Refreshes that a frame late by as many may make up.
+constexpr int kCatchUpRefreshes = 2;
+
+void sleepUntilNs(int64_t due) {
+    const timespec until = toTimespec(due);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+// On the first frame: the display's rate, and the driver's swap interval
+// when it has one (tried for kSwapTrialFrames frames).
+void startRefresh() {
+    refreshNs = static_cast<int64_t>(1e9 / lumRefreshRate());
+    swapsPaced = lumSyncSwapsToRefresh();
+    swapTrialFrames = swapsPaced ? 0 : -1;
+    swapTrialStartNs = monotonicNs();
+    nextRefreshNs = swapTrialStartNs;
+}
+
+// Whether the swaps of the trial came no faster than the display's rate
+// allows (a virtual screen's swap returns at once).
+void judgeSwapTrial(int64_t now) {
+    if (swapTrialFrames < 0 || ++swapTrialFrames < kSwapTrialFrames) return;
+    const int64_t least = refreshNs * kSwapTrialFrames * 8 / 10;
+    swapsPaced = now - swapTrialStartNs >= least;
+    swapTrialFrames = -1;
+    nextRefreshNs = now;
+}
+
+// Waits for the next refresh, unless the driver's swaps do.
+void paceToRefresh() {
+    if (refreshNs == 0) startRefresh();
+    const int64_t now = monotonicNs();
+    judgeSwapTrial(now);
+    if (swapsPaced) return;
+    nextRefreshNs += refreshNs;
+    if (nextRefreshNs > now) {
+        sleepUntilNs(nextRefreshNs);
+        return;
+    }
+    // Behind: a frame at once. A refresh or two lost to a busy machine are
+    // made up; more start the count of refreshes afresh from now.
+    if (nextRefreshNs < now - kCatchUpRefreshes * refreshNs) nextRefreshNs = now;
+}
+
+// The idle callback with display motion: a frame each refresh, a step of the
+// application when one is due.
+void idleAtRefresh() {
+    paceToRefresh();
+    const int64_t now = monotonicNs();
+    if (stepDueNs < 0) stepDueNs = now;
+    if (now < stepDueNs) {
+        glutPostRedisplay();
+        return;
+    }
+    lastStepNs = stepDueNs;
+    stepDueNs += stepNs;
+    if (stepDueNs < now) stepDueNs = now; // behind: a step each frame, no burst
+    idle_cb();
+}
+
 } // namespace
 
 void lumRegisterLoopCallbacks() {
     glutDisplayFunc(displayAndCount);
-    glutIdleFunc(idle_cb);
+    glutIdleFunc(lumIdleCallback);
+}
+
+void lumIdleCallback() {
+    if (displayMotion)
+        idleAtRefresh();
+    else
+        idle_cb();
+}
+
+void lumSetDisplayMotion(bool on) {
+    displayMotion = on;
+}
+
+bool lumDisplayMotion() {
+    return displayMotion;
+}
+
+float lumMotionShare() {
+    if (!displayMotion || stepDueNs < 0) return 1;
+    const double share =
+        static_cast<double>(monotonicNs() - lastStepNs) / static_cast<double>(stepNs);
+    return static_cast<float>(share < 0 ? 0 : share > 1 ? 1 : share);
 }
 
 void lumRunMainLoop() {
@@ -130,6 +237,11 @@ int lumExitStatus() {
 }
 
 float lumWaitForFrame(float drawTime, int delay) {
+    if (displayMotion) {
+        // The loop paces the steps itself.
+        stepNs = static_cast<int64_t>(delay > 0 ? delay : 1) * 1000000;
+        return now();
+    }
     float time = now();
     while (static_cast<float>(delay) > std::fabs(drawTime - time)) {
         sleepUntil(drawTime + static_cast<float>(delay));

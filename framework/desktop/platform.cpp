@@ -1,4 +1,4 @@
-// What the run's settings ask of the desktop: kiosk mode, and the part of the
+// What the run's settings ask of the desktop: kiosk mode, the motion, and the part of the
 // screen the window fills, named by a geometry or by a monitor's number as
 // xrandr --listmonitors numbers them. Checked against the X screen once,
 // before the window opens.
@@ -77,6 +77,7 @@ std::string lumDisplayProblem() {
 bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string& why,
                               std::string& note) {
     lumSetKioskMode(settings.kiosk);
+    lumSetDisplayMotion(settings.displayMotion);
     int area[4];
     bool hasArea = settings.hasArea;
     if (hasArea) {

@@ -12,6 +12,10 @@
 // reduced motion); a still picture is drawn again, without an idle step, when
 // the canvas changes size, which clears it.
 //
+// With display motion (?motion=display) the loop draws at every animation
+// frame instead, and runs the idle step only on those at or after a step's
+// time; a draw between steps shows its moment between them (lumMotionShare).
+//
 // LIMITATIONS: a frame starts up to one animation frame (16.7 ms at 60 Hz)
 // after it is due; the idle step never waits.
 // DEPENDENCIES: emscripten_set_main_loop (requestAnimationFrame),
@@ -37,6 +41,8 @@ long frames = 0;        // frames drawn
 double busyMs = 0;      // main-thread time spent in the idle steps and draws
 long lastFrame = 0;     // frames after which the loop stops drawing; 0: never
 bool redrawDue = false; // a still picture is to be drawn again
+bool displayMotion = false;
+float lastStepDue = 0; // when the last step was due, with display motion
 
 bool still() {
     return lastFrame > 0 && frames >= lastFrame;
@@ -47,14 +53,19 @@ void frame() {
     const auto now = static_cast<float>(lumCurrentTimeMillis());
     if (still() && redrawDue) display_cb();
     redrawDue = false;
-    if (now < due || still()) return;
+    if (still()) return;
+    const bool stepDue = now >= due;
+    if (!stepDue && !displayMotion) return;
     const double start = emscripten_get_now();
-    idle_cb();
+    if (stepDue) {
+        idle_cb();
+        lastStepDue = due > 0 && due + period > now ? due : now;
+        due = due + period > now ? due + period : now + period;
+    }
     display_cb();
     busyMs += emscripten_get_now() - start;
     frames++;
     lumCountFrame();
-    due = due + period > now ? due + period : now + period;
 }
 
 } // namespace
@@ -87,6 +98,24 @@ float lumWaitForFrame(float, int delay) {
     return static_cast<float>(lumCurrentTimeMillis());
 }
 
+void lumSetDisplayMotion(bool on) {
+    displayMotion = on;
+}
+
+bool lumDisplayMotion() {
+    return displayMotion;
+}
+
+float lumMotionShare() {
+    if (!displayMotion || period <= 0) return 1;
+    const float share = (static_cast<float>(lumCurrentTimeMillis()) - lastStepDue) / period;
+    return share < 0 ? 0 : share > 1 ? 1 : share;
+}
+
+void lumIdleCallback() {
+    idle_cb();
+}
+
 // The page has no frame file: its script reads wordsnake_frames instead.
 bool lumFrameProbe(const char* path) {
     if (path == nullptr || *path == '\0') return true;
@@ -113,4 +142,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE long wordsnake_frames() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE double wordsnake_busy_ms() {
     return busyMs;
+}
+
+// For the page's script: the steps the tree has taken (one a frame unless
+// the picture moves at every animation frame).
+extern "C" EMSCRIPTEN_KEEPALIVE long wordsnake_steps() {
+    return lumRunStats().steps;
 }

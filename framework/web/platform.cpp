@@ -1,5 +1,6 @@
-// What the run's settings ask of the page: only whether the picture stands
-// still after a number of frames (?frames=N). The page has no kiosk mode and
+// What the run's settings ask of the page: whether it draws at every
+// animation frame (?motion=display) and whether the picture stands still
+// after a number of frames (?frames=N). The page has no kiosk mode and
 // no part of a screen: its canvas is what the browser gives it.
 #include "lum.h"
 
@@ -10,6 +11,7 @@ std::string lumDisplayProblem() {
 }
 
 bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string&, std::string&) {
+    lumSetDisplayMotion(settings.displayMotion);
     if (settings.lastFrame > 0) wordsnake_stop_after(settings.lastFrame);
     return true;
 }

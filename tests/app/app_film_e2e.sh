@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Films rendered, not recorded (--film): every frame there, a 60-frame film
 # moving at every frame, its frames at the steps' moments those of the
-# 25-frame film, the same seed the same film, and the refusals before any
+# 25-frame film and those between them between those, the same seed the same film, and the refusals before any
 # frame is rendered.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
@@ -36,6 +36,14 @@ repeats=$("$here/film_frames.py" repeats "$films/film-0000.mp4" 640 360)
 # 8/255). A picture a step off matches in 86% of the pixels only.
 match=$("$here/film_frames.py" match "$films/film-0000.mp4" "$films/film-0001.mp4" 640 360 16)
 awk -v m="$match" 'BEGIN { exit !(m >= 0.99) }' || fail "only $match of the pixels match at the steps' moments"
+
+# Between two steps a frame shows the tree between the two steps' pictures:
+# no farther from either than they are from each other (its texts' places
+# within the scene and the view taken part of the way, under the scene's
+# matrix of the moment). A frame drawn under a wrong matrix (the projection's
+# rows for its columns) is over three times as far; these come to 0.8-1.1.
+between=$("$here/film_frames.py" between "$films/film-0000.mp4" "$films/film-0001.mp4" 640 360)
+awk -v b="$between" 'BEGIN { exit !(b <= 1.3) }' || fail "a frame between two steps is $between times as far from them as they are apart"
 
 # The same seed, the same film.
 [ "$(film --film 2)" = "film-0002.mp4: 50 frames" ] || fail "again: $(cat "$dir/out.txt")"

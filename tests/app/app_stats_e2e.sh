@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --stats: as the program ends (Escape, or SIGTERM in kiosk mode), one line
 # of figures on standard output, frames drawn and the tree's steps, which
-# agree with the frame file's count; without it, no such line.
+# agree with the frame file's count; one frame a step, or with display motion
+# the display's rate and still 25 steps a second; without it, no such line.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
@@ -45,6 +46,16 @@ kill -TERM "$PID"
 wait_for_exit "$PID" 60
 [ "$STATUS" = 0 ] || fail "kiosk: status $STATUS after SIGTERM"
 check_stats "SIGTERM"
+
+# Display motion on the first ring: at least 55 frames a second under Xvfb
+# (no refresh rate known: 60), while the tree keeps its 25 steps a second.
+start_program "$dir" --motion display --stats
+wait_frame 600
+end_with_escape "--motion display"
+line=$(tail -n 1 "$dir/out.txt")
+[[ $line =~ $pattern ]] || fail "display motion: the last line is '$line'"
+awk -v f="${BASH_REMATCH[3]}" -v s="${BASH_REMATCH[5]}" \
+  'BEGIN { exit !(f >= 55 && s >= 24.7 && s <= 25.3) }' || fail "display motion: $line"
 
 # Without --stats, no figures.
 start_program "$dir"

@@ -7,6 +7,10 @@
       components within TOL/255) over the frames of FAST (60 a second) at the
       moments of SLOW's (25 a second) frames of every fifth step
   film_frames.py same A B                   1 when the two films decode alike
+  film_frames.py between FAST SLOW W H      the largest ratio, over the two frames
+      of FAST that follow the moment of every fifth step of SLOW, of the frame's
+      distance to either step's picture to the distance between the two
+      (mean absolute difference, with a quarter of a level's slack)
 """
 import subprocess
 import sys
@@ -32,6 +36,11 @@ def share_within(a, b, tolerance):
     return close / pixels
 
 
+def distance(a, b):
+    """The mean absolute difference of every seventh sample."""
+    return sum(abs(x - y) for x, y in zip(a[::7], b[::7])) / len(a[::7])
+
+
 def main(argv):
     what = argv[1]
     if what == 'count':
@@ -51,6 +60,16 @@ def main(argv):
         least = min(share_within(fast[k * 12 // 5], slow[k], tolerance)
                     for k in range(0, len(slow), 5) if k * 12 // 5 < len(fast))
         print(f'{least:.4f}')
+    elif what == 'between':
+        fast = frames(argv[2], int(argv[4]), int(argv[5]))
+        slow = frames(argv[3], int(argv[4]), int(argv[5]))
+        worst = 0
+        for k in range(0, len(slow) - 1, 5):
+            apart = distance(slow[k], slow[k + 1]) + 0.25
+            for frame in fast[k * 12 // 5 + 1:k * 12 // 5 + 3]:
+                nearest_far = max(distance(frame, slow[k]), distance(frame, slow[k + 1]))
+                worst = max(worst, nearest_far / apart)
+        print(f'{worst:.3f}')
     elif what == 'same':
         print(1 if decoded(argv[2]) == decoded(argv[3]) else 0)
     else:

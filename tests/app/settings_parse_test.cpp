@@ -123,6 +123,14 @@ TEST(SettingsParse, EachOptionAndEachVariableSetsItsField) {
          {"--output=/srv/pictures"},
          {"WORDSNAKE_OUTPUT", "/srv/pictures"},
          [](const Settings& s) { return s.output == "/srv/pictures"; }},
+        {{"--motion", "display"},
+         {"--motion=display"},
+         {"WORDSNAKE_MOTION", "display"},
+         [](const Settings& s) { return s.displayMotion; }},
+        {{"--motion", "step"},
+         {"--motion=step"},
+         {"WORDSNAKE_MOTION", "step"},
+         [](const Settings& s) { return !s.displayMotion; }},
         {{"--stats"},
          {"--stats"},
          {"WORDSNAKE_STATS", "1"},
@@ -181,9 +189,10 @@ TEST(SettingsParse, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_FALSE(help.outcome.run);
     EXPECT_EQ(help.outcome.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: wordsnake [OPTION]...\n", 0), 0u);
-    for (const char* option : {"--start", "--regrow", "--wander", "--smooth", "--kiosk",
-                               "--geometry", "--monitor", "--poster-scale", "--seed", "--data",
-                               "--output", "--stats", "--frame-file", "--help", "--version"})
+    for (const char* option :
+         {"--start", "--regrow", "--wander", "--smooth", "--kiosk", "--geometry", "--monitor",
+          "--poster-scale", "--seed", "--data", "--output", "--motion", "--stats", "--frame-file",
+          "--help", "--version"})
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     const Parsed version = parse({"--version"});
     EXPECT_FALSE(version.outcome.run);
@@ -227,6 +236,8 @@ TEST(SettingsParse, UsageErrorsSayOneLineAndPointAtHelp) {
         {{"--seed", "4294967296"},
          "--seed needs a whole number from 0 to 4294967295, not "
          "'4294967296'"},
+        {{"--motion", "smooth"},
+         "--motion needs \"display\" (drawn at the display's rate) or \"step\", not 'smooth'"},
         {{"--seed", "abc"}, "--seed needs a whole number from 0 to 4294967295, not 'abc'"},
         {{"--data", ""}, "--data needs a folder that holds index.def, data.def and SCALS___.PFB"},
         {{"--geometry", "10x10+0+0", "--monitor", "1"},
@@ -267,6 +278,8 @@ TEST(SettingsParse, BadVariablesAreRefusedByName) {
         {"WORDSNAKE_MONITOR", "first", "WORDSNAKE_MONITOR must be the number of a monitor"},
         {"WORDSNAKE_POSTER", "0", "WORDSNAKE_POSTER must be a whole number from 1 up"},
         {"WORDSNAKE_POSTER", "", "WORDSNAKE_POSTER must be a whole number from 1 up"},
+        {"WORDSNAKE_MOTION", "Display",
+         "WORDSNAKE_MOTION must be \"display\" (drawn at the display's rate), \"step\" or unset"},
         {"WORDSNAKE_SEED", "abc", "WORDSNAKE_SEED must be a whole number from 0 to 4294967295"},
         {"WORDSNAKE_SEED", "-1", "WORDSNAKE_SEED must be a whole number from 0 to 4294967295"},
         {"WORDSNAKE_DATA_DIR", "words",

@@ -60,18 +60,20 @@ make_workdir() {
   echo "$dir"
 }
 
-# start_program DIR: starts wordsnake in DIR (stdout and stderr to files
+# start_program DIR [OPTION]...: starts wordsnake with the options in DIR (stdout and stderr to files
 # there, its frame count to DIR/frame-count) and waits for its full-screen
 # window; sets PID, WIN and FRAMES.
 start_program() {
   FRAMES=$1/frame-count
   rm -f "$FRAMES"
-  ( cd "$1" && WORDSNAKE_FRAME_FILE=$FRAMES exec "$WS_BUILD_DIR/app/wordsnake" >out.txt 2>err.txt ) &
+  local dir=$1
+  shift
+  ( cd "$dir" && WORDSNAKE_FRAME_FILE=$FRAMES exec "$WS_BUILD_DIR/app/wordsnake" "$@" >out.txt 2>err.txt ) &
   PID=$!
   WIN=$(wait_for_window lum) || {
     kill -0 "$PID" 2>/dev/null && fail "no window named lum; the program still runs"
     wait "$PID"
-    fail "no window named lum; the program ended with $?: $(cat "$1/err.txt")"
+    fail "no window named lum; the program ended with $?: $(cat "$dir/err.txt")"
   }
   wait_for_size "$WIN" 1024x768 || fail "window is $(window_size "$WIN"), not full screen"
 }

@@ -173,6 +173,29 @@ const checks = [
       return `${f1 - f0} frames in ${seen.length} browser frames (${(t1 - t0).toFixed(0)} ms); ` +
              `${worst.toFixed(1)} ms a step at the closest`;
     }],
+  ['?motion=display draws at every animation frame, each between the last two steps, while the tree keeps a step every 40 ms',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?motion=display&seed=' + SEED);
+      await middle(page);
+      await whenFrames(page, 5);
+      const seen = await page.evaluate(() => new Promise((resolve) => {
+        const list = [];
+        const look = (time) => {
+          list.push([time, wordsnake.module._wordsnake_frames(), wordsnake.module._wordsnake_steps()]);
+          if (list.length < 100) requestAnimationFrame(look);
+          else resolve(list);
+        };
+        requestAnimationFrame(look);
+      }));
+      await page.close();
+      const [t0, f0, s0] = seen[0], [t1, f1, s1] = seen[seen.length - 1];
+      const ms = t1 - t0, steps = s1 - s0, frames = f1 - f0;
+      // A frame at each animation frame but those the browser itself skipped.
+      assert.ok(frames >= seen.length - 1 - 5, `${frames} frames in ${seen.length - 1} animation frames`);
+      // A step on the first animation frame at or after each 40 ms.
+      assert.ok(steps >= ms / 40 - 2 && steps <= ms / 40 + 1, `${steps} steps in ${ms.toFixed(0)} ms`);
+      return `${frames} frames and ${steps} steps in ${seen.length - 1} animation frames (${ms.toFixed(0)} ms)`;
+    }],
   ['Moving the pointer turns the scene, a full turn across the window',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED);
