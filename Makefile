@@ -261,7 +261,9 @@ video: build-run data font
 
 # A film rendered frame by frame rather than recorded: the program under
 # Xvfb renders the first FILM_SECONDS of WordNet's tree at FILM_SIZE and
-# FILM_RATE frames a second (--film), every frame, into $(FILM).
+# FILM_RATE frames a second (--film), every frame, into $(FILM); beside it
+# the looping animation made from the film ($(FILM:.mp4=.webp)), as the
+# README's is made (FILM_SIZE=1024x768).
 FILM_SECONDS ?= 60
 FILM_SIZE    ?= 1920x1080
 FILM_RATE    ?= 25
@@ -273,6 +275,7 @@ film: build-run data font
 	tests/xrun.sh $(CURDIR)/$(BUILD)/app/wordsnake --data $(abspath $(RUNDIR)) --output $(FILMDIR) \
 	  --film $(FILM_SECONDS) --film-size $(FILM_SIZE) --film-rate $(FILM_RATE) $(ARGS)
 	@mv $(FILMDIR)/film-0000.mp4 $(FILM) && rm -rf $(FILMDIR) && echo "The film is $(FILM)"
+	@echo "The animation is $$(tools/animation.sh $(FILM) $(FILM:.mp4=.webp))"
 
 # The web page, a static folder: index.html, its script, the program as
 # WebAssembly, and one folder of data files for each dictionary of DICT, each

@@ -52,6 +52,7 @@ sed -n '/^== dict_bench/,$p' "$log" | strip_colour | awk '
 run frame_bench
 run startup_bench
 run picture_bench
+run motion_bench
 # The web page's rows (make web builds it), with the desktop's rows so far for
 # its ratios.
 if [ -f "$build/web/index.html" ]; then

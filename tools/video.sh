@@ -4,13 +4,12 @@
 # VIDEO_POINTER ("560 420", where make snapshot points: at the window's centre
 # the first ring of the full dictionary surrounds the eye and the film shows
 # little but the background), presses "v" and again after SECONDS, ends it
-# with Escape, and keeps the film as OUT.mp4. From the film, ffmpeg
+# with Escape, and keeps the film as OUT.mp4. From the film, animation.sh
 # then makes a short looping animated WebP, OUT.webp, of about ANIM_SECONDS
 # (10), small enough for the top of the README.
 #   video.sh PROGRAM RUNDIR WORKDIR OUT.mp4 [SECONDS]
 set -eu
 prog=$1 rundir=$2 workdir=$3 out=$4 seconds=${5:-60}
-anim_seconds=${ANIM_SECONDS:-10}
 
 # wait_for_line FILE REGEX TIMEOUT_S
 wait_for_line() {
@@ -61,12 +60,5 @@ mv "$workdir/$film" "$out"
 frames=$(grep -E "^$film: [0-9]+ frames$" "$workdir/out.txt" | cut -d' ' -f2)
 echo "video: $out ($frames frames, $(du -k "$out" | cut -f1) kB)"
 
-# The animation: the whole film sped up to about anim_seconds, 10 frames a
-# second, the middle three quarters of the window at 512 x 384, lossy WebP
-# that loops for ever.
-duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out")
-speed=$(awk -v d="$duration" -v a="$anim_seconds" 'BEGIN { s = d / a; print (s < 1 ? 1 : s) }')
-anim=${out%.mp4}.webp
-ffmpeg -v error -i "$out" -vf "setpts=PTS/$speed,fps=10,crop=iw*3/4:ih*3/4,scale=512:-2:flags=lanczos" \
-  -c:v libwebp_anim -lossless 0 -quality 60 -compression_level 6 -loop 0 -an -y "$anim"
-echo "video: $anim ($(du -k "$anim" | cut -f1) kB, the film $speed times as fast)"
+# The animation beside it.
+echo "video: $("$(dirname "$0")/animation.sh" "$out" "${out%.mp4}.webp")"
