@@ -1,6 +1,7 @@
 #include "Film.h"
 
 #include "OffscreenBuffer.h"
+#include "Poster.h"
 #include "Settings.h"
 #include "helloApp.h"
 #include "luRecorder.h"
@@ -98,6 +99,31 @@ class Progress {
     long mTenthShown = 0;
 };
 
+// Draws the picture of the moment share between the last two steps, width x
+// height pixels, a tile at a time into the bound tile buffer, and reads each
+// back into its place among pixels (RGB, the bottom row first).
+void drawTiles(helloApp& app, float share, int width, int height, unsigned char* pixels) {
+    const int tileWidth = std::min(width, Film::kTileWidth);
+    const int tileHeight = std::min(height, Film::kTileHeight);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, width);
+    lumOpenOrvaFrame();
+    float clip[16];
+    for (int y = 0; y < height; y += tileHeight) {
+        for (int x = 0; x < width; x += tileWidth) {
+            const int w = std::min(tileWidth, width - x), h = std::min(tileHeight, height - y);
+            glViewport(0, 0, w, h);
+            Poster::tileClip(x, y, w, h, width, height, clip);
+            app.drawBetween(share, 1, clip);
+            glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE,
+                         pixels + (static_cast<size_t>(y) * width + x) * 3);
+        }
+    }
+    lumCloseOrvaFrame();
+    glPopClientAttrib();
+}
+
 } // namespace
 
 long Film::frameCount(double seconds, int rate) {
@@ -128,21 +154,26 @@ int Film::render(helloApp& app, const Settings& settings) {
         settings.filmSize[1] > 0 ? settings.filmSize[1] : glutGet(GLUT_SCREEN_HEIGHT);
     if (!lumOpenWindow()) return 1;
     lumGlobalGLSettings();
+    // A frame larger than a tile is drawn in tiles: the buffers of a 4K
+    // film's whole frame would take 66 MB.
+    const int tileWidth = std::min(width, kTileWidth), tileHeight = std::min(height, kTileHeight);
     int most[2];
     largestPicture(most);
-    if (width > most[0] || height > most[1]) {
+    if (tileWidth > most[0] || tileHeight > most[1]) {
         std::fprintf(stderr, "can't make a film of %dx%d: GL here draws at most %dx%d\n", width,
                      height, most[0], most[1]);
         return 1;
     }
-    OffscreenBuffer frame;
-    if (!frame.make(width, height)) {
-        std::fprintf(stderr, "can't make a film of %dx%d: GL can't make a picture that size\n",
-                     width, height);
+    OffscreenBuffer tile;
+    if (!tile.make(tileWidth, tileHeight)) {
+        std::fprintf(stderr, "can't make a film of %dx%d: GL can't make a picture of %dx%d\n",
+                     width, height, tileWidth, tileHeight);
         return 1;
     }
+    // One frame's buffer: the next frame is drawn while it is written to
+    // ffmpeg, which keeps frames of its own while it encodes.
     luRecorder film;
-    if (!film.start("film", width, height, settings.filmRate)) return 1;
+    if (!film.start("film", width, height, settings.filmRate, 1)) return 1;
 
     // The film's picture is the window's picture at the film's size.
     lumRegisterApp(&app);
@@ -151,7 +182,6 @@ int Film::render(helloApp& app, const Settings& settings) {
     app.resize(0, 0, static_cast<float>(width), static_cast<float>(height));
     const long total = frameCount(settings.filmSeconds, settings.filmRate);
     Progress progress(film.fileName(), total, settings.filmRate);
-    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     long step = -1;
     for (long done = 0; done < total && film.recording();) {
         // Step the tree until its last step is at or after this frame's
@@ -167,10 +197,9 @@ int Film::render(helloApp& app, const Settings& settings) {
         }
         // Every frame is drawn from the record of the last two steps, at any
         // rate the same way: a frame at a step's moment is that step's.
-        lumOpenOrvaFrame();
-        app.drawBetween(shareOfStep(done, settings.filmRate, due), 1, identity);
-        lumCloseOrvaFrame();
-        film.frame();
+        const float share = shareOfStep(done, settings.filmRate, due);
+        film.frameFrom(
+            [&](unsigned char* pixels) { drawTiles(app, share, width, height, pixels); });
         progress.frameDone(++done);
     }
     const bool whole = film.recording() && film.frameCount() == total;

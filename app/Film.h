@@ -15,6 +15,8 @@ struct Settings;
 class Film {
   public:
     static constexpr int kStepMs = 40; // the tree's step, as the window's
+    // The largest tile a frame is drawn in; a larger frame is drawn in tiles.
+    static constexpr int kTileWidth = 1920, kTileHeight = 1080;
 
     // How many frames a film of seconds at rate holds.
     static long frameCount(double seconds, int rate);

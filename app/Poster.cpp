@@ -17,23 +17,6 @@
 
 namespace {
 
-// The clip matrix (column-major) of the tile whose lower-left pixel is
-// (x, y) and whose size is w x h in a poster of pw x ph pixels: it scales
-// and moves the normalised coordinates of the window's picture so that the
-// tile's part fills -1 to 1. The shift multiplies w, the clip coordinates'
-// fourth component, so that it holds under perspective.
-void tileMatrix(int x, int y, int w, int h, int pw, int ph, float m[16]) {
-    std::fill(m, m + 16, 0.0f);
-    const double sx = static_cast<double>(pw) / w;
-    const double sy = static_cast<double>(ph) / h;
-    m[0] = static_cast<float>(sx);
-    m[5] = static_cast<float>(sy);
-    m[10] = 1.0f;
-    m[15] = 1.0f;
-    m[12] = static_cast<float>(sx - (2.0 * x + w) / w);
-    m[13] = static_cast<float>(sy - (2.0 * y + h) / h);
-}
-
 bool exists(const std::string& name) {
     FILE* file = std::fopen(name.c_str(), "rb");
     if (file == nullptr) return false;
@@ -58,6 +41,20 @@ int Poster::parseScale(const char* value, int screenWidth, int screenHeight, std
         return 0;
     }
     return static_cast<int>(scale);
+}
+
+// The shift multiplies w, the clip coordinates' fourth component, so that it
+// holds under perspective.
+void Poster::tileClip(int x, int y, int w, int h, int pw, int ph, float m[16]) {
+    std::fill(m, m + 16, 0.0f);
+    const double sx = static_cast<double>(pw) / w;
+    const double sy = static_cast<double>(ph) / h;
+    m[0] = static_cast<float>(sx);
+    m[5] = static_cast<float>(sy);
+    m[10] = 1.0f;
+    m[15] = 1.0f;
+    m[12] = static_cast<float>(sx - (2.0 * x + w) / w);
+    m[13] = static_cast<float>(sy - (2.0 * y + h) / h);
 }
 
 int Poster::defaultScale(int screenWidth, int screenHeight) {
@@ -120,7 +117,7 @@ bool Poster::render(int width, int height, const std::function<void(const float*
         for (int x = 0; x < pw; x += tw) {
             const int w = std::min(tw, pw - x);
             glViewport(0, 0, w, h);
-            tileMatrix(x, y, w, h, pw, ph, clip);
+            tileClip(x, y, w, h, pw, ph, clip);
             draw(clip);
             glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, strip.data() + x * 3);
         }

@@ -23,6 +23,10 @@ class Poster {
     // screenHeight window makes a poster within kMaxSide: the scale when
     // none is asked for.
     static int defaultScale(int screenWidth, int screenHeight);
+    // The clip matrix (by columns) of the tile whose lower-left pixel is
+    // (x, y) and whose size is w x h in a picture of pw x ph pixels: it takes
+    // the tile's part of the window's picture to the whole of clip space.
+    static void tileClip(int x, int y, int w, int h, int pw, int ph, float m[16]);
     // The scale that value asks for, or 0 when it is not acceptable (error
     // says why).
     static int parseScale(const char* value, int screenWidth, int screenHeight, std::string& error);

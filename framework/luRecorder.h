@@ -16,6 +16,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,7 +24,7 @@
 class luRecorder {
   public:
     static constexpr int framesPerSecond = 25;
-    static constexpr int bufferCount = 3;
+    static constexpr int bufferCount = 3; // a film of the window's
 
     luRecorder();
     // Ends its film, if one runs, and leaves the recorders that the end of
@@ -39,14 +40,19 @@ class luRecorder {
     bool start();
     // Starts a film of width x height pixels at rate frames a second into the
     // next free "PREFIX-NNNN.mp4", whose frames are read from the bound
-    // framebuffer (a film rendered off screen): it keeps its size whatever
-    // the window does.
-    bool start(const char* prefix, int width, int height, int rate);
+    // framebuffer or handed over whole (frameFrom; a film rendered off
+    // screen): it keeps its size whatever the window does. It holds buffers
+    // frames at most at once (one is written while the next is drawn).
+    bool start(const char* prefix, int width, int height, int rate, int buffers = bufferCount);
     // Adds the frame just drawn (the back buffer, before the swap; for a film
     // of its own size, the bound framebuffer). When the window has changed
     // size a film of the window ends first; when ffmpeg has ended or failed,
     // the recording stops with one line on standard error.
     void frame();
+    // Adds a frame that fill writes into pixels: width x height RGB pixels,
+    // rows packed, the bottom row first (as GL reads them back); for a frame
+    // read back in parts.
+    void frameFrom(const std::function<void(unsigned char* pixels)>& fill);
     // Ends the film: ffmpeg gets the end of its input and is waited for, so
     // the file is complete when this returns. Prints "NAME: N frames" on
     // standard output. Does nothing when not recording.
@@ -73,7 +79,7 @@ class luRecorder {
     // Ends the recording; failed is true when the writer or ffmpeg failed.
     void finish(bool failed);
 
-    bool begin(const char* prefix, int width, int height, int rate);
+    bool begin(const char* prefix, int width, int height, int rate, int buffers);
 
     char mName[40];
     char mLog[48];

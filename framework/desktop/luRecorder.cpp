@@ -93,16 +93,16 @@ bool luRecorder::start() {
         return false;
     }
     mFollowsWindow = true;
-    return begin("screen", lumWindowWidth, lumWindowHeight, framesPerSecond);
+    return begin("screen", lumWindowWidth, lumWindowHeight, framesPerSecond, bufferCount);
 }
 
-bool luRecorder::start(const char* prefix, int width, int height, int rate) {
+bool luRecorder::start(const char* prefix, int width, int height, int rate, int buffers) {
     if (recording()) return true;
     mFollowsWindow = false;
-    return begin(prefix, width, height, rate);
+    return begin(prefix, width, height, rate, buffers < 1 ? 1 : buffers);
 }
 
-bool luRecorder::begin(const char* prefix, int width, int height, int rate) {
+bool luRecorder::begin(const char* prefix, int width, int height, int rate, int buffers) {
     if (!lumEnterOutputFolder()) return false;
     // The next free name, taken by creating the file: an existing film is
     // never overwritten. ffmpeg then writes over the empty file made here.
@@ -122,17 +122,17 @@ bool luRecorder::begin(const char* prefix, int width, int height, int rate) {
 
     // A film's frame buffers, for as long as it lasts.
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    for (int i = 0; i < bufferCount; i++) {
+    for (int i = 0; i < buffers; i++) {
         unsigned char* buffer = new (std::nothrow) unsigned char[bytes];
         if (!buffer) break;
         mBuffers.push_back(buffer);
     }
-    if (mBuffers.size() != bufferCount) {
+    if (mBuffers.size() != static_cast<size_t>(buffers)) {
         for (unsigned char* buffer : mBuffers)
             delete[] buffer;
         mBuffers.clear();
         std::remove(mName);
-        std::fprintf(stderr, "can't record: can't allocate %zu bytes\n", bytes * bufferCount);
+        std::fprintf(stderr, "can't record: can't allocate %zu bytes\n", bytes * buffers);
         return false;
     }
 
@@ -211,7 +211,7 @@ bool luRecorder::begin(const char* prefix, int width, int height, int rate) {
     mClosing = mFailed = false;
     mQueued.clear();
     mFree.clear();
-    for (int i = 0; i < bufferCount; i++)
+    for (int i = 0; i < buffers; i++)
         mFree.push_back(i);
     mWriter = new std::thread(&luRecorder::writerLoop, this);
     std::printf("%s: recording\n", mName);
@@ -225,6 +225,19 @@ void luRecorder::frame() {
         stop(); // a film keeps one size
         return;
     }
+    frameFrom([this](unsigned char* pixels) {
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        glReadPixels(0, 0, mWidth, mHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+        glPopClientAttrib();
+    });
+}
+
+void luRecorder::frameFrom(const std::function<void(unsigned char* pixels)>& fill) {
+    if (!recording()) return;
     // The picture is finished first, as the swap would finish it, so that the
     // time below is the film's own.
     glFinish();
@@ -245,13 +258,7 @@ void luRecorder::frame() {
         mFree.pop_front();
     }
 
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(0, 0, mWidth, mHeight, GL_RGB, GL_UNSIGNED_BYTE, mBuffers[index]);
-    glPopClientAttrib();
+    fill(mBuffers[index]);
 
     {
         std::lock_guard<std::mutex> lock(mLock);

@@ -17,11 +17,13 @@ bool luRecorder::start() {
     return false;
 }
 
-bool luRecorder::start(const char*, int, int, int) {
+bool luRecorder::start(const char*, int, int, int, int) {
     return false;
 }
 
 void luRecorder::frame() {}
+
+void luRecorder::frameFrom(const std::function<void(unsigned char*)>&) {}
 
 void luRecorder::stop() {}
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Films rendered, not recorded (--film): every frame there, a 60-frame film
 # moving at every frame, its frames at the steps' moments those of the
-# 25-frame film and those between them between those, the same seed the same film, and the refusals before any
+# 25-frame film and those between them between those, a 4K film drawn in
+# tiles that meet without seams, the same seed the same film, and the refusals before any
 # frame is rendered.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
@@ -45,10 +46,20 @@ awk -v m="$match" 'BEGIN { exit !(m >= 0.99) }' || fail "only $match of the pixe
 between=$("$here/film_frames.py" between "$films/film-0000.mp4" "$films/film-0001.mp4" 640 360)
 awk -v b="$between" 'BEGIN { exit !(b <= 1.3) }' || fail "a frame between two steps is $between times as far from them as they are apart"
 
+# A 4K frame is drawn in four tiles of 1920 x 1080, which meet in its middle:
+# halved, the middle of a 4K film's frame is the 1080p film's (the glyphs
+# magnified twice as much and the encoder's rounding make 5% of the pixels
+# differ by more than 16/255). A tile read back into the wrong place leaves
+# half of the middle wrong.
+[ "$(film --film 0.2 --film-size 3840x2160)" = "film-0002.mp4: 5 frames" ] || fail "4K: $(cat "$dir/out.txt")"
+[ "$(film --film 0.2 --film-size 1920x1080)" = "film-0003.mp4: 5 frames" ] || fail "1080p: $(cat "$dir/out.txt")"
+halved=$("$here/film_frames.py" halved "$films/film-0002.mp4" "$films/film-0003.mp4" 1920 1080 16)
+awk -v h="$halved" 'BEGIN { exit !(h >= 0.9) }' || fail "the 4K film's middle, halved, matches the 1080p film's in only $halved of the pixels"
+
 # The same seed, the same film.
-[ "$(film --film 2)" = "film-0002.mp4: 50 frames" ] || fail "again: $(cat "$dir/out.txt")"
-[ "$(film --film 2)" = "film-0003.mp4: 50 frames" ] || fail "again: $(cat "$dir/out.txt")"
-[ "$("$here/film_frames.py" same "$films/film-0002.mp4" "$films/film-0003.mp4")" = 1 ] ||
+[ "$(film --film 2)" = "film-0004.mp4: 50 frames" ] || fail "again: $(cat "$dir/out.txt")"
+[ "$(film --film 2)" = "film-0005.mp4: 50 frames" ] || fail "again: $(cat "$dir/out.txt")"
+[ "$("$here/film_frames.py" same "$films/film-0004.mp4" "$films/film-0005.mp4")" = 1 ] ||
   fail "the same seed made two films that differ"
 
 # Refused before any frame is rendered: status and the first line, and no

@@ -7,6 +7,9 @@
       components within TOL/255) over the frames of FAST (60 a second) at the
       moments of SLOW's (25 a second) frames of every fifth step
   film_frames.py same A B                   1 when the two films decode alike
+  film_frames.py halved BIG SMALL W H TOL   the share of pixels (all three components
+      within TOL/255) where the last frame of BIG, halved by averaging, matches
+      the last frame of SMALL (W x H), over the middle 400 x 400 pixels
   film_frames.py between FAST SLOW W H      the largest ratio, over the two frames
       of FAST that follow the moment of every fifth step of SLOW, of the frame's
       distance to either step's picture to the distance between the two
@@ -16,9 +19,11 @@ import subprocess
 import sys
 
 
-def decoded(path):
-    return subprocess.run(['ffmpeg', '-v', 'error', '-i', path, '-f', 'rawvideo',
-                           '-pix_fmt', 'rgb24', '-'], capture_output=True, check=True).stdout
+def decoded(path, filters=None):
+    return subprocess.run(['ffmpeg', '-v', 'error', '-i', path] +
+                          (['-vf', filters] if filters else []) +
+                          ['-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'],
+                          capture_output=True, check=True).stdout
 
 
 def frames(path, width, height):
@@ -60,6 +65,13 @@ def main(argv):
         least = min(share_within(fast[k * 12 // 5], slow[k], tolerance)
                     for k in range(0, len(slow), 5) if k * 12 // 5 < len(fast))
         print(f'{least:.4f}')
+    elif what == 'halved':
+        width, height, tolerance = int(argv[4]), int(argv[5]), int(argv[6])
+        crop = f'crop=400:400:{width // 2 - 200}:{height // 2 - 200}'
+        size = 400 * 400 * 3
+        big = decoded(argv[2], f'scale={width}:{height}:flags=area,{crop}')[-size:]
+        small = decoded(argv[3], crop)[-size:]
+        print(f'{share_within(big, small, tolerance):.4f}')
     elif what == 'between':
         fast = frames(argv[2], int(argv[4]), int(argv[5]))
         slow = frames(argv[3], int(argv[4]), int(argv[5]))
