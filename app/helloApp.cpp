@@ -279,15 +279,18 @@ void helloApp::idle() {
 // recording the step's picture when a step has been taken since.
 void helloApp::draw() {
     drawTime = now();
+    bool step = true;
     if (!mDisplayMotion) {
         if (!stepPicture(true)) return;
     } else {
-        const bool step = !once || mStepTaken;
+        step = !once || mStepTaken;
         mStepTaken = false;
         if (step && !stepPicture(false)) return;
         showMoment(lumMotionShare());
     }
-    mRecorder->frame(); // the finished picture, before the swap shows it
+    // The finished picture, before the swap shows it: a film of the window
+    // takes a frame a step, 25 a second, whatever the display's rate.
+    if (step) mRecorder->frame();
 }
 
 // The picture of a step: a new tree when one is due, the view moved on, the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Films made with "v": what ffprobe finds in them, a decoded frame's colours
 # and orientation, the numbering that never overwrites, F1, a new window size
-# (and an odd one) and Escape during a film; then the bad cases: no ffmpeg on
+# (and an odd one), Escape during a film and a film of display motion (a
+# frame a step); then the bad cases: no ffmpeg on
 # the PATH, ffmpeg killed while it films, a full disk.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
@@ -126,6 +127,34 @@ check_film "$dir/screen-0004.mp4" "$(echo "$line" | cut -d' ' -f2)" 800x600
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 ls "$dir"/*.log 2>/dev/null && fail "a log of a clean film was left"
 echo "films: passed"
+
+# ---- With display motion a film still takes a frame a step -------------------------
+# The window draws some 60 frames a second, the film keeps to the tree's 25:
+# it holds a frame for each step taken while it ran, not one for each frame.
+start_program "$dir" --motion display --stats
+wait_frames 30
+xdotool key v
+wait_for_line "$dir/out.txt" '^screen-0005\.mp4: recording$' 60 >/dev/null ||
+  fail "display motion: no recording: $(cat "$dir/out.txt" "$dir/err.txt")"
+before=$(frames)
+wait_frames 240
+xdotool key v
+line=$(wait_for_line "$dir/out.txt" '^screen-0005\.mp4: [0-9]+ frames$') ||
+  fail "display motion: the film did not end: $(cat "$dir/out.txt" "$dir/err.txt")"
+drawn=$(($(frames) - before))
+filmed=$(echo "$line" | cut -d' ' -f2)
+check_film "$dir/screen-0005.mp4" "$filmed"
+end_with_escape "display motion film"
+# The film holds the steps' share of the frames drawn meanwhile, as the whole
+# run's figures give it (about 25 of 60; a machine too busy for the display's
+# rate draws fewer frames for each step).
+stats=$(grep '^frames: ' "$dir/out.txt" | tail -n 1)
+[[ $stats =~ ^frames:\ ([0-9]+)\ .*steps:\ ([0-9]+)\ ]] || fail "display motion: no figures: $stats"
+all_frames=${BASH_REMATCH[1]} all_steps=${BASH_REMATCH[2]}
+awk -v f="$filmed" -v d="$drawn" -v F="$all_frames" -v S="$all_steps" \
+  'BEGIN { share = S / F; exit !(f <= d * share * 1.2 + 2 && f >= d * share * 0.8 - 2) }' ||
+  fail "display motion: $filmed frames filmed while $drawn were drawn ($stats)"
+echo "display motion film: $filmed frames of $drawn drawn ($stats)"
 
 # ---- No ffmpeg on the PATH -----------------------------------------------------
 rm -f "$dir"/screen-* "$dir"/*.txt
