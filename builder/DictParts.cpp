@@ -120,14 +120,18 @@ void DictParts::write(const std::vector<std::string>& terms,
                       const std::vector<std::string>& definitions,
                       const std::vector<std::vector<std::string>>& settledIn) {
     std::vector<std::string> index(parts.size()), data(parts.size());
-    for (const size_t t : order) {
+    // Within a part, the terms and the settled words go in byte order: alike
+    // terms with alike definitions side by side compress better.
+    for (size_t t = 0; t < terms.size(); t++) {
         const size_t p = partOf[t];
         appendRecord(index[p], terms[t] + "\t\n", static_cast<uint32_t>(data[p].size()));
         data[p] += definitions[t];
         data[p] += '\0';
     }
     for (size_t p = 0; p < parts.size(); p++) {
-        for (const std::string& word : settledIn[p])
+        std::vector<std::string> words = settledIn[p];
+        std::sort(words.begin(), words.end());
+        for (const std::string& word : words)
             appendRecord(index[p], word + DictReader::kSettledMark + "\n", 0);
         std::string& out = parts[p];
         const size_t length = index[p].size();

@@ -16,6 +16,8 @@
 // after it is due; the idle step never waits.
 // DEPENDENCIES: emscripten_set_main_loop (requestAnimationFrame),
 // emscripten_get_now.
+#include "mainloop.h"
+
 #include "luApp.h"
 #include "lum.h"
 #include "pointer.h"
@@ -31,12 +33,13 @@ namespace {
 
 int exitStatus = 0; // what lumEndMainLoop asked for
 
-float period = 0;       // the application's pacing, from its last wait
-float due = 0;          // when the next frame is due, on the framework clock
-long frames = 0;        // frames drawn
-double busyMs = 0;      // main-thread time spent in the idle steps and draws
-long lastFrame = 0;     // frames after which the loop stops drawing; 0: never
-bool redrawDue = false; // a still picture is to be drawn again
+float period = 0;            // the application's pacing, from its last wait
+float due = 0;               // when the next frame is due, on the framework clock
+long frames = 0;             // frames drawn
+double busyMs = 0;           // main-thread time spent in the idle steps and draws
+long lastFrame = 0;          // frames after which the loop stops drawing; 0: never
+bool redrawDue = false;      // a still picture is to be drawn again
+bool (*waiting)() = nullptr; // whether the steps wait (lumHoldStepsWhile)
 
 bool still() {
     return lastFrame > 0 && frames >= lastFrame;
@@ -47,7 +50,7 @@ void frame() {
     const auto now = static_cast<float>(lumCurrentTimeMillis());
     if (still() && redrawDue) display_cb();
     redrawDue = false;
-    if (now < due || still()) return;
+    if (now < due || still() || (waiting && waiting())) return;
     const double start = emscripten_get_now();
     idle_cb();
     display_cb();
@@ -60,6 +63,10 @@ void frame() {
 } // namespace
 
 void lumRegisterLoopCallbacks() {}
+
+void lumHoldStepsWhile(bool (*whether)()) {
+    waiting = whether;
+}
 
 void lumRunMainLoop() {
     int width = 0, height = 0;

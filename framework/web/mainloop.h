@@ -1,0 +1,11 @@
+// The web page's main loop (see mainloop.cpp).
+#ifndef MAINLOOP_H
+#define MAINLOOP_H
+
+// Before each idle step and draw that falls due, the loop asks waiting();
+// while it answers true no step runs and the picture holds (the page's
+// dictionary has not brought what the next step needs). Null: steps never
+// wait.
+void lumHoldStepsWhile(bool (*waiting)());
+
+#endif
