@@ -4,7 +4,8 @@
 // from it breadth first through the words of their definitions (a word
 // resolved to a term as the program resolves it), then every other term in
 // byte order; the parts grow from a few kilobytes to at most kMostBytes of
-// definitions, so that the first come soon and the rest in few requests.
+// definitions, so that the first come soon, the rest in few requests, and
+// none takes the page's main thread long to merge.
 //
 // Each word of a definition that is not itself a term is settled in the part
 // that holds the term its lookup finds (or, when it finds none, in the part of
@@ -27,7 +28,7 @@ class DictParts {
     // Definition bytes of the second part; each part after it has twice as
     // many as the one before, up to kMostBytes.
     static constexpr size_t kFirstBytes = 4096;
-    static constexpr size_t kMostBytes = 512 * 1024;
+    static constexpr size_t kMostBytes = 256 * 1024;
 
     // terms in byte order, lower case, with their definitions beside them;
     // start as the program asks for it ("Definition"); firstBytes the
