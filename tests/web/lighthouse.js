@@ -10,31 +10,43 @@ const { serve, launch } = require('./browser');
 
 const webDir = path.resolve(process.argv[2]);
 
+// One Lighthouse run on a fresh page; its report.
+async function audit(lighthouse, browser, url) {
+  const page = await browser.newPage();
+  const result = await lighthouse(url, {
+    output: 'json', logLevel: 'error', onlyCategories: ['accessibility', 'performance'],
+  }, undefined, page);
+  await page.close();
+  return result.lhr;
+}
+
 (async () => {
   const { default: lighthouse } = await import('lighthouse');
   const server = await serve(webDir);
   const chromium = await launch();
-  let report;
+  const rows = process.argv.includes('--rows');
+  const reports = [];
   try {
-    const page = await chromium.browser.newPage();
-    const result = await lighthouse(server.url, {
-      output: 'json', logLevel: 'error', onlyCategories: ['accessibility', 'performance'],
-    }, undefined, page);
-    report = result.lhr;
+    // The rows take the run of median performance of three; a check, one run.
+    for (let i = 0; i < (rows ? 3 : 1); i++) reports.push(await audit(lighthouse, chromium.browser, server.url));
   } finally {
     await chromium.close();
     await server.close();
   }
+  reports.sort((a, b) => a.categories.performance.score - b.categories.performance.score);
+  const report = reports[Math.floor(reports.length / 2)];
+  const performances = reports.map((r) => Math.round(r.categories.performance.score * 100));
   const score = (c) => Math.round(report.categories[c].score * 100);
   const failing = Object.values(report.audits).filter((a) => a.score !== null && a.score < 1 &&
     a.scoreDisplayMode === 'binary');
   const ms = (id) => report.audits[id] ? (report.audits[id].numericValue / 1000).toFixed(1) + ' s' : '?';
   const timings = `first contentful paint ${ms('first-contentful-paint')}, largest ${ms('largest-contentful-paint')}, ` +
                   `total blocking ${ms('total-blocking-time')}, main-thread work ${ms('mainthread-work-breakdown')}`;
-  if (process.argv.includes('--rows')) {
+  if (rows) {
     console.log(['ROW', 'Lighthouse accessibility (mobile)', score('accessibility'), '100', '',
                  score('accessibility') === 100 ? '= 100 met' : '= 100 NOT met', 'Lighthouse ' + report.lighthouseVersion].join('\t'));
-    console.log(['ROW', 'Lighthouse performance (mobile)', score('performance'), '', '', '', timings].join('\t'));
+    console.log(['ROW', 'Lighthouse performance (mobile)', score('performance'), '', '', '',
+                 `median of ${performances.join(', ')}: ${timings}`].join('\t'));
   } else {
     console.log(`Lighthouse ${report.lighthouseVersion}: accessibility ${score('accessibility')}, ` +
                 `performance ${score('performance')} (${timings})`);

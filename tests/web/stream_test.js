@@ -7,9 +7,9 @@
 // picture but never changes it (?seed=7&frames=150 as on a fast line, pixel
 // for pixel, also when the dictionary's parts are held back until the tree
 // has waited and said so), and that a start word far from the default tree
-// starts its own tree as on a fast line. With --bench, prints the figures of
+// starts its own tree as on a fast line. With --bench, prints the rows of
 // `make bench` instead: the first ring on slow 4G against an unthrottled
-// line, and the bytes before it.
+// line, and the bytes before it against the whole page's.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -150,6 +150,14 @@ function farTerm() {
   throw new Error('no term of the last part begins with z');
 }
 
+// The bytes of every file a visit fetches, the whole dictionary streamed.
+function wholePage() {
+  const size = (f) => fs.statSync(path.join(webDir, f)).size;
+  const parts = fs.readdirSync(path.join(webDir, 'wordnet', 'parts')).map((f) => 'wordnet/parts/' + f);
+  return ['index.html', 'wordsnake-page.js', 'wordsnake.js.gz', 'wordsnake.wasm.gz', 'dicts.json',
+          'wordnet/parts.json', 'wordnet/glyphs.bin.gz'].concat(parts).reduce((sum, f) => sum + size(f), 0);
+}
+
 const checks = [
   ['On slow 4G the first ring has ink within 3 s of navigation (median of three visits, empty cache)',
     async (browser, url) => {
@@ -200,10 +208,17 @@ const checks = [
       const slow = await firstRings(chromium.browser, server.url, false);
       const fast = await firstRings(chromium.browser, server.url, true);
       const slowMs = median(slow.map((r) => r.ms)), fastMs = median(fast.map((r) => r.ms));
-      console.log(`web_first_ring_slow4g_ms ${slowMs.toFixed(0)}`);
-      console.log(`web_first_ring_fast_ms ${fastMs.toFixed(0)}`);
-      console.log(`web_first_ring_ratio ${(slowMs / fastMs).toFixed(2)}`);
-      console.log(`web_bytes_before_first_ring ${median(slow.map((r) => r.bytes))}`);
+      const bytes = median(slow.map((r) => r.bytes));
+      const whole = wholePage();
+      const row = (...cells) => console.log(['ROW', ...cells].join('\t'));
+      row('page: first ring on slow 4G', `${slowMs.toFixed(0)} ms`, `${fastMs.toFixed(0)} ms unthrottled`,
+          (slowMs / fastMs).toFixed(2), `${slowMs <= 3000 ? '<= 3000 ms met' : '<= 3000 ms NOT met'}`,
+          'navigation to the first ring\'s ink, median of 3 visits with an empty cache; slow 4G: 1.6 Mbit/s, ' +
+          '150 ms round trip, CPU 4x (Chrome\'s throttling)');
+      row('page: bytes before the first ring', `${(bytes / 1000).toFixed(0)} KB`,
+          `${(whole / 1000).toFixed(0)} KB whole page`, (bytes / whole).toFixed(2), '',
+          'transferred, headers included, until the first ring\'s ink; the whole page: every file of the ' +
+          'program and of WordNet\'s parts');
       return;
     }
     // STREAM_CHECKS=REGEX runs only the checks whose sentence it matches.
