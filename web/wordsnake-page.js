@@ -309,7 +309,10 @@
       if (!arrivals.has(n)) first.unshift(n);
       pump();
       while (!merged.has(n)) {
-        await (arrivals.get(n) || arrive(n)).catch(noBytes);
+        // A part that failed to come is tried again after a pause.
+        await (arrivals.get(n) || arrive(n)).catch(function () {
+          return new Promise(function (resolve) { setTimeout(resolve, 2000); });
+        });
       }
       return n;
     };
