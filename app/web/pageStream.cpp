@@ -10,13 +10,14 @@
 // the dictionary stands then (the page streams the whole dictionary within
 // the first minute).
 // DEPENDENCIES: emscripten (exported functions), the page's main loop
-// (lumHoldStepsWhile).
+// (lumHoldStepsWhile), the last frame's texts (helloApp::drawStill).
 #include "Dictionary.h"
 #include "TreeWait.h"
 #include "helloApp.h"
 #include "lum.h"
 #include "mainloop.h"
 
+#include <GL/gl.h>
 #include <emscripten.h>
 
 namespace {
@@ -31,6 +32,18 @@ bool waiting() {
     return dict != nullptr && TreeWait::missing(*dict) != nullptr;
 }
 
+const float kSameClip[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// The held picture again (the canvas changed size or came back): the last
+// frame's texts, as a poster draws them, nothing moving.
+void redrawHeld() {
+    auto* app = static_cast<helloApp*>(lumReceiver());
+    if (app == nullptr) return;
+    glViewport(0, 0, lumWindowWidth, lumWindowHeight);
+    app->drawStill(1, kSameClip);
+    glFlush();
+}
+
 } // namespace
 
 extern "C" {
@@ -39,7 +52,7 @@ extern "C" {
 // wordsnake_merge, then wordsnake_stream_end.
 EMSCRIPTEN_KEEPALIVE void wordsnake_stream_begin() {
     if (Dictionary* dict = dictionary()) dict->expectMore();
-    lumHoldStepsWhile(waiting);
+    lumHoldStepsWhile(waiting, redrawHeld);
 }
 
 // Merges a part of length bytes; 0 when it is damaged or does not fit.
@@ -56,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE void wordsnake_settle(const char* word) {
 // Every part has arrived: no step waits again.
 EMSCRIPTEN_KEEPALIVE void wordsnake_stream_end() {
     if (Dictionary* dict = dictionary()) dict->completed();
-    lumHoldStepsWhile(nullptr);
+    lumHoldStepsWhile(nullptr, nullptr);
 }
 
 // The word whose definition the next step waits for, or "".

@@ -33,13 +33,16 @@ namespace {
 
 int exitStatus = 0; // what lumEndMainLoop asked for
 
-float period = 0;            // the application's pacing, from its last wait
-float due = 0;               // when the next frame is due, on the framework clock
-long frames = 0;             // frames drawn
-double busyMs = 0;           // main-thread time spent in the idle steps and draws
-long lastFrame = 0;          // frames after which the loop stops drawing; 0: never
-bool redrawDue = false;      // a still picture is to be drawn again
-bool (*waiting)() = nullptr; // whether the steps wait (lumHoldStepsWhile)
+float period = 0;       // the application's pacing, from its last wait
+float due = 0;          // when the next frame is due, on the framework clock
+long frames = 0;        // frames drawn
+double busyMs = 0;      // main-thread time spent in the idle steps and draws
+long lastFrame = 0;     // frames after which the loop stops drawing; 0: never
+bool redrawDue = false; // a still picture is to be drawn again
+
+// Whether the steps wait, and the held picture's redraw (lumHoldStepsWhile).
+bool (*waiting)() = nullptr;
+void (*redrawHeld)() = nullptr;
 
 bool still() {
     return lastFrame > 0 && frames >= lastFrame;
@@ -48,9 +51,13 @@ bool still() {
 void frame() {
     if (lumReceiver() == nullptr) return;
     const auto now = static_cast<float>(lumCurrentTimeMillis());
-    if (still() && redrawDue) display_cb();
+    const bool holding = waiting && waiting();
+    if (still() && redrawDue)
+        display_cb();
+    else if (holding && redrawDue)
+        redrawHeld();
     redrawDue = false;
-    if (now < due || still() || (waiting && waiting())) return;
+    if (now < due || still() || holding) return;
     const double start = emscripten_get_now();
     idle_cb();
     display_cb();
@@ -64,8 +71,9 @@ void frame() {
 
 void lumRegisterLoopCallbacks() {}
 
-void lumHoldStepsWhile(bool (*whether)()) {
+void lumHoldStepsWhile(bool (*whether)(), void (*redraw)()) {
     waiting = whether;
+    redrawHeld = redraw;
 }
 
 void lumRunMainLoop() {

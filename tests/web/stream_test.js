@@ -13,9 +13,10 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { serve, launch, open, canvasPixels } = require('./browser');
+const { serve, launch, open, call, canvasPixels, sleep } = require('./browser');
 
 const webDir = path.resolve(process.argv[2]);
 const bench = process.argv.includes('--bench');
@@ -138,10 +139,49 @@ function samePicture(a, b, what) {
   assert.strictEqual(a.words, b.words, what);
 }
 
+// The bytes of the file `name` that the page downloads once act() has run.
+async function download(page, name, act) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await act();
+    const file = path.join(downloads, name);
+    for (const until = Date.now() + 30000; !fs.existsSync(file) && Date.now() < until;) await sleep(50);
+    assert.ok(fs.existsSync(file), `no ${name} was downloaded`);
+    return fs.readFileSync(file);
+  } finally {
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+}
+
+// Resolves after n of the page's animation frames.
+const animationFrames = (page, n) => page.evaluate((k) => new Promise((resolve) => {
+  let seen = 0;
+  const next = () => (++seen >= k ? resolve() : window.requestAnimationFrame(next));
+  window.requestAnimationFrame(next);
+}), n);
+
+// Loses or restores the canvas's context.
+const contextLoss = (page, what) => page.evaluate((call) => {
+  if (!window.loseContext) window.loseContext = wordsnake.context.getExtension('WEBGL_lose_context');
+  window.loseContext[call]();
+}, what);
+
+const inkOf = (pixels) => {
+  let ink = 0;
+  for (let i = 0; i < pixels.rgba.length; i += 4) {
+    ink += Math.abs(pixels.rgba[i] - CREAM[0]) + Math.abs(pixels.rgba[i + 1] - CREAM[1]) +
+           Math.abs(pixels.rgba[i + 2] - CREAM[2]) > 60;
+  }
+  return ink;
+};
+
 // A term far from the default tree: in the last part, a word of letters
 // alone whose definition has at least six words.
+const lastPart = () => JSON.parse(fs.readFileSync(path.join(webDir, 'wordnet', 'parts.json'))).parts - 1;
 function farTerm() {
-  const parts = JSON.parse(fs.readFileSync(path.join(webDir, 'wordnet', 'parts.json'))).parts;
+  const parts = lastPart() + 1;
   const list = zlib.gunzipSync(fs.readFileSync(path.join(webDir, 'wordnet', 'terms', '7a.gz'))).toString('latin1');
   for (const line of list.split('\n')) {
     const [term, part] = line.split('\t');
@@ -191,6 +231,55 @@ const checks = [
       assert.strictEqual(slow.caption, word);
       assert.ok(slow.words >= 6, `the first ring of ${word} has ${slow.words} words`);
       return `"${word}": ${slow.words} words after 60 frames`;
+    }],
+  ['While the tree waits for a part held back on slow 4G the picture holds; a lost and restored WebGL context and a window that changes size show it again, a poster is made of it, and the form grows a tree from a word of the last part',
+    async (browser, url) => {
+      const word = farTerm(), last = lastPart();
+      const held = (u) => { const m = u.match(/\/parts\/(\d+)\.gz$/); return m && +m[1] > 0 && +m[1] !== last; };
+      const page = await visit(browser, url + '?seed=7', { hold: held });
+      await page.waitForFunction(() => !document.getElementById('coming').hidden, { timeout: 60000 });
+      const frames = await call(page, 'frames');
+      const picture = await canvasPixels(page);
+      await animationFrames(page, 10);
+      const after = [await call(page, 'frames'), await canvasPixels(page)];
+      await contextLoss(page, 'loseContext');
+      await page.waitForFunction(() => wordsnake.state === 'lost', { timeout: 10000 });
+      await contextLoss(page, 'restoreContext');
+      await page.waitForFunction(() => wordsnake.state === 'running', { timeout: 10000 });
+      await animationFrames(page, 3);
+      const restored = await canvasPixels(page);
+      await page.setViewport({ width: 800, height: 500 });
+      await page.waitForFunction(() => document.getElementById('canvas').width === 800, { timeout: 10000 });
+      await animationFrames(page, 3);
+      const smaller = await canvasPixels(page);
+      await page.setViewport({ width: 1024, height: 768 });
+      await page.waitForFunction(() => document.getElementById('canvas').width === 1024, { timeout: 10000 });
+      await animationFrames(page, 3);
+      const poster = await download(page, 'poster-0000.png', () => page.click('#poster'));
+      const stillWaiting = await page.evaluate(() => [wordsnake.module._wordsnake_frames(),
+        wordsnake.dictionaryComplete, wordsnake.module.ccall('wordsnake_waiting_for', 'string', [], [])]);
+      await page.$eval('#grow-word', (e) => { e.value = ''; });
+      await page.type('#grow-word', word);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((w) => document.getElementById('caption-start').textContent === w,
+                                 { timeout: 30000 }, word);
+      await animationFrames(page, 3);
+      const grown = await page.evaluate(() => [wordsnake.module._wordsnake_words(), wordsnake.dictionaryComplete]);
+      page.release();
+      await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 120000 });
+      const complaints = page.consoleLines.filter((l) => /^(error|pageerror)/.test(l));
+      await page.close();
+      assert.deepStrictEqual(complaints, []);
+      assert.strictEqual(after[0], frames, 'the tree stepped while it waited');
+      assert.ok(after[1].rgba.equals(picture.rgba), 'the held picture changed');
+      assert.ok(restored.rgba.equals(picture.rgba), 'the restored context does not show the held picture');
+      assert.deepStrictEqual([smaller.width, smaller.height], [800, 500]);
+      assert.ok(inkOf(smaller) > inkOf(picture) / 4, `the smaller canvas shows ${inkOf(smaller)} pixels of ink`);
+      assert.deepStrictEqual([poster.readUInt32BE(16), poster.readUInt32BE(20)], [4096, 3072]);
+      assert.deepStrictEqual(stillWaiting.slice(0, 2), [frames, false], 'the wait ended before the poster');
+      assert.strictEqual(grown[1], false, 'the whole dictionary had come before the form grew its tree');
+      return `held at frame ${frames} for "${stillWaiting[2]}"; ${inkOf(picture)} pixels of ink held, ` +
+             `${inkOf(smaller)} at 800x500; "${word}" grown: ${grown[0]} words`;
     }],
 ];
 
