@@ -1,9 +1,12 @@
-// The page's glue: looks for WebGL first, then fetches the program and its
-// data files (the dictionary of ?dict=NAME and its baked glyphs, kept gzipped
-// beside the page and inflated here, so that they travel compressed whatever
-// the server does) with a progress bar, puts the data files into the
-// program's file system, sizes the canvas to the window, and starts the
-// program, which draws and paces itself. Whatever stops it is said on the
+// The page's glue: looks for WebGL first (index.html has asked for the
+// program already), then fetches what the first ring needs (the program,
+// compiled as it arrives, the baked glyphs and the part of the dictionary of
+// ?dict=NAME that holds the start word, kept gzipped beside the page and
+// inflated here, so that they travel compressed whatever the server does)
+// with a progress bar, puts the data files into the program's file system,
+// sizes the canvas to the window, and starts the program, which draws and
+// paces itself; the rest of the dictionary streams behind the first ring
+// (DictionaryStream). Whatever stops it is said on the
 // page in words, and in detail on the console. Every address is relative to
 // the page, so the folder works from any path of any static web server.
 //
@@ -232,7 +235,9 @@
             const line = bytes.subarray(from, i);
             from = i + 1;
             const tab = line.lastIndexOf(9);
-            if (tab > 0) terms.set(byteString(line.subarray(0, tab)), Number(byteString(line.subarray(tab + 1))));
+            if (tab > 0) {
+              terms.set(byteString(line.subarray(0, tab)), Number(byteString(line.subarray(tab + 1))));
+            }
           }
           return terms;
         });
