@@ -95,8 +95,9 @@ bool Dictionary::merge(const char* part, size_t length) {
     const size_t indexBytes = head[0] | head[1] << 8 | head[2] << 16 | size_t(head[3]) << 24;
     if (indexBytes > length - 4) return false;
     const size_t dataBytes = length - 4 - indexBytes;
-    // Text reading only ever shortens the definitions' bytes.
-    if (dataBytes > DictReader::kMaxDataBytes - mFilled) return false;
+    // Text reading only ever shortens the definitions' bytes; a zero stays
+    // after the last definition.
+    if (dataBytes >= kDefBufferSize - mFilled) return false;
     FILE* index = fmemopen(const_cast<char*>(part + 4), indexBytes, "r");
     FILE* data = fmemopen(const_cast<char*>(part + 4 + indexBytes), dataBytes, "r");
     if (index && data) {

@@ -124,7 +124,7 @@ TEST_F(DictionaryPartsTest, ADamagedOrOversizedPartMergesNothing) {
     const std::string good = Files(kSecond).part();
     std::string longIndex = good;
     longIndex[0] = '\xff'; // an index longer than the part
-    const std::string oversized = "\0\0\0\0"s + std::string(DictReader::kMaxDataBytes, 'x');
+    const std::string oversized = "\0\0\0\0"s + std::string(Dictionary::kDefBufferSize, 'x');
     for (const std::string& bad : {good.substr(0, 3), longIndex, oversized}) {
         EXPECT_FALSE(d->merge(bad.data(), bad.size()));
         EXPECT_EQ(d->mDefinitions->count, 2);
