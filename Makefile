@@ -283,7 +283,9 @@ film: build-run data font
 # DICT="wordnet gcide wordnet+devil" builds three; ?dict=NAME picks one,
 # wordnet by default). The program and the data files are kept gzipped
 # (NAME.gz), and the page inflates them, so that they travel compressed from
-# any server;
+# any server; the dictionary is also cut into parts (parts/N.gz, with term
+# lists terms/HH.gz and parts.json, by build/tools/cutdict) that the page
+# streams in the order the tree needs them;
 # dicts.json lists the dictionary folders the page folder holds. The program
 # is built from the same sources as the desktop's, with emscripten, in a CMake
 # build of its own; the glyph files of each dictionary are baked from the
@@ -295,8 +297,10 @@ WEB_PORT  ?= 8000
 # emcc needs Debian's node modules (acorn) even with another node.
 EMENV     := NODE_PATH=/usr/share/nodejs
 
+# npm ci again whenever the lock file differs from the one last installed.
 web-deps: deps
-	@[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+	@cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json || \
+	  (cd tests/web && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.installed-lock.json)
 
 web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
@@ -318,6 +322,10 @@ web: build web-deps
 	      gzip -9 -n -c $$from/$$f >$$to/$$f.gz.part && mv $$to/$$f.gz.part $$to/$$f.gz || exit 1; \
 	    fi; \
 	  done; \
+	  if [ ! -s $$to/parts.json ] || [ $$to/data.def.gz -nt $$to/parts.json ] || \
+	     [ $(BUILD)/tools/cutdict -nt $$to/parts.json ]; then \
+	    $(BUILD)/tools/cutdict $$from $$to >/dev/null || exit 1; \
+	  fi; \
 	  for g in glyphs:1 glyphs-finer:4; do \
 	    name=$${g%:*}; finer=$${g#*:}; \
 	    if [ ! -s $$to/$$name.bin.gz ] || [ $$to/data.def.gz -nt $$to/$$name.bin.gz ] || \

@@ -66,6 +66,10 @@ void Word::maybeDivide() {
     mNewSnakeRotY = lumRandomf() * 360.0f;
 }
 
+bool Word::dividesAtNextDraw() const {
+    return mMarkedForDeath && mDeathCount + 1 >= deathFrames;
+}
+
 void Word::divide() {
     const char* definition = mDict->lookup(mText);
     Snake* newSnake = new Snake(definition, mParent, mAround, mNewSnakeRotX, mNewSnakeRotY, mDict);

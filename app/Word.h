@@ -47,6 +47,8 @@ class Word {
     static bool drawPasses(float draw);
     // Ends the death phase: builds the child ring from the word's definition.
     void divide();
+    // Whether the next draw ends the death phase (and looks up the text).
+    bool dividesAtNextDraw() const;
     virtual void draw();
 
   private:

@@ -63,6 +63,16 @@ if [ -f "$build/web/index.html" ]; then
     echo "page_bench failed; see $log" >&2
     exit 1
   }
+  # The page on a phone's connection, and Lighthouse's mobile audit.
+  for script in stream_test.js lighthouse.js; do
+    echo "running $script ..." >&2
+    echo "== $script" >>"$log"
+    node "$(dirname "$0")/../tests/web/$script" "$build/web" --bench --rows | tee -a "$log" |
+      grep '^ROW' >>"$rows.page" || {
+      echo "$script failed; see $log" >&2
+      exit 1
+    }
+  done
   cat "$rows.page" >>"$rows" && rm -f "$rows.page"
 fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -93,6 +93,11 @@ std::vector<size_t> breadthFirst(Resolver& resolver,
 
 } // namespace
 
+void FittingSelection::words(const std::string& definition,
+                             const std::function<void(std::string_view)>& visit) {
+    forEachWord(definition, visit);
+}
+
 std::vector<size_t>
 FittingSelection::reachable(const std::vector<const std::string*>& terms,
                             const std::vector<const std::string*>& definitions) {

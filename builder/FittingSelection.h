@@ -11,8 +11,10 @@
 #define FITTINGSELECTION_H
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FittingSelection {
@@ -38,6 +40,10 @@ class FittingSelection {
     FittingSelection(const std::map<std::string, std::string>& terms,
                      const std::map<std::string, std::string>& firstSenses, size_t budget,
                      bool shorten);
+
+    // Visits the words of a definition as a ring cuts them.
+    static void words(const std::string& definition,
+                      const std::function<void(std::string_view)>& visit);
 
     // Indices of the terms reachable from kStartTerm, breadth first; terms
     // in byte order, definitions beside them.

@@ -48,27 +48,31 @@ std::string DictReader::parse() {
     if (!indexFile.file) return cantOpen("index.def");
     const OpenFile dataFile("data.def");
     if (!dataFile.file) return cantOpen("data.def");
+    const size_t dataBytes = readPart(indexFile.file, dataFile.file, 0, kMaxDataBytes);
+    if (ferror(dataFile.file)) return cantRead("data.def");
+    if (ferror(indexFile.file)) return cantRead("index.def");
+    mDictionary->mFilled = dataBytes;
+    return std::string();
+}
+
+size_t DictReader::readPart(FILE* indexFile, FILE* dataFile, size_t base, size_t room) {
     // The definitions come first, so that every offset of the index can be
     // checked against the number of bytes actually loaded.
     size_t dataBytes;
     {
-        TextReader data(dataFile.file);
-        dataBytes = data.read(mDictionary->mDefBuffer, kMaxDataBytes);
+        TextReader data(dataFile);
+        dataBytes = data.read(mDictionary->mDefBuffer + base, room);
     }
-    if (ferror(dataFile.file)) return cantRead("data.def");
-    {
-        TextReader index(indexFile.file);
-        readIndex(index, dataBytes);
-    }
-    if (ferror(indexFile.file)) return cantRead("index.def");
-    return std::string();
+    TextReader index(indexFile);
+    readIndex(index, base, dataBytes);
+    return dataBytes;
 }
 
 // Reads the records of the index into the term table. Records outside the
 // format are skipped: a term line longer than kMaxTermLine bytes, a line of
 // fewer than 2 bytes, an offset beyond the loaded definitions. A record cut
-// short by the end of the file is dropped.
-void DictReader::readIndex(TextReader& index, size_t dataBytes) {
+// short by the end of the file is dropped. A settled word's record settles it.
+void DictReader::readIndex(TextReader& index, size_t base, size_t dataBytes) {
     char line[kMaxTermLine + 1];
     for (;;) {
         size_t length = index.readLine(line, sizeof line);
@@ -87,9 +91,12 @@ void DictReader::readIndex(TextReader& index, size_t dataBytes) {
         if (index.read(reinterpret_cast<char*>(bytes), 4) < 4) return;
         const uint32_t offset =
             bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-        if (!valid || offset >= dataBytes) continue;
+        const bool settled = valid && line[length - 2] == kSettledMark;
         line[length - 2] = '\0';
-        // A later record of the same term replaces the earlier offset.
-        mDictionary->define(line, offset);
+        if (settled)
+            mDictionary->settle(line);
+        else if (valid && offset < dataBytes)
+            // A later record of the same term replaces the earlier offset.
+            mDictionary->define(line, static_cast<uint32_t>(base + offset));
     }
 }

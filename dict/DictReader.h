@@ -5,6 +5,12 @@
 // is discarded, LF) followed by the 4-byte little-endian offset of the term's
 // definition in "data.def". "data.def" holds NUL-terminated definition texts.
 // Both are read as text: a CR directly before an LF is dropped.
+//
+// A dictionary that arrives in parts (the web page's) comes as pairs of such
+// files, one pair a part, and a term line whose end character is
+// kSettledMark names a word, not a term: a word whose lookup now finds what it
+// will find in the whole dictionary (its longest beginning that is a term has
+// arrived, or it has none). Its offset is read and ignored.
 #ifndef DICTREADER_H
 #define DICTREADER_H
 
@@ -21,6 +27,8 @@ class DictReader {
     static const size_t kMaxTerm = kMaxTermLine - 2;
     // Bytes of "data.def" that are loaded; every definition must end in them.
     static const size_t kMaxDataBytes = 8800000;
+    // The end character of a settled word's line.
+    static const char kSettledMark = '\x01';
 
     Dictionary* mDictionary;
 
@@ -28,11 +36,15 @@ class DictReader {
     // Loads both files. Returns why a file could not be opened or read (the
     // lines to show on standard error), else empty.
     std::string parse();
+    // Reads one part: its definitions go into the dictionary's buffer from
+    // byte `base` on, at most `room` bytes; the index's offsets count from
+    // there. Returns the definitions' bytes read.
+    size_t readPart(FILE* index, FILE* data, size_t base, size_t room);
     // Lower-cases A to Z in place; every other byte stays as it is.
     static void toLower(char* str);
 
   private:
-    void readIndex(TextReader& index, size_t dataBytes);
+    void readIndex(TextReader& index, size_t base, size_t dataBytes);
 };
 
 #endif

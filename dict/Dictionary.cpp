@@ -3,6 +3,7 @@
 #include "DictReader.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 // The one empty answer shared by every unsuccessful lookup.
@@ -71,4 +72,48 @@ void* Dictionary::longestBeginning(const Hashtable& table, const char* term, cha
         chopChar(work);
     }
     return value;
+}
+
+void Dictionary::expectMore() {
+    mComplete = false;
+}
+
+void Dictionary::completed() {
+    mComplete = true;
+    mSettled.clear();
+}
+
+void Dictionary::settle(const char* word) {
+    std::string lower(word, strnlen(word, kTempTermSize - 1));
+    DictReader::toLower(&lower[0]);
+    mSettled.insert(lower);
+}
+
+bool Dictionary::merge(const char* part, size_t length) {
+    if (length < 4) return false;
+    const auto* head = reinterpret_cast<const unsigned char*>(part);
+    const size_t indexBytes = head[0] | head[1] << 8 | head[2] << 16 | size_t(head[3]) << 24;
+    if (indexBytes > length - 4) return false;
+    const size_t dataBytes = length - 4 - indexBytes;
+    // Text reading only ever shortens the definitions' bytes; a zero stays
+    // after the last definition.
+    if (dataBytes >= kDefBufferSize - mFilled) return false;
+    FILE* index = fmemopen(const_cast<char*>(part + 4), indexBytes, "r");
+    FILE* data = fmemopen(const_cast<char*>(part + 4 + indexBytes), dataBytes, "r");
+    if (index && data) {
+        DictReader reader("", this);
+        mFilled += reader.readPart(index, data, mFilled, dataBytes);
+    }
+    if (index) fclose(index);
+    if (data) fclose(data);
+    return index && data;
+}
+
+bool Dictionary::arrived(const char* word) {
+    if (mComplete) return true;
+    const size_t length = strnlen(word, kTempTermSize - 1);
+    memcpy(tempTerm, word, length);
+    tempTerm[length] = '\0';
+    DictReader::toLower(tempTerm);
+    return mDefinitions->get(tempTerm) != nullptr || mSettled.count(tempTerm) > 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_set>
 
 class Dictionary {
   public:
@@ -23,6 +24,7 @@ class Dictionary {
     char* tempTerm;          // 255-byte work buffer of lookup
     Hashtable* mDefinitions; // term -> address of a 4-byte offset into mDefBuffer
     char* mDefBuffer;        // all definition texts, 9,200,000 bytes
+    size_t mFilled = 0;      // bytes of mDefBuffer that hold definitions
 
     // Loads "index.def" and "data.def" from the working directory (or the
     // data folder). When either cannot be opened or read the dictionary is
@@ -55,7 +57,28 @@ class Dictionary {
     static void* longestBeginning(const Hashtable& table, const char* term, char* work,
                                   size_t* foundLength = nullptr);
 
+    // ---- A dictionary that arrives in parts (the web page streams it). ----
+    // From now on the dictionary holds only part of its terms until
+    // completed(): arrived() answers from what has come.
+    void expectMore();
+    // Merges a part: a 4-byte little-endian length n, then n bytes of index
+    // records and the definitions they point to (as the two dictionary files
+    // hold them; see DictReader). Returns false, merging nothing, when the
+    // part is cut short or its definitions do not fit.
+    bool merge(const char* part, size_t length);
+    // Word's lookup finds what it will find in the whole dictionary.
+    void settle(const char* word);
+    // Every part has arrived.
+    void completed();
+    bool complete() const { return mComplete; }
+    // Whether lookup(word) answers as it will in the whole dictionary: always
+    // in a dictionary that came whole; else when word (lower-cased, as
+    // lookup folds it) is a term that has arrived or a word settled.
+    bool arrived(const char* word);
+
   private:
+    bool mComplete = true;
+    std::unordered_set<std::string> mSettled;
     // The offsets that mDefinitions points to; a deque keeps each in place
     // as more are added.
     std::deque<uint32_t> mOffsets;

@@ -13,8 +13,15 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+# A visitor who leaves while the dictionary still streams closes the
+# connection under a response: nothing to report.
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
 handler = functools.partial(Quiet, directory=directory)
-with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+with Server(("127.0.0.1", port), handler) as server:
     print("wordsnake page at http://127.0.0.1:%d/ (Ctrl-C ends)" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

@@ -1,9 +1,12 @@
-// The page's glue: looks for WebGL first, then fetches the program and its
-// data files (the dictionary of ?dict=NAME and its baked glyphs, kept gzipped
-// beside the page and inflated here, so that they travel compressed whatever
-// the server does) with a progress bar, puts the data files into the
-// program's file system, sizes the canvas to the window, and starts the
-// program, which draws and paces itself. Whatever stops it is said on the
+// The page's glue: looks for WebGL first (index.html has asked for the
+// program already), then fetches what the first ring needs (the program,
+// compiled as it arrives, the baked glyphs and the part of the dictionary of
+// ?dict=NAME that holds the start word, kept gzipped beside the page and
+// inflated here, so that they travel compressed whatever the server does)
+// with a progress bar, puts the data files into the program's file system,
+// sizes the canvas to the window, and starts the program, which draws and
+// paces itself; the rest of the dictionary streams behind the first ring
+// (DictionaryStream). Whatever stops it is said on the
 // page in words, and in detail on the console. Every address is relative to
 // the page, so the folder works from any path of any static web server.
 //
@@ -105,29 +108,38 @@
     return bytes;
   }
 
-  // Fetches name into an array of bytes, reporting its size when the server
-  // announces it, and the bytes as they arrive (as sent: compressed for a
-  // gzipped file). A name ending in ".gz" is inflated here, unless the
-  // browser has done it already (a server that marks such files as
-  // gzip-encoded): only bytes that begin as gzip's do are inflated.
-  async function fetchBytes(name, announced, received) {
+  // Fetches name, reporting its size when the server announces it, and the
+  // bytes as they arrive (as sent: compressed for a gzipped file); resolves
+  // to the body's stream, or to null for a file the server does not have
+  // when missingIsNull.
+  async function fetchStream(name, announced, received, missingIsNull) {
     let response;
     try {
       response = await fetch(name);
     } catch (error) {
       throw new Error("Can't load " + name + ': the server does not answer.', { cause: error });
     }
+    if (missingIsNull && response.status === 404) return null;
     if (!response.ok) {
       throw new Error("Can't load " + name + ' (' + response.status + ' ' +
                       response.statusText + ').');
     }
     announced(Number(response.headers.get('Content-Length')) || 0);
-    const counted = response.body.pipeThrough(new TransformStream({
+    return response.body.pipeThrough(new TransformStream({
       transform(chunk, controller) {
         received(chunk.length);
         controller.enqueue(chunk);
       },
     }));
+  }
+
+  // Fetches name into an array of bytes (see fetchStream). A name ending in
+  // ".gz" is inflated here, unless the browser has done it already (a server
+  // that marks such files as gzip-encoded): only bytes that begin as gzip's
+  // do are inflated.
+  async function fetchBytes(name, announced, received, missingIsNull) {
+    const counted = await fetchStream(name, announced, received, missingIsNull);
+    if (counted === null) return null;
     try {
       const bytes = await readAll(counted);
       const gzipped = bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b;
@@ -136,6 +148,243 @@
     } catch (error) {
       throw new Error("Can't read " + name + ': the file is damaged or cut short.', { cause: error });
     }
+  }
+
+  // Fetches the program's WebAssembly and compiles it as it arrives,
+  // inflated on the way when its first bytes are gzip's (see fetchBytes).
+  async function compileProgram(name, announced, received) {
+    const reader = (await fetchStream(name, announced, received)).getReader();
+    try {
+      const first = await reader.read();
+      const head = first.value || new Uint8Array(0);
+      let body = new ReadableStream({
+        start(controller) {
+          if (head.length) controller.enqueue(head);
+          if (first.done) controller.close();
+        },
+        async pull(controller) {
+          const { done, value } = await reader.read();
+          if (done) controller.close();
+          else controller.enqueue(value);
+        },
+      });
+      if (head.length >= 2 && head[0] === 0x1f && head[1] === 0x8b) {
+        body = body.pipeThrough(new DecompressionStream('gzip'));
+      }
+      if (typeof WebAssembly.compileStreaming === 'function') {
+        return await WebAssembly.compileStreaming(
+          new Response(body, { headers: { 'Content-Type': 'application/wasm' } }));
+      }
+      return await WebAssembly.compile(await readAll(body));
+    } catch (error) {
+      throw new Error("Can't read " + name + ': the file is damaged or cut short.', { cause: error });
+    }
+  }
+
+  // A text as the dictionary holds it: its UTF-8 bytes, one character a byte,
+  // A to Z lower-cased and cut to 254 bytes, as the program's lookups fold it.
+  function dictionaryBytes(text) {
+    const bytes = new TextEncoder().encode(text).subarray(0, 254);
+    let folded = '';
+    for (const b of bytes) folded += String.fromCharCode(b >= 0x41 && b <= 0x5a ? b + 32 : b);
+    return folded;
+  }
+
+  function byteString(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    }
+    return text;
+  }
+
+  // The dictionary, in parts: `make web` cuts it (build/tools/cutdict) in the
+  // order a tree grown from the default start word needs it, the start term
+  // alone first, then breadth first through the definitions, then the rest;
+  // term lists (terms/HH.gz, the terms beginning with the byte of hex HH)
+  // give the part of every term. The program starts with the part of its
+  // start word; the rest streams once the first ring is drawn, at most two
+  // parts at a time, each merged into the running dictionary as it arrives.
+  // A word that the tree waits for (wordsnake_waiting_for) has its part
+  // fetched before the others; a wait of more than a second is said on the
+  // page.
+  function DictionaryStream(dict, announced, received) {
+    const noBytes = function () {};
+    const termLists = new Map(); // first byte -> promise of a Map term -> part
+    const merged = new Set();
+    const arrivals = new Map(); // part -> promise of its merge
+    const first = []; // parts wanted before the order's next
+    let count = 0, next = 0, inFlight = 0, module = null, flowing = false, ended = false;
+    const coming = document.getElementById('coming');
+    page.dictionaryComplete = false;
+
+    const partName = function (n) { return dict + '/parts/' + n + '.gz'; };
+
+    // The part that holds the term a lookup of word (as dictionaryBytes)
+    // finds, -1 for none.
+    const partOf = async function (word) {
+      if (!word) return -1;
+      const key = word.charCodeAt(0);
+      if (!termLists.has(key)) {
+        const name = dict + '/terms/' + key.toString(16).padStart(2, '0') + '.gz';
+        const list = fetchBytes(name, noBytes, noBytes, true).then(function (bytes) {
+          const terms = new Map();
+          if (bytes === null) return terms; // no term begins with that byte
+          let from = 0;
+          for (let i = 0; i < bytes.length; i++) {
+            if (bytes[i] !== 10) continue;
+            const line = bytes.subarray(from, i);
+            from = i + 1;
+            const tab = line.lastIndexOf(9);
+            if (tab > 0) {
+              terms.set(byteString(line.subarray(0, tab)), Number(byteString(line.subarray(tab + 1))));
+            }
+          }
+          return terms;
+        });
+        termLists.set(key, list);
+        list.catch(function () { termLists.delete(key); });
+      }
+      const terms = await termLists.get(key);
+      for (let w = word; w.length > 0; w = w.slice(0, -1)) {
+        if (terms.has(w)) return terms.get(w);
+      }
+      return -1;
+    };
+
+    const merge = function (n, bytes) {
+      const at = module._malloc(bytes.length);
+      module.HEAPU8.set(bytes, at);
+      const ok = module._wordsnake_merge(at, bytes.length);
+      module._free(at);
+      if (!ok) console.error('wordsnake: ' + partName(n) + ' is damaged: its words wait for nothing');
+      merged.add(n);
+      endIfComplete();
+    };
+
+    const endIfComplete = function () {
+      if (merged.size === count && !ended) {
+        ended = true;
+        module._wordsnake_stream_end();
+        page.dictionaryComplete = true;
+        coming.hidden = true;
+      }
+    };
+
+    // Fetches part n (once) and merges it; resolves when it is merged.
+    const arrive = function (n) {
+      if (!arrivals.has(n)) {
+        inFlight++;
+        const arrival = fetchBytes(partName(n), noBytes, noBytes).then(function (bytes) {
+          inFlight--;
+          merge(n, bytes);
+          pump();
+        }, function (error) {
+          inFlight--;
+          arrivals.delete(n);
+          console.warn('wordsnake: ' + error.message + ' Trying again.');
+          first.push(n);
+          setTimeout(pump, 2000);
+          throw error;
+        });
+        arrivals.set(n, arrival);
+      }
+      return arrivals.get(n);
+    };
+
+    const pump = function () {
+      while (inFlight < 2) {
+        let n = -1;
+        while (n < 0 && first.length) {
+          const f = first.shift();
+          if (!arrivals.has(f)) n = f;
+        }
+        while (n < 0 && flowing && next < count) {
+          const f = next++;
+          if (!arrivals.has(f)) n = f;
+        }
+        if (n < 0) return;
+        arrive(n).catch(noBytes);
+      }
+    };
+
+    // The part of word, fetched before the rest; resolves once it is merged.
+    const need = async function (word) {
+      const n = await partOf(dictionaryBytes(word));
+      if (n < 0 || merged.has(n)) return n;
+      if (!arrivals.has(n)) first.unshift(n);
+      pump();
+      while (!merged.has(n)) {
+        // A part that failed to come is tried again after a pause.
+        await (arrivals.get(n) || arrive(n)).catch(function () {
+          return new Promise(function (resolve) { setTimeout(resolve, 2000); });
+        });
+      }
+      return n;
+    };
+
+    // The word the tree waits for: its part first; a word whose part has
+    // come (or that no term begins) looks up now as it ever will.
+    let waitingFor = '', waitingSince = 0, said = false;
+    page.waitsSaid = 0; // waits long enough to be said, for the checks
+    const demand = function (word) {
+      need(word).then(function (n) {
+        if (n < 0 || merged.has(n)) module.ccall('wordsnake_settle', null, ['string'], [word]);
+      }, function () { waitingFor = ''; });
+    };
+    const watch = function () {
+      if (ended || page.state === 'failed') return;
+      const word = module.ccall('wordsnake_waiting_for', 'string', [], []);
+      const now = performance.now();
+      if (!word) {
+        waitingFor = '';
+        waitingSince = 0;
+      } else if (word !== waitingFor) {
+        waitingFor = word;
+        waitingSince = waitingSince || now;
+        demand(word);
+      }
+      coming.hidden = !waitingSince || now - waitingSince < 1000;
+      if (!coming.hidden && !said) page.waitsSaid++;
+      said = !coming.hidden;
+      window.requestAnimationFrame(watch);
+    };
+
+    // Resolves to the start word's part, split into the two dictionary
+    // files the program starts with.
+    this.startPart = async function (word) {
+      const list = fetchBytes(dict + '/parts.json', noBytes, noBytes);
+      const n = word === DEFAULT_START ? 0 : Math.max(0, await partOf(dictionaryBytes(word)));
+      const bytes = await fetchBytes(partName(n), announced, received);
+      count = JSON.parse(new TextDecoder().decode(await list)).parts;
+      merged.add(n);
+      arrivals.set(n, Promise.resolve());
+      const length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
+      return { index: bytes.subarray(4, 4 + length), data: bytes.subarray(4 + length) };
+    };
+
+    // Once the program has drawn its first frame, the rest streams.
+    this.afterFirstFrame = function (m) {
+      module = m;
+      endIfComplete();
+      const look = function () {
+        if (page.state === 'failed') return;
+        if (m._wordsnake_frames() < 1) {
+          window.requestAnimationFrame(look);
+          return;
+        }
+        page.firstFrameMs = performance.now();
+        performance.mark('wordsnake-first-frame');
+        flowing = true;
+        pump();
+        watch();
+      };
+      window.requestAnimationFrame(look);
+    };
+
+    // Before a tree grows from word: its part.
+    this.need = need;
+    this.progress = function () { return { parts: count, merged: merged.size }; };
   }
 
   function webglContext() {
@@ -461,10 +710,20 @@
 
   // The form grows a new tree from the word typed, without a reload, and puts
   // the word into the address (?start=), so that the link shows the same.
-  function growFromForm(event) {
+  // A word whose part of the dictionary has not come is fetched first.
+  async function growFromForm(event) {
     event.preventDefault();
     if (page.state !== 'running') return;
     const word = growWord.value.trim();
+    if (startWordAcceptable(word) && page.stream) {
+      try {
+        await page.stream.need(word);
+      } catch (error) {
+        growProblem.textContent = 'No tree grows from that now: ' + error.message;
+        growProblem.hidden = false;
+        return;
+      }
+    }
     if (!page.module.ccall('wordsnake_grow_from', 'number', ['string'], [word])) {
       growProblem.textContent = 'No tree grows from that: a start word is one word of at most ' +
         '97 bytes, without spaces or control characters.';
@@ -544,9 +803,8 @@
     }
     page.context = context;
     page.startMs = performance.now();
-    const list = await dictionaryList();
-    if (!/^[a-z0-9][a-z0-9+_-]*$/.test(dict) || (list && !list.includes(dict))) {
-      unknownDictionary(list);
+    if (!/^[a-z0-9][a-z0-9+_-]*$/.test(dict)) {
+      unknownDictionary(await dictionaryList());
       return;
     }
     // A start word that the program would refuse is said now, before the
@@ -560,10 +818,10 @@
       growWord.value = asked.replace(/[\u0000-\u001f\u007f]/g, '').slice(0, 40);
     }
     nameThePage(startWord);
-    // Everything is asked for at once: the program, its script and the data.
-    const names = ['wordsnake.js.gz', 'wordsnake.wasm.gz', dict + '/index.def.gz',
-                   dict + '/data.def.gz', dict + '/glyphs.bin.gz'];
-    if (smoothText) names.push(FINER_GLYPHS);
+    // Everything the first ring needs is asked for at once: the program
+    // (its WebAssembly compiled as it arrives), its script, the glyphs, the
+    // list of the dictionary's parts and the part that holds the start
+    // word. The rest of the dictionary comes after the first ring.
     // The bar fills as the bytes arrive, out of the sizes the responses
     // announce (all requests go out at once, so all sizes are known early).
     let received = 0, total = 0;
@@ -575,24 +833,32 @@
       received += count;
       if (total > 0) progress.value = Math.min(received, total);
     };
+    const stream = page.stream = new DictionaryStream(dict, onSize, onBytes);
+    // The program's script runs as soon as it has come.
+    const program = [compileProgram('wordsnake.wasm.gz', onSize, onBytes),
+                     fetchBytes('wordsnake.js.gz', onSize, onBytes).then(runScript)];
+    const list = await dictionaryList();
+    if (list && !list.includes(dict)) {
+      unknownDictionary(list);
+      return;
+    }
+    const names = [dict + '/glyphs.bin.gz'];
+    if (smoothText) names.push(FINER_GLYPHS);
+    const loads = program.concat([stream.startPart(startWord)], names.map(function (name) {
+      return fetchBytes(name, onSize, onBytes);
+    }));
     // All settle before any is reported, so that a missing file is named in
     // the order above (the dictionary before its glyphs), whichever fails
     // first.
-    const settled = await Promise.allSettled(names.map(function (name) {
-      return fetchBytes(name, onSize, onBytes);
-    }));
+    const settled = await Promise.allSettled(loads);
     const failed = settled.find(function (r) { return r.status === 'rejected'; });
     if (failed) {
       fail(failed.reason.message, failed.reason.cause ? String(failed.reason.cause) : '');
       return;
     }
-    const files = settled.slice(1).map(function (r) { return r.value; });
-    try {
-      await runScript(settled[0].value);
-    } catch (error) {
-      fail(error.message);
-      return;
-    }
+    performance.mark('wordsnake-files');
+    const [compiled, , startPart] = settled.map(function (r) { return r.value; });
+    const files = settled.slice(3).map(function (r) { return r.value; });
     if (typeof createWordsnake !== 'function') {
       fail("Can't load wordsnake.js.", 'the program script did not define createWordsnake');
       return;
@@ -609,15 +875,24 @@
     const module = {
       canvas: canvas,
       preinitializedWebGLContext: context,
-      wasmBinary: files[0].buffer,
+      // The program compiled as it arrived, made an instance of here.
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then(function (instance) {
+          receive(instance, compiled);
+        }, function (error) {
+          fail('The program could not start.', String(error));
+        });
+        return {};
+      },
       toggleFullScreen: toggleFullScreen,
       print: function (text) { console.log(text); },
       printErr: function (text) { lastError = text; console.error(text); },
       preRun: [function (m) {
-        m.FS.writeFile('index.def', files[1]);
-        m.FS.writeFile('data.def', files[2]);
-        m.FS.writeFile('glyphs.bin', files[3]);
-        if (smoothText) m.FS.writeFile('glyphs-finer.bin', files[4]);
+        // The start word's part is the dictionary the program starts with.
+        m.FS.writeFile('index.def', startPart.index);
+        m.FS.writeFile('data.def', startPart.data);
+        m.FS.writeFile('glyphs.bin', files[0]);
+        if (smoothText) m.FS.writeFile('glyphs-finer.bin', files[1]);
         if (params.has('text')) m.ENV.WORDSNAKE_TEXT = params.get('text');
         if (seed) m.ENV.WORDSNAKE_SEED = seed;
         if (frames) m.ENV.WORDSNAKE_FRAMES = frames;
@@ -626,9 +901,17 @@
         if (params.has('motion')) m.ENV.WORDSNAKE_MOTION = params.get('motion');
       }],
       // After main: the program has its dictionary, which finds the term
-      // that the caption names.
-      postRun: [function () { if (page.state === 'running') nameThePage(startWord); }],
+      // that the caption names; the rest of it streams once the first ring
+      // is drawn.
+      postRun: [function () {
+        if (page.state !== 'running') return;
+        performance.mark('wordsnake-main');
+        module._wordsnake_stream_begin();
+        nameThePage(startWord);
+        stream.afterFirstFrame(module);
+      }],
       onRuntimeInitialized: function () {
+        performance.mark('wordsnake-runtime');
         page.state = 'running';
         canvas.hidden = false;
         loading.hidden = true;

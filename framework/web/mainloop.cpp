@@ -20,6 +20,8 @@
 // after it is due; the idle step never waits.
 // DEPENDENCIES: emscripten_set_main_loop (requestAnimationFrame),
 // emscripten_get_now.
+#include "mainloop.h"
+
 #include "luApp.h"
 #include "lum.h"
 #include "pointer.h"
@@ -44,6 +46,10 @@ bool redrawDue = false; // a still picture is to be drawn again
 bool displayMotion = false;
 float lastStepDue = 0; // when the last step was due, with display motion
 
+// Whether the steps wait, and the held picture's redraw (lumHoldStepsWhile).
+bool (*waiting)() = nullptr;
+void (*redrawHeld)() = nullptr;
+
 bool still() {
     return lastFrame > 0 && frames >= lastFrame;
 }
@@ -51,9 +57,14 @@ bool still() {
 void frame() {
     if (lumReceiver() == nullptr) return;
     const auto now = static_cast<float>(lumCurrentTimeMillis());
-    if (still() && redrawDue) display_cb();
+    const bool holding = waiting && waiting();
+    if (still() && redrawDue)
+        display_cb();
+    else if (holding && redrawDue)
+        redrawHeld();
     redrawDue = false;
-    if (still()) return;
+    // A held picture stands as it is, in either motion, until the wait ends.
+    if (still() || holding) return;
     const bool stepDue = now >= due;
     if (!stepDue && !displayMotion) return;
     const double start = emscripten_get_now();
@@ -71,6 +82,11 @@ void frame() {
 } // namespace
 
 void lumRegisterLoopCallbacks() {}
+
+void lumHoldStepsWhile(bool (*whether)(), void (*redraw)()) {
+    waiting = whether;
+    redrawHeld = redraw;
+}
 
 void lumRunMainLoop() {
     int width = 0, height = 0;

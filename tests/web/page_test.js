@@ -28,15 +28,16 @@ function servedFolder() {
   }
   fs.writeFileSync(path.join(dir, 'dicts.json'), JSON.stringify(DICTIONARIES));
   const wordnet = (f) => path.join(webDir, 'wordnet', f);
+  const dictionaryParts = ['parts', 'terms', 'parts.json'];
   fs.mkdirSync(path.join(dir, 'noglyphs'));
-  for (const f of ['index.def.gz', 'data.def.gz'])
+  for (const f of dictionaryParts)
     fs.symlinkSync(wordnet(f), path.join(dir, 'noglyphs', f));
-  fs.mkdirSync(path.join(dir, 'damaged'));
-  fs.writeFileSync(path.join(dir, 'damaged', 'index.def.gz'), fs.readFileSync(wordnet('index.def.gz')).subarray(0, 4000));
-  for (const f of ['data.def.gz', 'glyphs.bin.gz'])
+  fs.mkdirSync(path.join(dir, 'damaged', 'parts'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'damaged', 'parts', '0.gz'), fs.readFileSync(wordnet('parts/0.gz')).subarray(0, 60));
+  for (const f of ['terms', 'parts.json', 'glyphs.bin.gz'])
     fs.symlinkSync(wordnet(f), path.join(dir, 'damaged', f));
   fs.mkdirSync(path.join(dir, 'badglyphs'));
-  for (const f of ['index.def.gz', 'data.def.gz'])
+  for (const f of dictionaryParts)
     fs.symlinkSync(wordnet(f), path.join(dir, 'badglyphs', f));
   fs.writeFileSync(path.join(dir, 'badglyphs', 'glyphs.bin.gz'), zlib.gzipSync('no glyphs here\n'));
   return dir;
@@ -65,6 +66,9 @@ function count(pixels, colour, within) {
 }
 
 const middle = (page) => page.mouse.move(512, 384);
+// The form's tree grows once the word's part of the dictionary has come.
+const grownFrom = (page, word) => page.waitForFunction(
+  (w) => document.getElementById('caption-start').textContent === w, { timeout: 10000 }, word).catch(() => {});
 const whenFrames = (page, n) =>
   page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
 // The bytes of the file `name` that the page downloads once act() has run
@@ -177,6 +181,8 @@ const checks = [
     async ({ url, browser }) => {
       const page = await open(browser, url + '?motion=display&seed=' + SEED);
       await middle(page);
+      // Once the whole dictionary is there no step waits for a definition.
+      await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 60000 });
       await whenFrames(page, 5);
       const seen = await page.evaluate(() => new Promise((resolve) => {
         const list = [];
@@ -192,9 +198,19 @@ const checks = [
       const ms = t1 - t0, steps = s1 - s0, frames = f1 - f0;
       // A frame at each animation frame but those the browser itself skipped.
       assert.ok(frames >= seen.length - 1 - 5, `${frames} frames in ${seen.length - 1} animation frames`);
-      // A step on the first animation frame at or after each 40 ms.
-      assert.ok(steps >= ms / 40 - 2 && steps <= ms / 40 + 1, `${steps} steps in ${ms.toFixed(0)} ms`);
-      return `${frames} frames and ${steps} steps in ${seen.length - 1} animation frames (${ms.toFixed(0)} ms)`;
+      // A step on the first animation frame at or after each 40 ms, and a
+      // step late by more than one starts the count afresh (a busy machine's
+      // animation frames come late): the steps of that rule over the frames
+      // seen, give or take the phase of the program's clock.
+      let due = t0, expected = 0;
+      for (const [t] of seen.slice(1)) {
+        if (t < due) continue;
+        expected++;
+        due = due + 40 > t ? due + 40 : t + 40;
+      }
+      assert.ok(Math.abs(steps - expected) <= 2 && steps <= ms / 40 + 1,
+                `${steps} steps in ${ms.toFixed(0)} ms, where the rule takes ${expected}`);
+      return `${frames} frames and ${steps} steps (${expected} by the rule) in ${seen.length - 1} animation frames (${ms.toFixed(0)} ms)`;
     }],
   ['Moving the pointer turns the scene, a full turn across the window',
     async ({ url, browser }) => {
@@ -278,7 +294,7 @@ const checks = [
         ['../wordnet', 'There is no dictionary "../wordnet" here. The dictionaries here: ' +
                        DICTIONARIES.join(', ') + '.'],
         ['noglyphs', "Can't load noglyphs/glyphs.bin.gz (404 File not found)."],
-        ['damaged', "Can't read damaged/index.def.gz: the file is damaged or cut short."],
+        ['damaged', "Can't read damaged/parts/0.gz: the file is damaged or cut short."],
         ['badglyphs', /^The program stopped: \S*glyphs\.bin is not a whole glyph file$/],
       ];
       for (const [dict, words] of cases) {
@@ -292,7 +308,7 @@ const checks = [
         assert.ok(await page.$eval('#canvas', (e) => e.hidden), 'the canvas still shows');
         assert.ok(page.consoleLines.some((l) => l.includes(shown)), 'not on the console');
         if (dict.includes('nosuch') || dict.includes('..')) {
-          const asked = page.requests.filter((r) => /\.(gz|wasm)$/.test(r.url)).map((r) => r.url);
+          const asked = page.requests.filter((r) => /(nosuch|wordnet)\//.test(r.url)).map((r) => r.url);
           assert.deepStrictEqual(asked, [], 'files asked for an unknown dictionary');
         }
         await page.close();
@@ -844,6 +860,7 @@ const visitorChecks = [
       await page.$eval('#grow-word', (e) => { e.value = ''; });
       await page.keyboard.type('cat');
       await page.keyboard.press('Enter');
+      await grownFrom(page, 'cat');
       const words = await call(page, 'words');
       const after = await page.evaluate(() => [location.search, window.notReloaded === true,
         document.getElementById('caption-start').textContent, document.getElementById('grow-problem').hidden]);
@@ -954,26 +971,30 @@ const visitorChecks = [
       assert.ok(stoppedLater <= stopped + 1, `Pause: ${stopped} frames, then ${stoppedLater}`);
       return `still at frame ${still[0]}`;
     }],
-  ['The load: the page weighs at most 3.5 MB from a plain server, its loading screen is cream with text of contrast at least 4.5, the bar filled to the bytes sent, and without JavaScript it says that it needs it',
+  ['The load: the page weighs at most 3.7 MB from a plain server, the whole dictionary streamed, its loading screen is cream with text of contrast at least 4.5, the bar filled to the bytes sent, and without JavaScript it says that it needs it',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, { setup: (p) => p.setCacheEnabled(false) });
-      await sleep(300);
-      const sent = page.requests.reduce((sum, r) => sum + r.bytes, 0);
       const looks = await page.evaluate(() => {
         const loading = document.getElementById('loading'), progress = document.getElementById('progress');
         return { colour: getComputedStyle(loading).color, background: getComputedStyle(document.body).backgroundColor,
                  max: progress.max, value: progress.value };
       });
-      const files = ['wordsnake.js.gz', 'wordsnake.wasm.gz', 'wordnet/index.def.gz', 'wordnet/data.def.gz', 'wordnet/glyphs.bin.gz'];
+      // The whole dictionary, streamed after the first ring.
+      await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 60000 });
+      for (const until = Date.now() + 5000; Date.now() < until &&
+           page.requests.some((r) => r.bytes === 0 && !r.url.startsWith('blob:'));) await sleep(20);
+      const sent = page.requests.reduce((sum, r) => sum + r.bytes, 0);
+      // The bar counts what the first ring needs.
+      const files = ['wordsnake.js.gz', 'wordsnake.wasm.gz', 'wordnet/parts/0.gz', 'wordnet/glyphs.bin.gz'];
       const fileBytes = files.reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
       await page.close();
-      // At 4 Mbit/s the bar is seen part way, on the cream loading screen.
+      // At 0.12 Mbit/s the bar is seen part way, on the cream loading screen.
       const slow = await browser.newPage();
       await slow.setCacheEnabled(false);
       const network = await slow.createCDPSession();
       await network.send('Network.enable');
       await network.send('Network.emulateNetworkConditions',
-                         { offline: false, latency: 20, downloadThroughput: 500000, uploadThroughput: 500000 });
+                         { offline: false, latency: 20, downloadThroughput: 15000, uploadThroughput: 15000 });
       await slow.goto(url, { waitUntil: 'domcontentloaded' });
       await sleep(2000);
       const midway = await slow.evaluate(() => {
@@ -988,7 +1009,7 @@ const visitorChecks = [
         getComputedStyle(document.getElementById('loading')).display]);
       await bare.close();
       const contrast = (luminance(rgbOf(looks.background)) + 0.05) / (luminance(rgbOf(looks.colour)) + 0.05);
-      assert.ok(sent > fileBytes && sent <= 3.5e6, `bytes sent: ${sent}`);
+      assert.ok(sent > fileBytes && sent <= 3.7e6, `bytes sent: ${sent}`);
       assert.deepStrictEqual(rgbOf(looks.background), CREAM);
       assert.ok(contrast >= 4.5, 'contrast ' + contrast.toFixed(2));
       assert.deepStrictEqual([looks.max, looks.value], [fileBytes, fileBytes]);
@@ -996,7 +1017,7 @@ const visitorChecks = [
       assert.match(without[0], /needs JavaScript/);
       assert.strictEqual(without[1], 'none', 'the loading screen shows without JavaScript');
       return `${sent} bytes sent in ${page.requests.length} requests; text contrast ${contrast.toFixed(2)}; ` +
-             `the bar at ${(100 * midway[1]).toFixed(0)}% after 2 s at 4 Mbit/s`;
+             `the bar at ${(100 * midway[1]).toFixed(0)}% after 2 s at 0.12 Mbit/s`;
     }],
   ['A server that marks the gzipped files as gzip-encoded (the browser inflates them) serves the same page',
     async ({ browser }) => {
@@ -1210,6 +1231,7 @@ visitorChecks.push(
         await page.$eval('#grow-word', (e) => { e.value = ''; });
         await page.keyboard.type('cat');
         await page.keyboard.press('Enter');
+        await grownFrom(page, 'cat');
         const grown = await page.evaluate(() => [document.getElementById('caption-start').textContent,
           document.getElementById('start-note').hidden]);
         const complained = complaints(page);

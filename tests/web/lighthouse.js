@@ -1,0 +1,59 @@
+// Lighthouse 12 (pinned in package.json) on the page as a phone meets it:
+// its default mobile run (a phone's screen, slow 4G and a 4 times slower CPU,
+// simulated), in Debian's chromium, the page served by the plain server of
+// `make web-serve`. Prints the accessibility and performance scores and the
+// audits that failed; with --check, fails unless accessibility is 100.
+//   node lighthouse.js WEB_DIR [--check] [--rows]
+'use strict';
+const path = require('path');
+const { serve, launch } = require('./browser');
+
+const webDir = path.resolve(process.argv[2]);
+
+// One Lighthouse run on a fresh page; its report.
+async function audit(lighthouse, browser, url) {
+  const page = await browser.newPage();
+  const result = await lighthouse(url, {
+    output: 'json', logLevel: 'error', onlyCategories: ['accessibility', 'performance'],
+  }, undefined, page);
+  await page.close();
+  return result.lhr;
+}
+
+(async () => {
+  const { default: lighthouse } = await import('lighthouse');
+  const server = await serve(webDir);
+  const chromium = await launch();
+  const rows = process.argv.includes('--rows');
+  const reports = [];
+  try {
+    // The rows take the run of median performance of three; a check, one run.
+    for (let i = 0; i < (rows ? 3 : 1); i++) reports.push(await audit(lighthouse, chromium.browser, server.url));
+  } finally {
+    await chromium.close();
+    await server.close();
+  }
+  reports.sort((a, b) => a.categories.performance.score - b.categories.performance.score);
+  const report = reports[Math.floor(reports.length / 2)];
+  const performances = reports.map((r) => Math.round(r.categories.performance.score * 100));
+  const score = (c) => Math.round(report.categories[c].score * 100);
+  const failing = Object.values(report.audits).filter((a) => a.score !== null && a.score < 1 &&
+    a.scoreDisplayMode === 'binary');
+  const ms = (id) => report.audits[id] ? (report.audits[id].numericValue / 1000).toFixed(1) + ' s' : '?';
+  const timings = `first contentful paint ${ms('first-contentful-paint')}, largest ${ms('largest-contentful-paint')}, ` +
+                  `total blocking ${ms('total-blocking-time')}, main-thread work ${ms('mainthread-work-breakdown')}`;
+  if (rows) {
+    console.log(['ROW', 'Lighthouse accessibility (mobile)', score('accessibility'), '100', '',
+                 score('accessibility') === 100 ? '= 100 met' : '= 100 NOT met', 'Lighthouse ' + report.lighthouseVersion].join('\t'));
+    console.log(['ROW', 'Lighthouse performance (mobile)', score('performance'), '', '', '',
+                 `median of ${performances.join(', ')}: ${timings}`].join('\t'));
+  } else {
+    console.log(`Lighthouse ${report.lighthouseVersion}: accessibility ${score('accessibility')}, ` +
+                `performance ${score('performance')} (${timings})`);
+    for (const a of failing) console.log(`  failed: ${a.id}: ${a.title}`);
+  }
+  if (process.argv.includes('--check') && score('accessibility') !== 100) process.exit(1);
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
