@@ -21,6 +21,7 @@ struct Settings {
     bool wander = false;
     TextLook::Look textLook = TextLook::Plain;
     bool kiosk = false;
+    bool kioskReading = false; // in kiosk mode, reading and growing the words still work
     bool hasArea = false; // a part of the screen: area is x, y, width, height
     int area[4] = {0, 0, 0, 0};
     int monitor = -1;     // -1: none chosen
