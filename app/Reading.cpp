@@ -71,10 +71,13 @@ bool Reading::leftPress(float x, float y, double ms) {
     Word* word = wordAt(x, y);
     if (word == nullptr) return true;
     const Word::Growth growth = word->growNow();
-    if (growth == Word::Growth::Grows) {
+    // A line for whoever watches the program's output (its tests).
+    if (growth == Word::Growth::Grows)
         std::printf("grown by a double click: %s\n", word->mText);
-        std::fflush(stdout);
-    }
+    else
+        std::printf("not grown by a double click: %s (%s)\n", word->mText,
+                    whyNot(static_cast<int>(growth)).c_str());
+    std::fflush(stdout);
     show(word, whyNot(static_cast<int>(growth)), ms);
     mX = x;
     mY = y;

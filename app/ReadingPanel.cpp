@@ -63,6 +63,14 @@ void endFlat() {
 
 } // namespace
 
+std::vector<std::string> ReadingPanel::texts(const Page& page) {
+    std::vector<std::string> shown{page.word};
+    if (!page.found.empty()) shown.push_back(page.found);
+    if (!page.note.empty()) shown.push_back(page.note);
+    shown.push_back(page.definition.empty() ? "not in the dictionary" : page.definition);
+    return shown;
+}
+
 void ReadingPanel::show(const Page& page) {
     mPage = page;
     mLines.clear();
@@ -120,12 +128,12 @@ void ReadingPanel::layOut(GlyphFont* font, int width, int height) {
     const float inner = mWidth - 2 * pad;
     const float bottom = h * 0.8f - pad;
     float y = pad * 0.6f;
-    addLine(mPage.word, title, kType, 0, y);
-    if (!mPage.found.empty()) addLine(mPage.found, body, kFound, 0, y);
-    if (!mPage.note.empty()) addLine(mPage.note, body, kNote, 0, y);
-    const std::string& definition =
-        mPage.definition.empty() ? std::string("not in the dictionary") : mPage.definition;
-    wrap(font, definition, body, kType, inner, y, bottom);
+    const std::vector<std::string> shown = texts(mPage);
+    addLine(shown.front(), title, kType, 0, y);
+    size_t next = 1;
+    if (!mPage.found.empty()) addLine(shown[next++], body, kFound, 0, y);
+    if (!mPage.note.empty()) addLine(shown[next++], body, kNote, 0, y);
+    wrap(font, shown.back(), body, kType, inner, y, bottom);
     // A title wider than the panel widens it, as far as the window lets it.
     for (const auto& line : mLines)
         mWidth = std::max(

@@ -28,6 +28,10 @@ class ReadingPanel {
     ReadingPanel(const ReadingPanel&) = delete;
     ReadingPanel& operator=(const ReadingPanel&) = delete;
 
+    // The texts of a page as the panel shows them, top to bottom before the
+    // definition's lines are broken: the word, how it was found, the note,
+    // and the definition ("not in the dictionary" when there is none).
+    static std::vector<std::string> texts(const Page& page);
     // What the panel shows from now on.
     void show(const Page& page);
     const Page& page() const { return mPage; }

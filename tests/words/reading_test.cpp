@@ -4,6 +4,7 @@
 // depth test, so that the colour at a pixel names the nearest word there.
 #include "DataFolder.h"
 #include "GlyphFont.h"
+#include "Reading.h"
 #include "TextBatch.h"
 #include "Word.h"
 #include "helloApp.h"
@@ -289,6 +290,69 @@ TEST_F(ReadingTest, WordsAreFoundWhereTheWindowLastShowedThem) {
     text.release(); // the words go: nothing is found
     EXPECT_EQ(TextBatch::textAt(x, y), nullptr);
     EXPECT_FALSE(middleOf(text, x, y));
+}
+
+} // namespace
+
+namespace {
+
+// The panel's words: the word, how the lookup found it, why it can't grow,
+// and its definition, for words that the dictionary holds, holds only a
+// beginning of, and lacks.
+TEST_F(ReadingTest, ThePanelSaysWhatTheLookupFoundAndWhyAWordCannotGrow) {
+    Reading reading(dict);
+    Snake* first = ring("cat cats zebra Small");
+    struct Case {
+        int word;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {0, {"cat", "a small feline"}},
+        {1, {"cats", "cats → cat", "a small feline"}},
+        {2, {"zebra", "not in the dictionary"}},
+        {3, {"Small", "little"}}, // the lookup folds the case: nothing shortened
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.front());
+        EXPECT_EQ(ReadingPanel::texts(reading.pageOf(*wordAt(first, c.word), "")), c.texts);
+    }
+    const ReadingPanel::Page page = reading.pageOf(*wordAt(first, 0), "already grown");
+    EXPECT_EQ(ReadingPanel::texts(page),
+              (std::vector<std::string>{"cat", "already grown", "a small feline"}));
+}
+
+TEST_F(ReadingTest, AWordGrowsAtOnceOnlyIfItMay) {
+    Snake* first = ring("cat small feline word");
+    Word* cat = wordAt(first, 0);
+    EXPECT_EQ(cat->growNow(), Word::Growth::Grows);
+    EXPECT_TRUE(cat->mMarkedForDeath);
+    EXPECT_EQ(cat->growNow(), Word::Growth::AlreadyGrown);
+    EXPECT_EQ(Reading::whyNot(static_cast<int>(Word::Growth::AlreadyGrown)), "already grown");
+
+    // The same text elsewhere has grown already.
+    Snake* other = ring("cat");
+    EXPECT_EQ(wordAt(other, 0)->growNow(), Word::Growth::AlreadyGrown);
+
+    Word* small = wordAt(first, 1);
+    small->mDepth = 5;
+    EXPECT_EQ(small->growNow(), Word::Growth::TooDeep);
+    EXPECT_EQ(Reading::whyNot(static_cast<int>(Word::Growth::TooDeep)), "too deep to grow");
+    EXPECT_FALSE(small->mMarkedForDeath);
+
+    Word* feline = wordAt(first, 2);
+    const int registered = helloApp::newWordPtr;
+    helloApp::newWordPtr = helloApp::registrySize - 1;
+    EXPECT_EQ(feline->growNow(), Word::Growth::TreeFull);
+    EXPECT_EQ(Reading::whyNot(static_cast<int>(Word::Growth::TreeFull)), "the tree is full");
+    helloApp::newWordPtr = registered;
+    EXPECT_FALSE(feline->mMarkedForDeath);
+    EXPECT_EQ(feline->growNow(), Word::Growth::Grows);
+
+    // A word picked grows its ring through the usual death phase.
+    for (int frame = 0; frame < 25; frame++)
+        captureFeedback([&] { first->draw(); });
+    ASSERT_NE(feline->mChild, nullptr);
+    EXPECT_EQ(static_cast<Word*>(feline->mChild->mWords->elementAt(0))->mText, std::string("of"));
 }
 
 } // namespace
