@@ -29,13 +29,15 @@ std::string lowerCase(const char* text) {
 
 } // namespace
 
+bool Reading::panelsInWindow = true;
+
 void Reading::pointerAt(float x, float y, double ms) {
     if (near(x, y, mX, mY, kStillPixels)) return;
     mX = x;
     mY = y;
     mStillSince = ms;
     mRead = false;
-    if (mWord != nullptr && mLeavingAt < 0) mLeavingAt = ms;
+    if (mPanelInWindow) leave(ms);
 }
 
 Word* Reading::wordAt(float x, float y) {
@@ -68,8 +70,13 @@ bool Reading::leftPress(float x, float y, double ms) {
     mPressX = x;
     mPressY = y;
     if (!twice) return false;
+    growAt(x, y, ms);
+    return true;
+}
+
+bool Reading::growAt(float x, float y, double ms) {
     Word* word = wordAt(x, y);
-    if (word == nullptr) return true;
+    if (word == nullptr) return false;
     const Word::Growth growth = word->growNow();
     // A line for whoever watches the program's output (its tests).
     if (growth == Word::Growth::Grows)
@@ -84,6 +91,21 @@ bool Reading::leftPress(float x, float y, double ms) {
     mStillSince = ms;
     mRead = true;
     return true;
+}
+
+bool Reading::readAt(float x, float y, double ms) {
+    Word* word = wordAt(x, y);
+    if (word == nullptr) return false;
+    show(word, "", ms);
+    return true;
+}
+
+void Reading::leave(double ms) {
+    if (mWord != nullptr && mLeavingAt < 0) mLeavingAt = ms;
+}
+
+ReadingPanel::Page Reading::page() const {
+    return mWord != nullptr ? mPanel.page() : ReadingPanel::Page{};
 }
 
 ReadingPanel::Page Reading::pageOf(const Word& word, const std::string& note) const {
@@ -110,7 +132,7 @@ float Reading::alpha(double ms) const {
 }
 
 void Reading::frameDrawn(double ms, GlyphFont* font, int width, int height) {
-    if (!mRead && ms - mStillSince >= kRestMs && mX >= 0) {
+    if (mPanelInWindow && !mRead && ms - mStillSince >= kRestMs && mX >= 0) {
         mRead = true;
         if (Word* word = wordAt(mX, mY)) {
             show(word, "", ms);
@@ -131,7 +153,7 @@ void Reading::frameDrawn(double ms, GlyphFont* font, int width, int height) {
         mWordY = (corners[1] + corners[5]) / 2;
         ReadingPanel::drawMark(corners, a, width, height);
     }
-    mPanel.draw(font, a, mWordX, mWordY, width, height);
+    if (mPanelInWindow) mPanel.draw(font, a, mWordX, mWordY, width, height);
 }
 
 void Reading::forget() {

@@ -26,6 +26,11 @@ class Reading {
         400;                             // the longest wait between two clicks of a double click
     static constexpr float kLeastEm = 4; // pixels of the smallest word offered
 
+    // Whether readings made from now on read a resting pointer and draw the
+    // panel in the window (true unless the platform shows the panel itself:
+    // the page sets it false before the program starts).
+    static bool panelsInWindow;
+
     explicit Reading(Dictionary* dict) : mDict(dict) {}
     // The pointer is at x, y (window pixels from the bottom left) at ms.
     void pointerAt(float x, float y, double ms);
@@ -39,6 +44,22 @@ class Reading {
     // Lets go of the word (its tree is about to be freed).
     void forget();
 
+    // Whether the reading reads a resting pointer by itself and draws the
+    // panel in the window (the desktop; true unless set), or only reads what
+    // it is asked to (readAt, growAt) and marks it: the page shows the
+    // panel as an element of its own.
+    void setPanelInWindow(bool inWindow) { mPanelInWindow = inWindow; }
+    // Reads the word under x, y at ms, if any: it is marked and its page
+    // made. Whether there was one.
+    bool readAt(float x, float y, double ms);
+    // Grows the word under x, y at ms if it may; its page says why not.
+    // Whether there was a word.
+    bool growAt(float x, float y, double ms);
+    // The pointer or finger has left the word read: its mark fades.
+    void leave(double ms);
+    // The page of the word shown (empty when none is).
+    ReadingPanel::Page page() const;
+
     // The word shown, or null.
     const Word* word() const { return mWord; }
     // The page of word, as the panel shows it (note: why it can't grow).
@@ -51,6 +72,7 @@ class Reading {
   private:
     Dictionary* mDict;
     ReadingPanel mPanel;
+    bool mPanelInWindow = panelsInWindow;
     float mX = -1, mY = -1;       // the pointer
     double mStillSince = 0;       // when it came to rest there
     bool mRead = false;           // the rest has been read (a word found or not)

@@ -181,20 +181,22 @@ void ReadingPanel::drawMark(const float corners[8], float alpha, int width, int 
     if (!(alpha > 0)) return;
     beginFlat(width, height);
     // A band a few pixels wide around the quadrilateral, outside it: the
-    // word itself stays as it is drawn.
-    float cx = 0, cy = 0;
-    for (int i = 0; i < 4; i++) {
-        cx += corners[2 * i] / 4;
-        cy += corners[2 * i + 1] / 4;
-    }
+    // word itself stays as it is drawn. Each corner moves out along both of
+    // its sides, so that the band is as wide along every side.
     float outer[8], inner[8];
     for (int i = 0; i < 4; i++) {
-        const float dx = corners[2 * i] - cx, dy = corners[2 * i + 1] - cy;
-        const float length = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
-        inner[2 * i] = corners[2 * i] + dx / length * 2;
-        inner[2 * i + 1] = corners[2 * i + 1] + dy / length * 2;
-        outer[2 * i] = corners[2 * i] + dx / length * 6;
-        outer[2 * i + 1] = corners[2 * i + 1] + dy / length * 6;
+        float out[2] = {0, 0};
+        for (const int j : {(i + 1) % 4, (i + 3) % 4}) {
+            const float dx = corners[2 * i] - corners[2 * j],
+                        dy = corners[2 * i + 1] - corners[2 * j + 1];
+            const float length = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
+            out[0] += dx / length;
+            out[1] += dy / length;
+        }
+        inner[2 * i] = corners[2 * i] + out[0] * 2;
+        inner[2 * i + 1] = corners[2 * i + 1] + out[1] * 2;
+        outer[2 * i] = corners[2 * i] + out[0] * 5;
+        outer[2 * i + 1] = corners[2 * i + 1] + out[1] * 5;
     }
     glColor4f(kMark[0], kMark[1], kMark[2], alpha);
     for (int i = 0; i < 4; i++) {

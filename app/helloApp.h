@@ -81,6 +81,8 @@ class helloApp final : public luApp {
     // once), as if the program had started with it; word must be acceptable
     // (StartWord::acceptable).
     void growFrom(const std::string& word);
+    // Reading and growing the words; null when off (plain kiosk mode).
+    Reading* reading() const { return mReading; }
     // Renders the picture of the last frame into a poster (what `p` does
     // with the scale of the settings); whether it was saved.
     bool poster(Poster& to);
