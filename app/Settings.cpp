@@ -386,8 +386,10 @@ Settings::Outcome Settings::parse(int argc, char** argv, const Environment& env,
                                        (showable(given) ? given : "...") + "'");
         }
         const Rule& rule = kRules[code];
+        // A switch's value, when given, is never its plain "on": --kiosk=1
+        // is refused as an empty value is.
         if (rule.maybeValue)
-            given[code] = optarg != nullptr ? optarg : on;
+            given[code] = optarg == nullptr ? on : std::strcmp(optarg, "1") == 0 ? "" : optarg;
         else
             given[code] = !rule.takesValue ? (rule.set == setText ? smooth : on) : optarg;
     }

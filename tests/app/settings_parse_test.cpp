@@ -217,6 +217,7 @@ TEST(SettingsParse, UsageErrorsSayOneLineAndPointAtHelp) {
         {{"-x"}, "unknown option '-x'"},
         {{"--kiosk="}, "--kiosk needs no value, or \"read\""},
         {{"--kiosk=0"}, "--kiosk needs no value, or \"read\""},
+        {{"--kiosk=1"}, "--kiosk needs no value, or \"read\""},
         {{"--kiosk=reading"}, "--kiosk needs no value, or \"read\""},
         {{"--kiosk", "read"}, "unexpected argument 'read'"},
         {{"--regrow="}, "--regrow needs a positive number of minutes, not ''"},
