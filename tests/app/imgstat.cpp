@@ -2,7 +2,9 @@
 // binary PPM (a frame decoded from a film): prints
 //   WIDTH HEIGHT cream=N blue=N green=N yellowgreen=N other=N
 //   box=X0,Y0,X1,Y1 (the extent of all non-cream pixels, top row 0)
-// Colours are classed loosely, so that blended text edges count too.
+// Colours are classed loosely, so that blended text edges count too. The
+// panel of a word being read (a near-black backing, which no word ever is)
+// is not the picture: the box of its backing is left out of the census.
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,29 @@ namespace {
 
 int be16(const unsigned char* p) {
     return p[0] << 8 | p[1];
+}
+
+bool dark(const unsigned char* p) {
+    return p[0] < 45 && p[1] < 45 && p[2] < 50;
+}
+
+// The box of the reading panel's backing: left, top, right, bottom; empty
+// (right < left) when there is no panel (fewer than 2000 near-black pixels).
+void panelBox(const unsigned char* pixels, int width, int height, int box[4]) {
+    long count = 0;
+    box[0] = width;
+    box[1] = height;
+    box[2] = box[3] = -1;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            if (!dark(pixels + (static_cast<size_t>(y) * width + x) * 3)) continue;
+            count++;
+            box[0] = std::min(box[0], x);
+            box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x);
+            box[3] = std::max(box[3], y);
+        }
+    if (count < 2000) box[2] = -1;
 }
 
 const char* classify(int r, int g, int b) {
@@ -68,8 +93,11 @@ int main(int argc, char** argv) {
     }
     long cream = 0, blue = 0, green = 0, yellowgreen = 0, other = 0;
     int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    int panel[4];
+    panelBox(&data[start], width, height, panel);
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
+            if (x >= panel[0] && x <= panel[2] && y >= panel[1] && y <= panel[3]) continue;
             const unsigned char* p = &data[start + (static_cast<size_t>(y) * width + x) * 3];
             const char* c = classify(p[0], p[1], p[2]);
             switch (c[0]) {
