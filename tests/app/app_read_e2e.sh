@@ -14,7 +14,7 @@ PID=
 trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
 passed=0
 
-lines() { grep -c "$1" "$dir/out.txt"; }
+lines() { grep -cE "$1" "$dir/out.txt"; }
 
 # The places to rest the pointer at: rings around the middle of the window.
 # The scene moves three pixels a pixel of the pointer, so a pointer d pixels
@@ -68,15 +68,18 @@ counts=$(shot gone)
 passed=$((passed + 1))
 
 # A double click grows the word under it, or says why it can't (a word
-# whose text has grown elsewhere already): another word is tried then.
-for _ in $(seq 8); do
-  find_word || fail "no word read for the double click"
-  xdotool click --repeat 2 --delay 60 1
-  wait_frames 5
-  [ "$(lines '^grown by a double click: ')" -gt 0 ] && break
-done
-[ "$(lines '^grown by a double click: ')" -gt 0 ] ||
-  fail "double clicks grew nothing: $(cat "$dir/out.txt")"
+# whose text has grown elsewhere already): another word is tried then, as
+# is one that the ring's turn took from under the pointer before the click.
+double_click_until() {
+  for _ in $(seq 8); do
+    find_word || fail "no word read for the double click"
+    xdotool click --repeat 2 --delay 60 1
+    wait_frames 5
+    [ "$(lines "$1")" -gt 0 ] && return 0
+  done
+  fail "double clicks made no line $1: $(cat "$dir/out.txt")"
+}
+double_click_until '^grown by a double click: '
 grown=$(grep '^grown by a double click: ' "$dir/out.txt" | tail -n 1 | cut -d' ' -f6-)
 echo "grown \"$grown\" by a double click"
 passed=$((passed + 1))
@@ -86,10 +89,7 @@ end_with_escape "reading"
 rm -f "$dir"/screen-*.tif
 start_program "$dir" --kiosk=read --seed 3
 wait_frame 10
-find_word || fail "--kiosk=read: no word read"
-xdotool click --repeat 2 --delay 60 1
-wait_for_line "$dir/out.txt" '^(not )?grown by a double click: ' 60 >/dev/null ||
-  fail "--kiosk=read: a double click did nothing: $(cat "$dir/out.txt")"
+double_click_until '^(not )?grown by a double click: '
 xdotool key g Escape F1
 wait_frames 25
 kill -0 "$PID" 2>/dev/null || fail "--kiosk=read: Escape ended the program"
