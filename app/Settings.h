@@ -22,7 +22,7 @@ struct Settings {
     TextLook::Look textLook = TextLook::Plain;
     bool kiosk = false;
     bool kioskReading = false; // in kiosk mode, reading and growing the words still work
-    bool hasArea = false; // a part of the screen: area is x, y, width, height
+    bool hasArea = false;      // a part of the screen: area is x, y, width, height
     int area[4] = {0, 0, 0, 0};
     int monitor = -1;     // -1: none chosen
     int posterScale = 0;  // 0: the default, checked against the screen later
