@@ -1081,12 +1081,18 @@ visitorChecks.push(
         await touchMove(cdp, [[x, y]], [[x + dx, y + dy]], 600);
         const dragged = inked(await newPicture(page));
         const view = await page.evaluate(() => [wordsnake.view.x, wordsnake.view.y]);
-        // Where no word is: a double tap on a word grows it instead.
-        const [tx, ty] = await placeWithoutWord(page, [195, 422]);
-        for (let i = 0; i < 2; i++) {
-          await touch(cdp, 'touchStart', [[tx, ty]]);
-          await touch(cdp, 'touchEnd', []);
-          await sleep(60);
+        // Where no word is: a double tap on a word grows it instead (and a
+        // ring that turned or grew under the tap is tried again elsewhere).
+        for (let attempt = 0; attempt < 4; attempt++) {
+          const [tx, ty] = await placeWithoutWord(page, [195, 422]);
+          for (let i = 0; i < 2; i++) {
+            await touch(cdp, 'touchStart', [[tx, ty]]);
+            await touch(cdp, 'touchEnd', []);
+            await sleep(60);
+          }
+          const grew = await page.evaluate(() => !document.getElementById('reading').hidden &&
+                                                 wordsnake.view.x !== innerWidth / 2);
+          if (!grew) break;
         }
         const back = inked(await newPicture(page));
         figures.push({ dx, dy, dragged, back, view });
@@ -1308,19 +1314,24 @@ const whenReading = (page) => page.waitForFunction(() => {
 const definitionOf = (page, word) =>
   page.evaluate((w) => wordsnake.module.ccall('wordsnake_read_definition', 'string', ['string'], [w]), word);
 // The point nearest to `from` (CSS pixels) on rings around it where the last
-// frame shows no word.
+// frame shows no word within 40 px (the rings turn on before a tap lands).
 const placeWithoutWord = (page, from) => page.evaluate(([x0, y0]) => {
   const m = wordsnake.module;
+  const word = (x, y) => m.ccall('wordsnake_read', 'string', ['number', 'number'], [x, y]) !== '';
+  const clear = (x, y) => {
+    for (let dx = -40; dx <= 40; dx += 10)
+      for (let dy = -40; dy <= 40; dy += 10) if (word(x + dx, y + dy)) return false;
+    return true;
+  };
   for (let r = 0; r < 400; r += 12) {
     for (let a = 0; a < 16; a++) {
       const x = Math.round(x0 + r * Math.cos(a * Math.PI / 8)), y = Math.round(y0 + r * Math.sin(a * Math.PI / 8));
-      if (x < 0 || y < 0 || x >= innerWidth || y >= innerHeight) continue;
-      if (m.ccall('wordsnake_read', 'string', ['number', 'number'], [x, y]) === '') {
-        m._wordsnake_read_leave(); // the mark of a word read on the way goes
-        return [x, y];
-      }
+      if (x < 40 || y < 40 || x >= innerWidth - 40 || y >= innerHeight - 40 || !clear(x, y)) continue;
+      m._wordsnake_read_leave(); // the mark of a word read on the way goes
+      return [x, y];
     }
   }
+  m._wordsnake_read_leave();
   return [x0, y0];
 }, from);
 async function shootReading(page, name) {
