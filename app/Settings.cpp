@@ -108,8 +108,24 @@ bool setMotion(Settings& s, const char* value) {
     return true;
 }
 
+// 0, 1 or unset as a switch; "read": kiosk mode in which the words can be
+// read and grown.
 bool setKiosk(Settings& s, const char* value) {
+    s.kioskReading = std::strcmp(value, "read") == 0;
+    if (s.kioskReading) {
+        s.kiosk = true;
+        return true;
+    }
     return readSwitch(value, s.kiosk);
+}
+
+// --kiosk alone (as 1) or --kiosk=read.
+bool setReading(Settings& s, const char* value) {
+    return readSwitch(value, s.reading);
+}
+
+bool setKioskOption(Settings& s, const char* value) {
+    return std::strcmp(value, "0") != 0 && setKiosk(s, value);
 }
 
 bool setGeometry(Settings& s, const char* value) {
@@ -211,14 +227,15 @@ bool setLastFrame(Settings& s, const char* value) {
 using Setter = bool (*)(Settings&, const char*);
 
 struct Rule {
-    const char* option;   // without the leading "--"; null: a variable only
-    bool takesValue;      // else a switch: the option alone turns it on
-    const char* variable; // null: an option only
-    Setter set;           // a variable's value, or an option's
-    Setter setOption;     // an option's value where it differs; null: set
-    const char* needs;    // "--start needs ..."
-    bool echo;            // whether the refused value may be shown
-    const char* must;     // "WORDSNAKE_START must be ..." (after "must ")
+    const char* option;      // without the leading "--"; null: a variable only
+    bool takesValue;         // else a switch: the option alone turns it on
+    const char* variable;    // null: an option only
+    Setter set;              // a variable's value, or an option's
+    Setter setOption;        // an option's value where it differs; null: set
+    const char* needs;       // "--start needs ..."
+    bool echo;               // whether the refused value may be shown
+    const char* must;        // "WORDSNAKE_START must be ..." (after "must ")
+    bool maybeValue = false; // a switch that may take a value: --kiosk or --kiosk=read
 };
 
 constexpr Rule kRules[] = {
@@ -232,8 +249,10 @@ constexpr Rule kRules[] = {
      "be 1 (each new tree grows from a word of the last) or 0"},
     {"smooth", false, "WORDSNAKE_TEXT", setText, nullptr, nullptr, false,
      "be \"smooth\", \"plain\" or unset"},
-    {"kiosk", false, "WORDSNAKE_KIOSK", setKiosk, nullptr, nullptr, false,
-     "be 1 (kiosk mode), or 0 or unset (none)"},
+    {"kiosk", false, "WORDSNAKE_KIOSK", setKiosk, setKioskOption, "no value, or \"read\"", false,
+     "be 1 (kiosk mode), \"read\" (kiosk mode in which the words can be read and grown), or 0 or "
+     "unset (none)",
+     true},
     {"geometry", true, "WORDSNAKE_GEOMETRY", setGeometry, nullptr,
      "WIDTHxHEIGHT+X+Y in screen pixels, such as 1920x1080+1920+0", true,
      "be WIDTHxHEIGHT+X+Y in screen pixels, such as 1920x1080+1920+0, or be unset for the whole "
@@ -265,6 +284,8 @@ constexpr Rule kRules[] = {
     {"film-rate", true, "WORDSNAKE_FILM_RATE", setFilmRate, nullptr,
      "a whole number of frames a second from 1 to 120", true,
      "be a whole number of frames a second from 1 to 120, or be unset for 25"},
+    {"read", false, "WORDSNAKE_READ", setReading, nullptr, nullptr, false,
+     "be 1 (a resting pointer reads a word, a double click grows it), or 0 or unset (none)"},
     {"motion", true, "WORDSNAKE_MOTION", setMotion, nullptr,
      "\"display\" (drawn at the display's rate) or \"step\"", true,
      "be \"display\" (drawn at the display's rate), \"step\" or unset"},
@@ -312,8 +333,10 @@ std::vector<option> longOptions() {
     std::vector<option> options;
     for (int i = 0; i < kRuleCount; i++) {
         if (kRules[i].option == nullptr) continue;
-        options.push_back(
-            {kRules[i].option, kRules[i].takesValue ? required_argument : no_argument, nullptr, i});
+        const int argument = kRules[i].maybeValue   ? optional_argument
+                             : kRules[i].takesValue ? required_argument
+                                                    : no_argument;
+        options.push_back({kRules[i].option, argument, nullptr, i});
     }
     options.push_back({"help", no_argument, nullptr, kHelp});
     options.push_back({"version", no_argument, nullptr, kVersion});
@@ -369,7 +392,12 @@ Settings::Outcome Settings::parse(int argc, char** argv, const Environment& env,
                                        (showable(given) ? given : "...") + "'");
         }
         const Rule& rule = kRules[code];
-        given[code] = !rule.takesValue ? (rule.set == setText ? smooth : on) : optarg;
+        // A switch's value, when given, is never its plain "on": --kiosk=1
+        // is refused as an empty value is.
+        if (rule.maybeValue)
+            given[code] = optarg == nullptr ? on : std::strcmp(optarg, "1") == 0 ? "" : optarg;
+        else
+            given[code] = !rule.takesValue ? (rule.set == setText ? smooth : on) : optarg;
     }
     if (optind < argc)
         return usageError(err, std::string("unexpected argument '") +
@@ -432,6 +460,12 @@ Options (each also read from its variable when the option is not given):
                       buttons do nothing, Ctrl+Alt+Shift+Q, SIGTERM or
                       SIGINT end it, and the screen is kept awake
                       (WORDSNAKE_KIOSK=1)
+  --read              reading the words: a pointer resting on a word shows
+                      it large with its definition, a double click grows
+                      it (WORDSNAKE_READ=1)
+  --kiosk=read        kiosk mode for a touch screen: keys do nothing, but
+                      resting on a word reads it and a double tap grows
+                      it (WORDSNAKE_KIOSK=read)
   --geometry WxH+X+Y  fills only that part of the screen, in screen pixels,
                       such as 1920x1080+1920+0 (WORDSNAKE_GEOMETRY)
   --monitor N         fills only monitor N, numbered as xrandr
@@ -468,6 +502,10 @@ Options (each also read from its variable when the option is not given):
 Keys and mouse:
   mouse movement     turns and shifts the scene (move it to bring the first
                      ring into view)
+  pointer resting    with --read, over a word for a moment: shows the word
+                     large with its definition, until the pointer moves on
+  double click       with --read, on a word: it grows its ring of words at
+                     once, if it may
   left button held   zooms in
   right button held  zooms out
   g                  saves the window as the next free screen-NNNN.tif
@@ -477,8 +515,9 @@ Keys and mouse:
                      screen-NNNN.mp4 (made by ffmpeg); v again ends it
   F1                 switches between full screen and a window
   Escape             ends the program
-In kiosk mode no key or button does anything; Ctrl+Alt+Shift+Q, SIGTERM or
-SIGINT end the program.
+In kiosk mode no key or button does anything (with --kiosk=read, resting on
+a word and a double click still read and grow words; nothing zooms);
+Ctrl+Alt+Shift+Q, SIGTERM or SIGINT end the program.
 
 Until the pointer first moves the scene is drawn as if it stood near the
 lower-left corner. In installation mode (--regrow) nobody needs to be at

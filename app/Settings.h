@@ -21,7 +21,9 @@ struct Settings {
     bool wander = false;
     TextLook::Look textLook = TextLook::Plain;
     bool kiosk = false;
-    bool hasArea = false; // a part of the screen: area is x, y, width, height
+    bool kioskReading = false; // in kiosk mode, reading and growing the words still work
+    bool reading = false;      // a resting pointer reads a word, a double click grows it
+    bool hasArea = false;      // a part of the screen: area is x, y, width, height
     int area[4] = {0, 0, 0, 0};
     int monitor = -1;     // -1: none chosen
     int posterScale = 0;  // 0: the default, checked against the screen later

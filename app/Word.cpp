@@ -59,6 +59,19 @@ void Word::maybeDivide() {
     if (!canBeOffered()) return;
     if (!drawPasses(lumRandomf())) return;
     if (helloApp::alreadyDefined(mText)) return;
+    markForDeath();
+}
+
+Word::Growth Word::growNow() {
+    if (mChild != nullptr || mMarkedForDeath || helloApp::alreadyDefined(mText))
+        return Growth::AlreadyGrown;
+    if (mDepth > maxDividingDepth) return Growth::TooDeep;
+    if (helloApp::newWordPtr >= helloApp::registrySize - 1) return Growth::TreeFull;
+    markForDeath();
+    return Growth::Grows;
+}
+
+void Word::markForDeath() {
     helloApp::defined(mText);
     mMarkedForDeath = true;
     mDeathCount = 0;

@@ -45,6 +45,14 @@ class Word {
     // Whether a draw of the random generator passes maybeDivide's test under
     // the current chance figure.
     static bool drawPasses(float draw);
+    // Whether a word can grow now, or why not.
+    enum class Growth { Grows, AlreadyGrown, TooDeep, TreeFull };
+    // Picks the word for division at once, as maybeDivide does when its draw
+    // passes (the death phase, then the ring), if the word may still divide;
+    // else tells why not, and nothing changes.
+    Growth growNow();
+    // The word's glyph quads, by which the text batch knows its text.
+    const TextBatch::Quads& quads() const { return mQuads; }
     // Ends the death phase: builds the child ring from the word's definition.
     void divide();
     // Whether the next draw ends the death phase (and looks up the text).
@@ -53,6 +61,7 @@ class Word {
 
   private:
     bool canBeOffered() const;
+    void markForDeath();
 
     // Advance width of mText in the text font, measured at the first draw:
     // neither the text nor the font changes afterwards.

@@ -4,6 +4,7 @@
 #include "Dictionary.h"
 #include "GlyphFont.h"
 #include "Poster.h"
+#include "Reading.h"
 #include "Snake.h"
 #include "StartWord.h"
 #include "TextBatch.h"
@@ -185,6 +186,11 @@ helloApp::helloApp(const Settings& settings) : luApp() {
     mDictionary = new Dictionary();
     if (loadError().empty()) StartWord::tellShownTerm(mStartWord, *mDictionary);
     mRecorder = new luRecorder();
+    // Reading comes on top of the pointer's turning and zooming when asked
+    // for (the page always asks); kiosk mode keeps it off unless it reads.
+    const bool reads = settings.kiosk ? settings.kioskReading : settings.reading;
+    mReading = reads ? new Reading(mDictionary) : nullptr;
+    mButtonsZoom = !settings.kiosk;
 }
 
 const std::string& helloApp::loadError() const {
@@ -195,6 +201,7 @@ const std::string& helloApp::loadError() const {
 // finer rasters lay out with the text font, so that goes last.
 helloApp::~helloApp() {
     releaseTree();
+    delete mReading;
     mRecorder->stop();
     for (const auto& [scale, font] : mPosterFonts)
         delete font;
@@ -232,14 +239,23 @@ void helloApp::specialKeyDown(int key) {
 
 void helloApp::mouseMove(float x, float y) {
     mDrift->pointerMoved(x, y, clockMs(), posX, posY);
+    if (mReading != nullptr) mReading->pointerAt(x, y, clockMs());
 }
 
 void helloApp::mouseDrag(float x, float y, int) {
     mDrift->pointerMoved(x, y, clockMs(), posX, posY);
+    if (mReading != nullptr) mReading->pointerAt(x, y, clockMs());
 }
 
+// A double click of the left button grows the word under it and leaves no
+// zoom running.
 void helloApp::mouseDown(float x, float y, int button) {
     luApp::mouseDown(x, y, button);
+    if (button == 0 && mReading != nullptr && mReading->leftPress(x, y, clockMs())) {
+        zooming = 0;
+        return;
+    }
+    if (!mButtonsZoom) return;
     if (button == 0) zooming = 1;
     if (button == 2) zooming = 2;
 }
@@ -291,6 +307,9 @@ void helloApp::draw() {
     // The finished picture, before the swap shows it: a film of the window
     // takes a frame a step, 25 a second, whatever the display's rate.
     if (step) mRecorder->frame();
+    // The page of a word read is over the window's picture, not the film's.
+    if (mReading != nullptr)
+        mReading->frameDrawn(clockMs(), appFont, lumWindowWidth, lumWindowHeight);
 }
 
 // The picture of a step: a new tree when one is due, the view moved on, the
@@ -368,7 +387,7 @@ void helloApp::showMoment(float t) {
     static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     mShownShare = t;
     mShownView = viewAt(t);
-    drawMoment(t, mShownView, nullptr, identity);
+    drawMoment(t, mShownView, nullptr, identity, true);
 }
 
 // The font of the posters: the text font rasterised again at the poster's
@@ -439,18 +458,19 @@ void sceneMatrix(const std::function<void()>& applyView, float out[16]) {
 // from the record: the step's own picture again when it is the last step's
 // moment and view; else every text's place in the scene and colour taken
 // that far, under view.
-void helloApp::drawMoment(float t, const View& view, GlyphFont* font, const float* clip) {
+void helloApp::drawMoment(float t, const View& view, GlyphFont* font, const float* clip,
+                          bool window) {
     glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_LIGHTING);
     if (t >= 1 && view == mLast.view) {
-        TextBatch::redrawBetween(1, font, clip);
+        TextBatch::redrawBetween(1, font, clip, 0, nullptr, window);
     } else {
         float scene[16];
         sceneMatrix([&] { applyView(view); }, scene);
-        TextBatch::redrawBetween(t, font, clip, 0, scene);
+        TextBatch::redrawBetween(t, font, clip, 0, scene, window);
     }
     drawVeil(mBefore.fade + (mLast.fade - mBefore.fade) * t);
 }
@@ -521,6 +541,7 @@ void helloApp::growFrom(const std::string& word) {
 // they go (TextBatch::Quads).
 void helloApp::releaseTree() {
     if (startSnake == nullptr) return; // the registries are the tree's
+    if (mReading != nullptr) mReading->forget();
     delete startSnake;
     startSnake = nullptr;
     std::fill(allWords, allWords + std::max(wordPtr, newWordPtr), nullptr);

@@ -21,6 +21,7 @@
 class Dictionary;
 class luRecorder;
 class Poster;
+class Reading;
 class GlyphFont;
 class Snake;
 class TreeCompletion;
@@ -80,6 +81,8 @@ class helloApp final : public luApp {
     // once), as if the program had started with it; word must be acceptable
     // (StartWord::acceptable).
     void growFrom(const std::string& word);
+    // Reading and growing the words; null when off (plain kiosk mode).
+    Reading* reading() const { return mReading; }
     // Renders the picture of the last frame into a poster (what `p` does
     // with the scale of the settings); whether it was saved.
     bool poster(Poster& to);
@@ -121,6 +124,8 @@ class helloApp final : public luApp {
     GlyphFont* mLookFont = nullptr;         // the finer font of smooth text, if any
     std::map<int, GlyphFont*> mPosterFonts; // the posters' fonts, by raster
     bool mDisplayMotion;                    // drawn at the display's rate, between the steps
+    Reading* mReading;                      // reading and growing the words; null: off
+    bool mButtonsZoom;                      // held buttons zoom (not in kiosk mode)
     bool mStepTaken = false;                // an idle step has run since the last draw
     StepLook mBefore{}, mLast{};            // of the step before the last, and of the last
     float mShownShare = 1;                  // the moment of the last frame shown
@@ -130,7 +135,8 @@ class helloApp final : public luApp {
     void applyView(const View& view);
     View viewAt(float t) const;
     void showMoment(float t);
-    void drawMoment(float t, const View& view, GlyphFont* font, const float* clip);
+    void drawMoment(float t, const View& view, GlyphFont* font, const float* clip,
+                    bool window = false);
     void firstDraw();
     void growFirstRing();
     void frameFirstRing();

@@ -22,6 +22,7 @@ namespace {
 lumPlatformSettings platformSettings(const Settings& settings) {
     lumPlatformSettings platform;
     platform.kiosk = settings.kiosk;
+    platform.kioskReading = settings.kioskReading;
     platform.hasArea = settings.hasArea;
     for (int i = 0; i < 4; i++)
         platform.area[i] = settings.area[i];

@@ -19,7 +19,9 @@
 // the frame timing alone; --profile SIZE FRAMES draws only the program's
 // frames at one tree size, for perf or callgrind (--profile-baseline: only
 // the baseline's).
+#include "Reading.h"
 #include "Snake.h"
+#include "TextBatch.h"
 #include "TreeGrowth.h"
 #include "Vector.h"
 #include "Word.h"
@@ -336,6 +338,47 @@ void frameRows(int size, const TreeCount& tree, const Quads& quads, const Differ
         0, "CPU time of the drawing thread per frame, medians");
 }
 
+// The cost of reading a word: frames of the tree with a word read (marked,
+// its panel over the picture) against the same frames with none, one after
+// the other. The word is the largest of the picture, read again before each
+// of its frames.
+void readingRow(helloApp* app) {
+    Reading* reading = app->reading();
+    float spot[2] = {-1, -1}, largest = 0;
+    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+        float corners[8];
+        if (!(t.em > largest) || !TextBatch::shownPlace(t.quads, corners)) continue;
+        const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
+        if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
+        largest = t.em;
+        spot[0] = x;
+        spot[1] = y;
+    }
+    if (reading == nullptr || spot[0] < 0) return;
+    std::vector<double> reads, plain;
+    const Word* read = nullptr;
+    for (int i = 0; i < 20; i++) {
+        reading->forget();
+        double t0 = bench::wallMs();
+        programFrame(app);
+        plain.push_back(bench::wallMs() - t0);
+        reading->readAt(spot[0], spot[1], lumCurrentTimeMillis());
+        read = read != nullptr ? read : reading->word();
+        t0 = bench::wallMs();
+        programFrame(app);
+        reads.push_back(bench::wallMs() - t0);
+    }
+    reading->forget();
+    const double withWord = bench::median(reads), without = bench::median(plain);
+    char what[64], note[160];
+    std::snprintf(what, sizeof what, "frame with a word read, %d words", helloApp::wordPtr);
+    std::snprintf(note, sizeof note,
+                  "\"%s\" marked and its panel drawn, against the same tree "
+                  "with no word read; 20 frames each, alternating",
+                  read != nullptr ? read->mText : "");
+    row(what, fixed(withWord, "ms"), fixed(without, "ms"), withWord / without, 1.05, note);
+}
+
 int timingPass() {
     helloApp* app = openProgram();
     programFrame(app); // the first draw: font and first ring
@@ -354,6 +397,7 @@ int timingPass() {
             std::printf("note: %zu font textures; the baseline binds the first\n", textures.size());
         frameRows(size, tree, quads, difference,
                   timeFrames(app, quads, textures.empty() ? 0 : textures[0]));
+        if (size == kSizes[sizeof kSizes / sizeof kSizes[0] - 1]) readingRow(app);
         if (sweep > 0) {
             char what[64];
             std::snprintf(what, sizeof what, "idle sweep, %d words", helloApp::wordPtr);

@@ -152,6 +152,7 @@ void winddown_cb();
 // parts of the screen; the page stands still after lastFrame frames.
 struct lumPlatformSettings {
     bool kiosk = false;
+    bool kioskReading = false; // kiosk mode lets the buttons through (reading the words)
     bool hasArea = false;
     int area[4] = {0, 0, 0, 0}; // x, y, width, height in screen pixels
     int monitor = -1;           // -1: none chosen
@@ -259,8 +260,10 @@ bool lumParseScreenArea(const char* text, int area[4]);
 // Kiosk mode (--kiosk): no key or button reaches the application, SIGTERM
 // and SIGINT end the program with status 0 from the main loop, so does the
 // chord Ctrl+Alt+Shift+Q, and the screen is kept awake.
+// With buttons on, kiosk mode lets the buttons through to the application
+// (which then reads and grows words with them, and zooms with none).
 bool lumKioskMode();
-void lumSetKioskMode(bool on);
+void lumSetKioskMode(bool on, bool buttons = false);
 // Turns kiosk mode on for the window that runs, when it is set: replaces the
 // input and idle callbacks and keeps the screen awake. The desktop's main
 // loop calls it as it starts.

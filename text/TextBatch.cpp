@@ -26,7 +26,8 @@ struct Entry {
     GlyphFont* font;
     float m[12];
     float colour[4];
-    float local[12]; // the same columns of its model-view within the scene's
+    float local[12];                // the same columns of its model-view within the scene's
+    const TextBatch::Quads* source; // the quads added (quads may be another font's)
 };
 
 // What the vertex array holds for each corner: clip coordinates.
@@ -59,6 +60,13 @@ std::vector<Entry> lastEntries;
 // The texts of the flush before that: the picture of the step before, which
 // a moment between two steps is drawn from together with the last.
 std::vector<Entry> previousEntries;
+
+// Which texts the frame last drawn in the window was drawn from: none, the
+// last flush's, the flush's before that (a flush that only kept its texts
+// came since), or the window's own redraw (shownEntries).
+enum class ShownFrom { None, Last, Previous, Own };
+ShownFrom shownFrom = ShownFrom::None;
+std::vector<Entry> shownEntries;
 
 // The projection of the frame's texts, read at the first text added.
 float projection[16];
@@ -401,6 +409,7 @@ void TextBatch::add(Quads& quads, GlyphFont* font) {
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     Entry e;
     e.quads = &quads;
+    e.source = &quads;
     e.font = font;
     // Columns x, y and the translation: the text lies at z = 0.
     const int columns[3] = {0, 1, 3};
@@ -435,6 +444,12 @@ void TextBatch::flush(bool show) {
         build(entries);
         draw();
     }
+    if (show)
+        shownFrom = ShownFrom::Last;
+    else if (shownFrom == ShownFrom::Last)
+        shownFrom = ShownFrom::Previous;
+    else if (shownFrom == ShownFrom::Previous)
+        shownFrom = ShownFrom::None;
     previousEntries.swap(lastEntries);
     lastEntries.swap(entries);
     entries.clear();
@@ -529,7 +544,7 @@ void TextBatch::redraw(GlyphFont* font, const float clip[16], float smallerThan)
 }
 
 void TextBatch::redrawBetween(float t, GlyphFont* font, const float clip[16], float smallerThan,
-                              const float scene[16]) {
+                              const float scene[16], bool window) {
     if (lastEntries.empty()) return;
     std::vector<Entry> again = entriesBetween(t, scene);
     if (smallerThan > 0)
@@ -553,9 +568,16 @@ void TextBatch::redrawBetween(float t, GlyphFont* font, const float clip[16], fl
     entries.swap(again);
     build(again);
     draw(clip);
+    // The window's frame is kept as drawn: the vector would be freed anyway.
+    if (window) {
+        shownEntries.swap(again);
+        shownFrom = ShownFrom::Own;
+    }
 }
 
 void TextBatch::forgetTexts() {
+    shownFrom = ShownFrom::None;
+    shownEntries.clear();
     entries.clear();
     lastEntries.clear();
     previousEntries.clear();
@@ -587,8 +609,133 @@ void TextBatch::forgetFont(const GlyphFont* font) {
     eraseEntriesOf(entries, font);
     eraseEntriesOf(lastEntries, font);
     eraseEntriesOf(previousEntries, font);
+    eraseEntriesOf(shownEntries, font);
     grownTextures.erase(std::remove_if(grownTextures.begin(), grownTextures.end(),
                                        [font](const auto& grown) { return grown.first == font; }),
                         grownTextures.end());
     if (lookFont == font) setLook(nullptr, false);
+}
+
+// ---- Finding the texts of the window's frame -----------------------------------
+
+namespace {
+
+const std::vector<Entry>* shownList() {
+    switch (shownFrom) {
+    case ShownFrom::Last:
+        return &lastEntries;
+    case ShownFrom::Previous:
+        return &previousEntries;
+    case ShownFrom::Own:
+        return &shownEntries;
+    case ShownFrom::None:
+        break;
+    }
+    return nullptr;
+}
+
+// The box of a text's glyph quads in its own units: left, bottom, right, top;
+// false when it has none.
+bool glyphBox(const TextBatch::Quads& q, float box[4]) {
+    if (q.count <= 0) return false;
+    box[0] = box[2] = q.corners[0].x;
+    box[1] = box[3] = q.corners[0].y;
+    for (int i = 1; i < q.count * 4; i++) {
+        box[0] = std::min(box[0], q.corners[i].x);
+        box[2] = std::max(box[2], q.corners[i].x);
+        box[1] = std::min(box[1], q.corners[i].y);
+        box[3] = std::max(box[3], q.corners[i].y);
+    }
+    return true;
+}
+
+// The point of a text's plane that its matrix m takes to the normalised
+// device point nx, ny (u, v in the text's units) and its depth there; false
+// when the plane is seen edge on there or the point lies behind the eye.
+bool planePoint(const float* m, float nx, float ny, float& u, float& v, float& depth) {
+    const float a = m[0] - nx * m[3], b = m[4] - nx * m[7], e = nx * m[11] - m[8];
+    const float c = m[1] - ny * m[3], d = m[5] - ny * m[7], f = ny * m[11] - m[9];
+    const float det = a * d - b * c;
+    if (det == 0 || !std::isfinite(det)) return false;
+    u = (e * d - b * f) / det;
+    v = (a * f - e * c) / det;
+    const float w = m[3] * u + m[7] * v + m[11];
+    if (!(w > 0)) return false;
+    depth = (m[2] * u + m[6] * v + m[10]) / w;
+    return depth >= -1 && depth <= 1;
+}
+
+// A point of a text's plane in window pixels.
+void windowPoint(const float* m, float u, float v, float* out) {
+    const float w = m[3] * u + m[7] * v + m[11];
+    out[0] = ((m[0] * u + m[4] * v + m[8]) / w + 1) * 0.5f * static_cast<float>(lumWindowWidth);
+    out[1] = ((m[1] * u + m[5] * v + m[9]) / w + 1) * 0.5f * static_cast<float>(lumWindowHeight);
+}
+
+} // namespace
+
+const TextBatch::Quads* TextBatch::textAt(float x, float y, float minEm) {
+    const std::vector<Entry>* shown = shownList();
+    if (shown == nullptr || lumWindowWidth <= 0 || lumWindowHeight <= 0) return nullptr;
+    const float nx = (x + 0.5f) * 2 / static_cast<float>(lumWindowWidth) - 1;
+    const float ny = (y + 0.5f) * 2 / static_cast<float>(lumWindowHeight) - 1;
+    const Quads* nearest = nullptr;
+    float nearestDepth = 2;
+    for (const Entry& e : *shown) {
+        float u, v, depth, box[4];
+        if (!planePoint(e.m, nx, ny, u, v, depth) || !(depth < nearestDepth)) continue;
+        if (!glyphBox(*e.quads, box)) continue;
+        if (u < box[0] || u > box[2] || v < box[1] || v > box[3]) continue;
+        if (!(emPixels(e.m) >= minEm)) continue;
+        nearest = e.source;
+        nearestDepth = depth;
+    }
+    return nearest;
+}
+
+std::vector<TextBatch::Shown> TextBatch::shownTexts() {
+    std::vector<Shown> texts;
+    const std::vector<Entry>* shown = shownList();
+    if (shown == nullptr) return texts;
+    for (const Entry& e : *shown) {
+        Shown s{e.source, {}, {}, emPixels(e.m)};
+        std::copy(e.m, e.m + 12, s.m);
+        if (glyphBox(*e.quads, s.box)) texts.push_back(s);
+    }
+    return texts;
+}
+
+bool TextBatch::shownPlace(const Quads* quads, float corners[8], float* em) {
+    const std::vector<Entry>* shown = shownList();
+    if (shown == nullptr) return false;
+    for (const Entry& e : *shown) {
+        float box[4];
+        if (e.source != quads || !glyphBox(*e.quads, box)) continue;
+        windowPoint(e.m, box[0], box[1], corners);
+        windowPoint(e.m, box[2], box[1], corners + 2);
+        windowPoint(e.m, box[2], box[3], corners + 4);
+        windowPoint(e.m, box[0], box[3], corners + 6);
+        if (em != nullptr) *em = emPixels(e.m);
+        return true;
+    }
+    return false;
+}
+
+void TextBatch::drawAlone(Quads& quads, GlyphFont* font) {
+    if (quads.text == nullptr) return;
+    std::vector<Entry> waiting;
+    waiting.swap(entries);
+    float saved[16];
+    std::copy(projection, projection + 16, saved);
+    double sceneSaved[16];
+    std::copy(sceneInverse, sceneInverse + 16, sceneSaved);
+    add(quads, font);
+    quads.added = false; // nothing of the record points to it
+    captureNew();
+    makeMipmaps();
+    build(entries);
+    draw();
+    entries.swap(waiting);
+    std::copy(saved, saved + 16, projection);
+    std::copy(sceneSaved, sceneSaved + 16, sceneInverse);
 }

@@ -20,6 +20,8 @@
 #ifndef TEXTBATCH_H
 #define TEXTBATCH_H
 
+#include <vector>
+
 class GlyphFont;
 
 class TextBatch {
@@ -86,8 +88,33 @@ class TextBatch {
     // (the projection times the scene's model-view of the moment, by
     // columns) the texts' places within the scene are taken that far and
     // drawn under it: the view of the moment, not of the steps.
+    // With window true the picture is the window's own frame: what textAt
+    // finds words in from then on.
     static void redrawBetween(float t, GlyphFont* font, const float clip[16], float smallerThan = 0,
-                              const float scene[16] = nullptr);
+                              const float scene[16] = nullptr, bool window = false);
+
+    // A text of the frame last drawn in the window, as it was drawn there.
+    struct Shown {
+        const Quads* quads; // the quads that were added (the text's own)
+        float m[12];        // the columns x, y and translation to clip coordinates
+        float box[4];       // its glyphs' box in its own units: left, bottom, right, top
+        float em;           // its em in window pixels
+    };
+    // The text of the frame last drawn in the window (flush with show, or
+    // redrawBetween of the window) under the window point x, y (pixels from
+    // the bottom left): of the texts whose glyph box contains the point and
+    // whose em is at least minEm pixels, the nearest; null when there is none.
+    static const Quads* textAt(float x, float y, float minEm = 4);
+    // Every text of the frame last drawn in the window.
+    static std::vector<Shown> shownTexts();
+    // Where quads' text lies in the frame last drawn in the window: its glyph
+    // box's corners in window pixels (x, y four times, counter-clockwise from
+    // the bottom left) and its em; false when that frame did not draw it.
+    static bool shownPlace(const Quads* quads, float corners[8], float* em = nullptr);
+    // Draws text at once with font, under the current matrices and colour,
+    // without adding it to the batch or the record (an overlay over the
+    // picture). quads must live as long as font.
+    static void drawAlone(Quads& quads, GlyphFont* font);
     // Forgets the texts added since the last flush and those of the last
     // flush, which redraw then no longer draws.
     static void forgetTexts();

@@ -15,6 +15,8 @@
 // the browser; it turns touches into the program's view (a finger turns and
 // shifts within a band that keeps the tree on screen, two fingers pinch to
 // zoom, a double tap returns to the starting view) and the wheel into zooms.
+// A finger held or a pointer resting on a word shows its definition (#reading),
+// and a double tap on a word grows it (takeReading).
 //
 // Options of the address: ?dict=NAME (a dictionary folder beside the page;
 // "wordnet" by default; dicts.json lists the folder's dictionaries),
@@ -557,6 +559,10 @@
       const rect = canvas.getBoundingClientRect();
       return { x: viewWidth() / Math.max(rect.width, 1), y: viewHeight() / Math.max(rect.height, 1) };
     };
+    page.viewPoint = function (at) {
+      const s = scale();
+      return { x: Math.round(at.x * s.x), y: Math.round(at.y * s.y) };
+    };
     page.resetView = function () {
       view.x = viewWidth() / 2;
       view.y = viewHeight() / 2;
@@ -600,7 +606,9 @@
                     Math.hypot(at.x - finger.startX, at.y - finger.startY) < 20;
         if (tap && view.lastTap && performance.now() - view.lastTap.ms < 300 &&
             Math.hypot(at.x - view.lastTap.x, at.y - view.lastTap.y) < 40) {
-          page.resetView();
+          // A double tap on a word grows it (takeReading); elsewhere it
+          // returns to the starting view.
+          if (!page.growAt || !page.growAt(page.viewPoint(at))) page.resetView();
           view.lastTap = null;
         } else {
           view.lastTap = tap ? { x: at.x, y: at.y, ms: performance.now() } : null;
@@ -630,6 +638,109 @@
       m._wordsnake_zoom_scaled(m._wordsnake_zoom(), Math.pow(1.1, -notches));
     }, { passive: false });
   }
+
+  // ---- Reading the words ---------------------------------------------------
+  // A finger held still (0.5 s) or a mouse pointer resting (0.6 s) over a
+  // word shows #reading: the word, how the dictionary found it ("running →
+  // run" when it holds only a shorter beginning), why it can't grow after a
+  // double tap that could not grow it, and its definition; the program marks
+  // the word in the picture. The panel stands in the corner away from the
+  // word, its text selectable and announced politely, and fades when the
+  // pointer moves on or another touch begins. A double tap on a word grows it
+  // at once (page.growAt, which the double tap of takeTouchesAndWheel asks
+  // first); a double click is the program's own, and the panel then shows
+  // what it made of it. Registered before takeTouchesAndWheel, whose
+  // listeners let no touch through.
+  function takeReading() {
+    const panel = document.getElementById('reading');
+    const HOLD_MS = 500, REST_MS = 600, STILL_PX = 10, FADE_MS = 400;
+    let timer = null, fadeTimer = null, held = null;
+    const module = function () { return page.state === 'running' ? page.module : null; };
+    const toView = function (clientX, clientY) {
+      const rect = canvas.getBoundingClientRect();
+      return { x: Math.round((clientX - rect.left) * Math.max(1, window.innerWidth) / Math.max(rect.width, 1)),
+               y: Math.round((clientY - rect.top) * Math.max(1, window.innerHeight) / Math.max(rect.height, 1)) };
+    };
+    const place = function (at) {
+      const right = at.x < window.innerWidth / 2, bottom = at.y < window.innerHeight / 2;
+      panel.style.left = right ? '' : '0.8em';
+      panel.style.right = right ? '0.8em' : '';
+      panel.style.top = bottom ? '' : '0.8em';
+      panel.style.bottom = bottom ? '0.8em' : '';
+    };
+    const show = function (text, at) {
+      if (!text) return false;
+      const [word, found, note, definition] = text.split('\t');
+      panel.querySelector('.reading-word').textContent = word;
+      panel.querySelector('.reading-found').textContent = found;
+      panel.querySelector('.reading-found').hidden = !found;
+      panel.querySelector('.reading-note').textContent = note;
+      panel.querySelector('.reading-note').hidden = !note;
+      panel.querySelector('.reading-definition').textContent = definition || 'not in the dictionary';
+      place(at);
+      clearTimeout(fadeTimer);
+      panel.classList.remove('fading');
+      panel.hidden = false;
+      return true;
+    };
+    const fade = function () {
+      const m = module();
+      if (panel.hidden || panel.classList.contains('fading')) return;
+      if (m) m._wordsnake_read_leave();
+      panel.classList.add('fading');
+      fadeTimer = setTimeout(function () { panel.hidden = true; }, FADE_MS);
+    };
+    const ask = function (name, at) {
+      const m = module();
+      return m ? m.ccall(name, 'string', ['number', 'number'], [at.x, at.y]) : '';
+    };
+    page.readAt = function (at) { return show(ask('wordsnake_read', at), at); };
+    page.growAt = function (at) { return show(ask('wordsnake_grow_at', at), at); };
+    // The program's own panel stays off: the page shows this one.
+    const pageShowsPanel = function () {
+      const m = module();
+      if (m) m._wordsnake_reading_on_page();
+    };
+
+    canvas.addEventListener('mousemove', function (event) {
+      const at = toView(event.clientX, event.clientY);
+      pageShowsPanel();
+      clearTimeout(timer);
+      fade();
+      timer = setTimeout(function () { page.readAt(at); }, REST_MS);
+    });
+    canvas.addEventListener('mouseleave', function () { clearTimeout(timer); });
+    canvas.addEventListener('dblclick', function (event) {
+      const m = module();
+      if (m) show(m.ccall('wordsnake_reading_page', 'string', [], []),
+                  toView(event.clientX, event.clientY));
+    });
+    const onTouch = function (event) {
+      if (event.target !== canvas) return;
+      clearTimeout(timer);
+      pageShowsPanel();
+      if (event.type === 'touchstart') {
+        fade();
+        if (event.touches.length !== 1) { held = null; return; }
+        const t = event.changedTouches[0];
+        held = { x: t.clientX, y: t.clientY };
+        timer = setTimeout(function () { page.readAt(toView(held.x, held.y)); }, HOLD_MS);
+        return;
+      }
+      if (event.type === 'touchmove' && held) {
+        const t = event.changedTouches[0];
+        if (Math.hypot(t.clientX - held.x, t.clientY - held.y) <= STILL_PX) {
+          timer = setTimeout(function () { page.readAt(toView(held.x, held.y)); }, HOLD_MS);
+          return;
+        }
+        held = null;
+        fade();
+      }
+    };
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+      window.addEventListener(type, onTouch, { capture: true, passive: true });
+  }
+  // ---- End of reading the words -------------------------------------------
 
   // The program's script, fetched gzipped beside the data and run from the
   // inflated text.
@@ -899,6 +1010,8 @@
         if (asked !== null && !refused) m.ENV.WORDSNAKE_START = asked;
         if (params.has('regrow')) m.ENV.WORDSNAKE_REGROW = params.get('regrow');
         if (params.has('motion')) m.ENV.WORDSNAKE_MOTION = params.get('motion');
+        // The page reads the words: a held finger or a resting pointer.
+        m.ENV.WORDSNAKE_READ = '1';
       }],
       // After main: the program has its dictionary, which finds the term
       // that the caption names; the rest of it streams once the first ring
@@ -975,6 +1088,7 @@
   followPixelRatio();
   watchContext();
   takeOwnKeys();
+  takeReading();
   takeTouchesAndWheel();
   start();
 })();

@@ -1,8 +1,9 @@
 // Kiosk mode, for a screen in a public place (--kiosk): nothing a
 // visitor presses ends the program, grabs, films, resizes or zooms, since no
 // key and no button reaches the application; the pointer still moves the
-// view. The program ends with status 0 on SIGTERM or SIGINT (a service
-// manager stopping it, Ctrl+C in its terminal) and on the chord
+// view. Kiosk mode for reading (--kiosk=read) lets the buttons through: the
+// application reads and grows words with them (and does not zoom). The program ends with status 0
+// on SIGTERM or SIGINT (a service manager stopping it, Ctrl+C in its terminal) and on the chord
 // Ctrl+Alt+Shift+Q, always from the main loop, and gives the screen saver
 // back as it does. While it runs the screen is kept awake.
 //
@@ -26,7 +27,8 @@
 
 namespace {
 
-bool kioskOn = false; // set before the window opens
+bool kioskOn = false;      // set before the window opens
+bool kioskButtons = false; // the buttons reach the application
 
 // The signal that asked the program to end, 0 while none has. Set by the
 // handler, read by the main loop.
@@ -71,8 +73,9 @@ bool lumKioskMode() {
     return kioskOn;
 }
 
-void lumSetKioskMode(bool on) {
+void lumSetKioskMode(bool on, bool buttons) {
     kioskOn = on;
+    kioskButtons = on && buttons;
 }
 
 bool lumKioskEndChord(unsigned char key, int modifiers) {
@@ -88,6 +91,6 @@ void lumKioskStart() {
     lumKeepScreenAwake();
     glutKeyboardFunc(kiosk_keyboard_cb);
     glutSpecialFunc(kiosk_special_key_cb);
-    glutMouseFunc(kiosk_mouse_cb);
+    if (!kioskButtons) glutMouseFunc(kiosk_mouse_cb);
     glutIdleFunc(kiosk_idle_cb);
 }

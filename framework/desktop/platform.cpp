@@ -76,7 +76,7 @@ std::string lumDisplayProblem() {
 
 bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string& why,
                               std::string& note) {
-    lumSetKioskMode(settings.kiosk);
+    lumSetKioskMode(settings.kiosk, settings.kioskReading);
     lumSetDisplayMotion(settings.displayMotion);
     int area[4];
     bool hasArea = settings.hasArea;

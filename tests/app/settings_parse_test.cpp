@@ -59,7 +59,8 @@ TEST(SettingsParse, NothingGivenIsThePlainProgram) {
     EXPECT_TRUE(p.outcome.run);
     EXPECT_EQ(p.settings.startWord, "Definition");
     EXPECT_EQ(p.settings.regrowMinutes, 0);
-    EXPECT_FALSE(p.settings.wander || p.settings.kiosk || p.settings.hasArea || p.settings.hasSeed);
+    EXPECT_FALSE(p.settings.wander || p.settings.kiosk || p.settings.kioskReading ||
+                 p.settings.hasArea || p.settings.hasSeed);
     EXPECT_EQ(p.settings.textLook, TextLook::Plain);
     EXPECT_EQ(p.settings.monitor, -1);
     EXPECT_EQ(p.settings.posterScale, 0);
@@ -95,7 +96,11 @@ TEST(SettingsParse, EachOptionAndEachVariableSetsItsField) {
         {{"--kiosk"},
          {"--kiosk"},
          {"WORDSNAKE_KIOSK", "1"},
-         [](const Settings& s) { return s.kiosk; }},
+         [](const Settings& s) { return s.kiosk && !s.kioskReading; }},
+        {{"--kiosk=read"},
+         {"--kiosk=read"},
+         {"WORDSNAKE_KIOSK", "read"},
+         [](const Settings& s) { return s.kiosk && s.kioskReading; }},
         {{"--geometry", "512x768+512+0"},
          {"--geometry=512x768+512+0"},
          {"WORDSNAKE_GEOMETRY", "512x768+512+0"},
@@ -131,6 +136,10 @@ TEST(SettingsParse, EachOptionAndEachVariableSetsItsField) {
          {"--motion=step"},
          {"WORDSNAKE_MOTION", "step"},
          [](const Settings& s) { return !s.displayMotion; }},
+        {{"--read"},
+         {"--read"},
+         {"WORDSNAKE_READ", "1"},
+         [](const Settings& s) { return s.reading && !s.kiosk; }},
         {{"--stats"},
          {"--stats"},
          {"WORDSNAKE_STATS", "1"},
@@ -191,8 +200,8 @@ TEST(SettingsParse, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(help.out.rfind("Usage: wordsnake [OPTION]...\n", 0), 0u);
     for (const char* option :
          {"--start", "--regrow", "--wander", "--smooth", "--kiosk", "--geometry", "--monitor",
-          "--poster-scale", "--seed", "--data", "--output", "--motion", "--stats", "--frame-file",
-          "--help", "--version"})
+          "--poster-scale", "--seed", "--data", "--output", "--read", "--motion", "--stats",
+          "--frame-file", "--help", "--version"})
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     const Parsed version = parse({"--version"});
     EXPECT_FALSE(version.outcome.run);
@@ -210,7 +219,11 @@ TEST(SettingsParse, UsageErrorsSayOneLineAndPointAtHelp) {
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
-        {{"--kiosk=1"}, "unknown option '--kiosk=1'"},
+        {{"--kiosk="}, "--kiosk needs no value, or \"read\""},
+        {{"--kiosk=0"}, "--kiosk needs no value, or \"read\""},
+        {{"--kiosk=1"}, "--kiosk needs no value, or \"read\""},
+        {{"--kiosk=reading"}, "--kiosk needs no value, or \"read\""},
+        {{"--kiosk", "read"}, "unexpected argument 'read'"},
         {{"--regrow="}, "--regrow needs a positive number of minutes, not ''"},
         {{"--monitor="}, "--monitor needs the number of a monitor (0, 1, ...), not ''"},
         {{"--output="}, "--output needs a folder for grabs, posters and films"},
@@ -271,7 +284,9 @@ TEST(SettingsParse, BadVariablesAreRefusedByName) {
          "WORDSNAKE_WANDER must be 1 (each new tree grows from a word of the last) or 0"},
         {"WORDSNAKE_WANDER", " 1", "WORDSNAKE_WANDER must be 1"},
         {"WORDSNAKE_TEXT", "sharp", "WORDSNAKE_TEXT must be \"smooth\", \"plain\" or unset"},
-        {"WORDSNAKE_KIOSK", "yes", "WORDSNAKE_KIOSK must be 1 (kiosk mode), or 0 or unset (none)"},
+        {"WORDSNAKE_KIOSK", "yes",
+         "WORDSNAKE_KIOSK must be 1 (kiosk mode), \"read\" (kiosk mode in which the words can be "
+         "read and grown), or 0 or unset (none)"},
         {"WORDSNAKE_GEOMETRY", "1024x768",
          "WORDSNAKE_GEOMETRY must be WIDTHxHEIGHT+X+Y in screen pixels, such as "
          "1920x1080+1920+0, or be unset for the whole screen"},

@@ -124,12 +124,12 @@ PID=
 [ "$STATUS" = 1 ] || fail "the kiosk ended with $STATUS when its display went away: $(cat "$dir/err.txt")"
 passed=$((passed + 1))
 
-# A value that is not 1 or 0: a message and status 1, no window.
-for value in yes 2 " 1" on true; do
+# A value that is not 1, 0 or read: a message and status 1, no window.
+for value in yes 2 " 1" on true Read reading; do
   (cd "$dir" && WORDSNAKE_KIOSK=$value timeout 30 "$prog" >out.txt 2>err.txt)
   status=$?
   [ "$status" = 1 ] || fail "WORDSNAKE_KIOSK='$value' ended with $status"
-  grep -qx "WORDSNAKE_KIOSK must be 1 (kiosk mode), or 0 or unset (none)" "$dir/err.txt" ||
+  grep -qx 'WORDSNAKE_KIOSK must be 1 (kiosk mode), "read" (kiosk mode in which the words can be read and grown), or 0 or unset (none)' "$dir/err.txt" ||
     fail "WORDSNAKE_KIOSK='$value': $(cat "$dir/err.txt")"
 done
 passed=$((passed + 1))

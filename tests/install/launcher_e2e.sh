@@ -77,7 +77,7 @@ cases=(
   "--monitor=|not ''"
   "--geometry 10x10+0+0 --monitor 0|--geometry and --monitor both name a part of the screen: give one of them"
   "--monitor 1 --kiosk --geometry=10x10+0+0|give one of them"
-  "--kiosk=1|unknown option '--kiosk=1'"
+  "--kiosk=1|--kiosk needs no value, or \"read\""
   "--folder=x|unknown option '--folder=x'"
   "--bogus|unknown option '--bogus'"
 )

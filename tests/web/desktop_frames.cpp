@@ -7,6 +7,7 @@
 // GROW, the tree is grown to GROW words at once after the first frame (as the
 // page's wordsnake_grow does).
 //   desktop_frames FRAMES OUT.ppm [GROW]  (in a folder with the program's data files)
+#include "Reading.h"
 #include "Settings.h"
 #include "TreeGrowth.h"
 #include "helloApp.h"
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
         return 1;
     lumOpen();
     if (settings.hasSeed) lumSrand(settings.seed);
+    // The page reads the words, marking the word under a resting pointer,
+    // and shows their panel outside its picture: so does this one, though
+    // its pointer rests in the middle.
+    settings.reading = true;
+    Reading::panelsInWindow = false;
     helloApp* app = new helloApp(settings);
     lumOpenWindow();
     lumGlobalGLSettings();

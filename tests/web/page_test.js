@@ -1102,10 +1102,18 @@ visitorChecks.push(
         await touchMove(cdp, [[x, y]], [[x + dx, y + dy]], 600);
         const dragged = inked(await newPicture(page));
         const view = await page.evaluate(() => [wordsnake.view.x, wordsnake.view.y]);
-        for (let i = 0; i < 2; i++) {
-          await touch(cdp, 'touchStart', [[195, 422]]);
-          await touch(cdp, 'touchEnd', []);
-          await sleep(60);
+        // Where no word is: a double tap on a word grows it instead (and a
+        // ring that turned or grew under the tap is tried again elsewhere).
+        for (let attempt = 0; attempt < 4; attempt++) {
+          const [tx, ty] = await placeWithoutWord(page, [195, 422]);
+          for (let i = 0; i < 2; i++) {
+            await touch(cdp, 'touchStart', [[tx, ty]]);
+            await touch(cdp, 'touchEnd', []);
+            await sleep(60);
+          }
+          const grew = await page.evaluate(() => !document.getElementById('reading').hidden &&
+                                                 wordsnake.view.x !== innerWidth / 2);
+          if (!grew) break;
         }
         const back = inked(await newPicture(page));
         figures.push({ dx, dy, dragged, back, view });
@@ -1300,6 +1308,144 @@ visitorChecks.push(
         `${r.look.name} ${r.worst.toFixed(1)}:1 ${Math.round(r.look.width)}x${Math.round(r.look.height)}`).join(', ');
     }],
 );
+
+// ---- Reading the words ------------------------------------------------------
+// Where the largest word of the last frame is, in CSS pixels from the top
+// left, and its text; and what #reading shows.
+const wordSpot = async (page) => {
+  const [x, y, ...word] = (await page.evaluate(() =>
+    wordsnake.module.ccall('wordsnake_word_spot', 'string', [], []))).split(' ');
+  return { x: Number(x), y: Number(y), word: word.join(' ') };
+};
+const readingShown = (page) => page.evaluate(() => {
+  const panel = document.getElementById('reading');
+  const text = (c) => panel.querySelector(c).textContent;
+  const style = getComputedStyle(panel);
+  return { shown: !panel.hidden && !panel.classList.contains('fading'), word: text('.reading-word'),
+           found: text('.reading-found'), note: text('.reading-note'),
+           definition: text('.reading-definition'), live: panel.getAttribute('aria-live'),
+           selectable: style.userSelect !== 'none', fontPx: parseFloat(style.fontSize),
+           colour: style.color, backing: style.backgroundColor, box: panel.getBoundingClientRect().toJSON() };
+});
+const whenReading = (page) => page.waitForFunction(() => {
+  const panel = document.getElementById('reading');
+  return !panel.hidden && !panel.classList.contains('fading');
+}, { timeout: 10000 });
+// The definition of word as the program's dictionary holds it: the desktop's
+// lookup of the same WordNet files (the page and the desktop share the code).
+const definitionOf = (page, word) =>
+  page.evaluate((w) => wordsnake.module.ccall('wordsnake_read_definition', 'string', ['string'], [w]), word);
+// The point nearest to `from` (CSS pixels) on rings around it where the last
+// frame shows no word within 40 px (the rings turn on before a tap lands).
+const placeWithoutWord = (page, from) => page.evaluate(([x0, y0]) => {
+  const m = wordsnake.module;
+  const word = (x, y) => m.ccall('wordsnake_read', 'string', ['number', 'number'], [x, y]) !== '';
+  const clear = (x, y) => {
+    for (let dx = -40; dx <= 40; dx += 10)
+      for (let dy = -40; dy <= 40; dy += 10) if (word(x + dx, y + dy)) return false;
+    return true;
+  };
+  for (let r = 0; r < 400; r += 12) {
+    for (let a = 0; a < 16; a++) {
+      const x = Math.round(x0 + r * Math.cos(a * Math.PI / 8)), y = Math.round(y0 + r * Math.sin(a * Math.PI / 8));
+      if (x < 40 || y < 40 || x >= innerWidth - 40 || y >= innerHeight - 40 || !clear(x, y)) continue;
+      m._wordsnake_read_leave(); // the mark of a word read on the way goes
+      return [x, y];
+    }
+  }
+  m._wordsnake_read_leave();
+  return [x0, y0];
+}, from);
+async function shootReading(page, name) {
+  if (!process.env.READING_SHOTS) return;
+  await page.screenshot({ path: path.join(process.env.READING_SHOTS, name) });
+}
+// The panel's words on what shows it, and its contrast, size and manners.
+function checkPanel(r, spot) {
+  assert.ok(r.shown, 'no #reading');
+  assert.strictEqual(r.word, spot.word, `#reading shows "${r.word}", not the word under it`);
+  assert.ok(r.definition.length > 10, `the definition of "${r.word}": "${r.definition}"`);
+  assert.strictEqual(r.live, 'polite');
+  assert.ok(r.selectable, 'the text of #reading is not selectable');
+  assert.ok(r.fontPx >= 16, `#reading's text is ${r.fontPx} px`);
+  const contrast = (luminance(rgbOf(r.backing)) + 0.05) / (luminance(rgbOf(r.colour)) + 0.05);
+  assert.ok(contrast >= 7, `#reading's contrast ${contrast.toFixed(2)}`);
+  // Away from the word: the panel does not cover it.
+  const covers = spot.x >= r.box.left && spot.x <= r.box.right && spot.y >= r.box.top && spot.y <= r.box.bottom;
+  assert.ok(!covers, `#reading covers the word at ${spot.x},${spot.y}`);
+  return contrast;
+}
+visitorChecks.push(
+  ['On a phone a finger held half a second on a word shows #reading with the word and its definition as the dictionary holds it, selectable, polite, 16 px or more, 7:1 or more, away from the word',
+    async ({ url, browser }) => {
+      // The picture stands still after 15 frames: the word stays under the finger.
+      const page = await open(browser, url + '?seed=' + SEED + '&frames=15', { viewport: PHONE });
+      const cdp = await page.createCDPSession();
+      await whenFrames(page, 15);
+      const spot = await wordSpot(page);
+      await touch(cdp, 'touchStart', [[spot.x, spot.y]]);
+      await whenReading(page);
+      await touch(cdp, 'touchEnd', []);
+      const r = await readingShown(page);
+      const held = await definitionOf(page, spot.word);
+      await shootReading(page, 'page-phone.png');
+      await page.close();
+      const contrast = checkPanel(r, spot);
+      assert.strictEqual(r.definition, held || 'not in the dictionary');
+      return `"${r.word}": ${r.definition.split(' ').length} words, contrast ${contrast.toFixed(1)}:1`;
+    }],
+  ['On a 2x laptop a pointer resting on a word shows #reading with the word and its definition, and moving on fades it',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED + '&frames=15', { viewport: LAPTOP });
+      await whenFrames(page, 15);
+      const spot = await wordSpot(page);
+      await page.mouse.move(spot.x - 40, spot.y);
+      await page.mouse.move(spot.x, spot.y);
+      await whenReading(page);
+      const r = await readingShown(page);
+      const held = await definitionOf(page, spot.word);
+      await shootReading(page, 'page-laptop-2x.png');
+      await page.mouse.move(5, 5);
+      await page.waitForFunction(() => document.getElementById('reading').hidden, { timeout: 10000 });
+      await page.close();
+      checkPanel(r, spot);
+      assert.strictEqual(r.definition, held || 'not in the dictionary');
+      return `"${r.word}" read, then faded`;
+    }],
+  ['On a phone a double tap on a word grows its ring (the words rise by its definition\'s), and a double tap on no word returns to the starting view',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
+      const cdp = await page.createCDPSession();
+      await whenFrames(page, 10);
+      const before = await call(page, 'words');
+      const spot = await wordSpot(page);
+      for (let i = 0; i < 2; i++) {
+        await touch(cdp, 'touchStart', [[spot.x, spot.y]]);
+        await touch(cdp, 'touchEnd', []);
+      }
+      await whenReading(page);
+      const r = await readingShown(page);
+      const grown = r.definition.split(' ').length;
+      await page.waitForFunction((n) => wordsnake.module._wordsnake_words() >= n, { timeout: 20000 },
+                                 before + grown);
+      const after = await call(page, 'words');
+      // A corner of the picture where no word is: the view returns.
+      const zoom0 = await call(page, 'zoom');
+      await touchMove(cdp, [[170, 420], [220, 420]], [[95, 420], [295, 420]], 500);
+      const corner = await page.evaluate(() =>
+        wordsnake.module.ccall('wordsnake_read', 'string', ['number', 'number'], [3, 3]));
+      for (let i = 0; i < 2; i++) {
+        await touch(cdp, 'touchStart', [[3, 3]]);
+        await touch(cdp, 'touchEnd', []);
+      }
+      await page.waitForFunction((z) => wordsnake.module._wordsnake_zoom() === z, { timeout: 5000 }, zoom0);
+      await page.close();
+      assert.strictEqual(r.note, '', `"${r.word}" did not grow: ${r.note}`);
+      assert.strictEqual(corner, '', 'a word in the corner');
+      return `"${r.word}" grew: words ${before} to ${after} (its definition has ${grown})`;
+    }],
+);
+// ---- End of reading the words -----------------------------------------------
 
 (async () => {
   const folder = servedFolder();

@@ -1,0 +1,112 @@
+// What the page's script asks of the reading of words: the page shows the
+// panel as an element of its own (#reading), so the program only marks the
+// word read, and answers the word's page as text: "word\tfound\tnote\t
+// definition" (found: "running → run" when the lookup shortened the word;
+// note: why it can't grow), empty when there is no word there. Positions are
+// in the view's pixels from the top left, as wordsnake_point takes them.
+// wordsnake_word_spot and wordsnake_read_definition are probes for the
+// page's tests: where the largest word of the picture is, and what the
+// dictionary holds for a word.
+//
+// LIMITATIONS: for the one application of the page.
+// DEPENDENCIES: emscripten (exported functions).
+#include "Dictionary.h"
+#include "Reading.h"
+#include "TextBatch.h"
+#include "helloApp.h"
+#include "lum.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace {
+
+// The page shows the panel: the program never draws its own, nor reads the
+// pointer that rests in the middle before anyone has moved it.
+const bool kPageShowsPanel = (Reading::panelsInWindow = false, true);
+
+Reading* pageReading() {
+    auto* app = static_cast<helloApp*>(lumReceiver());
+    Reading* reading = app != nullptr ? app->reading() : nullptr;
+    if (reading != nullptr) reading->setPanelInWindow(false);
+    return reading;
+}
+
+double nowMs() {
+    return lumCurrentTimeMillis();
+}
+
+float fromTop(int y) {
+    return static_cast<float>(lumWindowHeight - 1 - y);
+}
+
+const char* pageText(const Reading* reading) {
+    static std::string text;
+    text.clear();
+    const ReadingPanel::Page page = reading->page();
+    if (page.word.empty()) return "";
+    text = page.word + "\t" + page.found + "\t" + page.note + "\t" + page.definition;
+    return text.c_str();
+}
+
+} // namespace
+
+extern "C" {
+
+// The program's own panel is off from now on.
+EMSCRIPTEN_KEEPALIVE void wordsnake_reading_on_page() {
+    pageReading();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_read(int x, int y) {
+    Reading* reading = pageReading();
+    if (reading == nullptr || !reading->readAt(static_cast<float>(x), fromTop(y), nowMs()))
+        return "";
+    return pageText(reading);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_grow_at(int x, int y) {
+    Reading* reading = pageReading();
+    if (reading == nullptr || !reading->growAt(static_cast<float>(x), fromTop(y), nowMs()))
+        return "";
+    return pageText(reading);
+}
+
+// The page of the word read last (after a double click of the mouse, which
+// the program handles itself), or empty.
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_reading_page() {
+    Reading* reading = pageReading();
+    return reading != nullptr ? pageText(reading) : "";
+}
+
+EMSCRIPTEN_KEEPALIVE void wordsnake_read_leave() {
+    if (Reading* reading = pageReading()) reading->leave(nowMs());
+}
+
+// The definition of word as the dictionary holds it (for the page's tests,
+// which hold the panel to it).
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_read_definition(const char* word) {
+    auto* app = static_cast<helloApp*>(lumReceiver());
+    return app != nullptr ? app->mDictionary->lookup(word) : "";
+}
+
+// "x y word": the middle of the largest word of the last frame, in the
+// view's pixels from the top left; empty before the first frame.
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_word_spot() {
+    static std::string spot;
+    spot.clear();
+    float best = 0;
+    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+        float corners[8];
+        if (!(t.em > best) || !TextBatch::shownPlace(t.quads, corners)) continue;
+        const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
+        if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
+        best = t.em;
+        spot = std::to_string(static_cast<int>(x)) + " " +
+               std::to_string(static_cast<int>(fromTop(static_cast<int>(y)))) + " " + t.quads->text;
+    }
+    return spot.c_str();
+}
+
+} // extern "C"
