@@ -91,11 +91,12 @@ void DictReader::readIndex(TextReader& index, size_t base, size_t dataBytes) {
         if (index.read(reinterpret_cast<char*>(bytes), 4) < 4) return;
         const uint32_t offset =
             bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-        const bool settled = valid && line[length - 2] == kSettledMark;
+        if (!valid) continue; // too short for a term, or overlong
+        const bool settled = line[length - 2] == kSettledMark;
         line[length - 2] = '\0';
         if (settled)
             mDictionary->settle(line);
-        else if (valid && offset < dataBytes)
+        else if (offset < dataBytes)
             // A later record of the same term replaces the earlier offset.
             mDictionary->define(line, static_cast<uint32_t>(base + offset));
     }

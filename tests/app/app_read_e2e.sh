@@ -99,30 +99,28 @@ kill -TERM "$PID"
 wait_for_exit "$PID" 60; [ "$STATUS" = 0 ] || fail "--kiosk=read: status $STATUS after SIGTERM"
 passed=$((passed + 1))
 
-# --- Without --read the program is as it always was: a resting pointer reads
-# nothing and a double click grows nothing.
+# no_reading CASE: in the program just started, a resting pointer reads
+# nothing, a double click grows nothing and no panel shows.
+no_reading() {
+  wait_frame 10
+  find_word "$(echo "$places" | head -n 8)" && fail "$1: \"$WORD\" was read"
+  xdotool mousemove 512 384
+  xdotool click --repeat 2 --delay 60 1
+  wait_frames 10
+  [ "$(lines 'grown by a double click')" = 0 ] || fail "$1: a double click grew a word"
+  counts=$(shot "$2")
+  [ "$(field "$counts" backing)" -lt 100 ] || fail "$1: a panel shows: $counts"
+}
+
+# --- Without --read the program is as it always was.
 start_program "$dir" --seed 3
-wait_frame 10
-find_word "$(echo "$places" | head -n 8)" && fail "without --read, \"$WORD\" was read"
-xdotool mousemove 512 384
-xdotool click --repeat 2 --delay 60 1
-wait_frames 10
-[ "$(lines 'grown by a double click')" = 0 ] || fail "without --read a double click grew a word"
-counts=$(shot plain)
-[ "$(field "$counts" backing)" -lt 100 ] || fail "without --read a panel shows: $counts"
+no_reading "without --read" plain
 end_with_escape "without --read"
 passed=$((passed + 1))
 
 # --- Plain --kiosk: neither reading nor growing.
 start_program "$dir" --kiosk --seed 3
-wait_frame 10
-find_word "$(echo "$places" | head -n 8)" && fail "plain --kiosk read \"$WORD\""
-xdotool mousemove 512 384
-xdotool click --repeat 2 --delay 60 1
-wait_frames 10
-[ "$(lines 'grown by a double click')" = 0 ] || fail "plain --kiosk grew a word"
-counts=$(shot kiosk)
-[ "$(field "$counts" backing)" -lt 100 ] || fail "plain --kiosk shows a panel: $counts"
+no_reading "plain --kiosk" kiosk
 kill -TERM "$PID"
 wait_for_exit "$PID" 60; [ "$STATUS" = 0 ] || fail "--kiosk: status $STATUS after SIGTERM"
 passed=$((passed + 1))
