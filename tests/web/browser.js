@@ -101,4 +101,24 @@ async function canvasPixels(page) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { ROOT, serve, launch, open, call, canvasPixels, sleep };
+// Runs each [sentence, check] of checks whose sentence only (a RegExp; null:
+// every one) matches, through run(check), which gives the check's figures;
+// prints PASS with them or FAIL with the error, and gives the counts.
+async function runChecks(checks, only, run) {
+  let ran = 0, failed = 0;
+  for (const [sentence, check] of checks) {
+    if (only && !only.test(sentence)) continue;
+    ran++;
+    const t = Date.now();
+    try {
+      const figures = await run(check);
+      console.log(`PASS  ${sentence}${figures ? ' (' + figures + ')' : ''} [${Date.now() - t} ms]`);
+    } catch (error) {
+      failed++;
+      console.log(`FAIL  ${sentence}\n      ${error.message}`);
+    }
+  }
+  return { ran, failed };
+}
+
+module.exports = { ROOT, serve, launch, open, call, canvasPixels, sleep, runChecks };

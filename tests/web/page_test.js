@@ -9,7 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { ROOT, serve, launch, open, call, canvasPixels, sleep } = require('./browser');
+const { ROOT, serve, launch, open, call, canvasPixels, sleep, runChecks } = require('./browser');
 
 const webDir = path.resolve(process.argv[2]);
 const buildDir = path.resolve(process.argv[3]);
@@ -1456,18 +1456,8 @@ visitorChecks.push(
   try {
     // PAGE_CHECKS=REGEX runs only the checks whose sentence it matches.
     const only = process.env.PAGE_CHECKS ? new RegExp(process.env.PAGE_CHECKS) : null;
-    for (const [sentence, check] of checks.concat(visitorChecks)) {
-      if (only && !only.test(sentence)) continue;
-      run++;
-      const t = Date.now();
-      try {
-        const figures = await check({ url: server.url, browser: chromium.browser });
-        console.log(`PASS  ${sentence}${figures ? ' (' + figures + ')' : ''} [${Date.now() - t} ms]`);
-      } catch (error) {
-        failed++;
-        console.log(`FAIL  ${sentence}\n      ${error.message}`);
-      }
-    }
+    ({ ran: run, failed } = await runChecks(checks.concat(visitorChecks), only,
+                                            (check) => check({ url: server.url, browser: chromium.browser })));
   } finally {
     await chromium.close();
     await server.close();

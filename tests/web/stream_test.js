@@ -16,7 +16,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { serve, launch, open, call, canvasPixels, sleep } = require('./browser');
+const { serve, launch, open, call, canvasPixels, sleep, runChecks } = require('./browser');
 
 const webDir = path.resolve(process.argv[2]);
 const bench = process.argv.includes('--bench');
@@ -312,17 +312,7 @@ const checks = [
     }
     // STREAM_CHECKS=REGEX runs only the checks whose sentence it matches.
     const only = process.env.STREAM_CHECKS ? new RegExp(process.env.STREAM_CHECKS) : null;
-    for (const [sentence, check] of checks) {
-      if (only && !only.test(sentence)) continue;
-      const t = Date.now();
-      try {
-        const figures = await check(chromium.browser, server.url);
-        console.log(`PASS  ${sentence} (${figures}) [${Date.now() - t} ms]`);
-      } catch (error) {
-        failed++;
-        console.log(`FAIL  ${sentence}\n      ${error.message}`);
-      }
-    }
+    ({ failed } = await runChecks(checks, only, (check) => check(chromium.browser, server.url)));
   } finally {
     await chromium.close();
     await server.close();
