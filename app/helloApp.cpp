@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <map>
 
 // ===========================================================================
@@ -426,11 +425,9 @@ bool helloApp::drawBetween(float t, int scale, const float* clip) {
     return true;
 }
 
-namespace {
-
 // The projection times the scene's model-view of view: what takes the scene
 // to clip coordinates.
-void sceneMatrix(const std::function<void()>& applyView, float out[16]) {
+void helloApp::sceneMatrix(const View& view, float out[16]) {
     float projection[16], modelView[16];
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -441,7 +438,7 @@ void sceneMatrix(const std::function<void()>& applyView, float out[16]) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    applyView();
+    applyView(view);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     glPopMatrix();
     for (int c = 0; c < 4; c++)
@@ -451,8 +448,6 @@ void sceneMatrix(const std::function<void()>& applyView, float out[16]) {
                              projection[8 + r] * modelView[4 * c + 2] +
                              projection[12 + r] * modelView[4 * c + 3];
 }
-
-} // namespace
 
 // The picture of the moment t between the last two steps under view, drawn
 // from the record: the step's own picture again when it is the last step's
@@ -469,7 +464,7 @@ void helloApp::drawMoment(float t, const View& view, GlyphFont* font, const floa
         TextBatch::redrawBetween(1, font, clip, 0, nullptr, window);
     } else {
         float scene[16];
-        sceneMatrix([&] { applyView(view); }, scene);
+        sceneMatrix(view, scene);
         TextBatch::redrawBetween(t, font, clip, 0, scene, window);
     }
     drawVeil(mBefore.fade + (mLast.fade - mBefore.fade) * t);

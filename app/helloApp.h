@@ -133,6 +133,7 @@ class helloApp final : public luApp {
 
     bool stepPicture(bool show);
     void applyView(const View& view);
+    void sceneMatrix(const View& view, float out[16]);
     View viewAt(float t) const;
     void showMoment(float t);
     void drawMoment(float t, const View& view, GlyphFont* font, const float* clip,

@@ -49,9 +49,11 @@ inline double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) * 0.5;
 }
 
-// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), or -1.
-inline long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
+// A field of /proc/self/status (or of process pid's) in kB ("VmRSS:",
+// "VmHWM:"), or -1.
+inline long statusKb(const char* field, pid_t pid = 0) {
+    std::ifstream status(pid > 0 ? "/proc/" + std::to_string(pid) + "/status"
+                                 : std::string("/proc/self/status"));
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));

@@ -91,16 +91,6 @@ double cpuMs(pid_t pid) {
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// A field of the process's /proc status in kB ("VmHWM:"), or -1.
-long statusKb(pid_t pid, const char* name) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(name, 0) == 0) return std::atol(line.c_str() + std::strlen(name));
-    }
-    return -1;
-}
-
 long framesIn(const std::string& file) {
     std::ifstream in(file);
     long n = 0;
@@ -239,11 +229,11 @@ FilmRun runFilm(const std::string& folder, const std::string& size) {
                                                      static_cast<double>(done - framesAtTenth)
                                                : 0;
         }
-        peakKb = std::max(peakKb, statusKb(child.pid, "VmHWM:"));
+        peakKb = std::max(peakKb, bench::statusKb("VmHWM:", child.pid));
     }
     // The last reading, as the film ends: the process is a zombie once its
     // standard error closes, so read before it is reaped.
-    peakKb = std::max(peakKb, statusKb(child.pid, "VmHWM:"));
+    peakKb = std::max(peakKb, bench::statusKb("VmHWM:", child.pid));
     if (endChild(child, 0) != 0)
         std::fprintf(stderr, "motion_bench: the %s film failed\n", size.c_str());
     run.peakMb = static_cast<double>(peakKb) / 1024.0;

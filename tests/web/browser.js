@@ -63,14 +63,28 @@ async function open(browser, address, { before, setup, viewport } = {}) {
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   const byId = new Map();
+  // Requests over the network still on their way, and who waits for none.
+  const pending = new Set();
+  let waiters = [];
+  const settled = (id) => {
+    pending.delete(id);
+    if (pending.size > 0) return;
+    for (const resolve of waiters) resolve();
+    waiters = [];
+  };
+  page.allLoaded = () => (pending.size === 0 ? Promise.resolve()
+                                              : new Promise((resolve) => waiters.push(resolve)));
   cdp.on('Network.requestWillBeSent', (e) => {
     const request = { url: e.request.url, bytes: 0 };
     byId.set(e.requestId, request);
     page.requests.push(request);
+    if (!/^(blob|data):/.test(request.url)) pending.add(e.requestId);
   });
   cdp.on('Network.loadingFinished', (e) => {
     if (byId.has(e.requestId)) byId.get(e.requestId).bytes = e.encodedDataLength;
+    settled(e.requestId);
   });
+  cdp.on('Network.loadingFailed', (e) => settled(e.requestId));
   if (setup) await setup(page);
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(address);
@@ -101,6 +115,37 @@ async function canvasPixels(page) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// within(promise, ms, what): the promise's outcome, or a failure saying what
+// did not happen once ms have passed: a bound on a wait for an event, never
+// a wait by itself.
+function within(promise, ms, what) {
+  let timer;
+  const bound = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} (not within ${ms} ms)`)), ms);
+  });
+  return Promise.race([promise, bound]).finally(() => clearTimeout(timer));
+}
+
+// The bytes of the file `name` that the page downloads once act() has run:
+// read when chromium says the download is complete (it writes a download
+// under another name and renames it when whole).
+async function download(page, name, act, timeoutMs = 30000) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
+  try {
+    const cdp = await page.createCDPSession();
+    const completed = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+      if (e.state === 'completed') resolve();
+    }));
+    await cdp.send('Browser.setDownloadBehavior',
+                   { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    await act();
+    await within(completed, timeoutMs, `no ${name} was downloaded`);
+    return fs.readFileSync(path.join(downloads, name));
+  } finally {
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+}
+
 // Runs each [sentence, check] of checks whose sentence only (a RegExp; null:
 // every one) matches, through run(check), which gives the check's figures;
 // prints PASS with them or FAIL with the error, and gives the counts.
@@ -121,4 +166,4 @@ async function runChecks(checks, only, run) {
   return { ran, failed };
 }
 
-module.exports = { ROOT, serve, launch, open, call, canvasPixels, sleep, runChecks };
+module.exports = { ROOT, serve, launch, open, call, canvasPixels, sleep, runChecks, within, download };

@@ -9,7 +9,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { ROOT, serve, launch, open, call, canvasPixels, sleep, runChecks } = require('./browser');
+const { ROOT, serve, launch, open, call, canvasPixels, sleep, runChecks, within,
+  download } = require('./browser');
 
 const webDir = path.resolve(process.argv[2]);
 const buildDir = path.resolve(process.argv[3]);
@@ -68,27 +69,10 @@ function count(pixels, colour, within) {
 const middle = (page) => page.mouse.move(512, 384);
 // The form's tree grows once the word's part of the dictionary has come.
 const grownFrom = (page, word) => page.waitForFunction(
-  (w) => document.getElementById('caption-start').textContent === w, { timeout: 10000 }, word).catch(() => {});
+  (w) => document.getElementById('caption-start').textContent === w, { timeout: 10000 }, word)
+  .catch(() => assert.fail(`the tree was not grown from "${word}"`));
 const whenFrames = (page, n) =>
   page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
-// The bytes of the file `name` that the page downloads once act() has run
-// (chromium writes a download under another name and renames it when whole).
-async function download(page, name, act, timeoutMs = 10000) {
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
-  try {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    await act();
-    const file = path.join(downloads, name);
-    for (let waited = 0; !fs.existsSync(file); waited += 50) {
-      if (waited >= timeoutMs) assert.fail(`no ${name} was downloaded`);
-      await sleep(50);
-    }
-    return fs.readFileSync(file);
-  } finally {
-    fs.rmSync(downloads, { recursive: true, force: true });
-  }
-}
 // Moves the mouse to (x, y) and gives the turn once the program has heard of
 // the move (under load the browser may hand the event over frames later).
 async function turnAfterMove(page, x, y) {
@@ -981,8 +965,7 @@ const visitorChecks = [
       });
       // The whole dictionary, streamed after the first ring.
       await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 60000 });
-      for (const until = Date.now() + 5000; Date.now() < until &&
-           page.requests.some((r) => r.bytes === 0 && !r.url.startsWith('blob:'));) await sleep(20);
+      await within(page.allLoaded(), 20000, 'requests still on their way');
       const sent = page.requests.reduce((sum, r) => sum + r.bytes, 0);
       // The bar counts what the first ring needs.
       const files = ['wordsnake.js.gz', 'wordsnake.wasm.gz', 'wordnet/parts/0.gz', 'wordnet/glyphs.bin.gz'];
@@ -1109,7 +1092,6 @@ visitorChecks.push(
           for (let i = 0; i < 2; i++) {
             await touch(cdp, 'touchStart', [[tx, ty]]);
             await touch(cdp, 'touchEnd', []);
-            await sleep(60);
           }
           const grew = await page.evaluate(() => !document.getElementById('reading').hidden &&
                                                  wordsnake.view.x !== innerWidth / 2);
@@ -1211,17 +1193,19 @@ visitorChecks.push(
         let holding = true;
         page.on('request', (r) => (holding && /\.(gz|wasm)$/.test(r.url()) ? held.push(r) : r.continue()));
         let reading = 0; // responses whose bodies are still being read
+        let allRead = null;
         page.on('response', async (r) => {
           reading++;
           bytes.push((await r.buffer().catch(() => Buffer.alloc(0))).length + JSON.stringify(r.headers()).length);
-          reading--;
+          if (--reading === 0 && allRead) allRead();
         });
         await page.goto(url + '?seed=' + SEED + '&start=' + encodeURIComponent(value));
         await page.waitForFunction(() => !document.getElementById('loading-note').hidden, { timeout: 10000 });
         const note = await page.$eval('#loading-note', (e) => e.textContent);
         // Every response that came before the note, read whole (the program's
         // and the data's requests are held meanwhile).
-        for (const until = Date.now() + 10000; reading > 0 && Date.now() < until;) await sleep(10);
+        if (reading > 0)
+          await within(new Promise((resolve) => { allRead = resolve; }), 10000, 'responses still being read');
         const before = bytes.reduce((a, b) => a + b, 0);
         holding = false;
         for (const r of held) r.continue();

@@ -13,10 +13,9 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { serve, launch, open, call, canvasPixels, sleep, runChecks } = require('./browser');
+const { serve, launch, open, call, canvasPixels, runChecks, download } = require('./browser');
 
 const webDir = path.resolve(process.argv[2]);
 const bench = process.argv.includes('--bench');
@@ -137,22 +136,6 @@ function samePicture(a, b, what) {
   for (let i = 0; i < a.pixels.rgba.length; i++) differing += a.pixels.rgba[i] !== b.pixels.rgba[i];
   assert.strictEqual(differing, 0, `${what}: ${differing} bytes of the picture differ`);
   assert.strictEqual(a.words, b.words, what);
-}
-
-// The bytes of the file `name` that the page downloads once act() has run.
-async function download(page, name, act) {
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-downloads-'));
-  try {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    await act();
-    const file = path.join(downloads, name);
-    for (const until = Date.now() + 30000; !fs.existsSync(file) && Date.now() < until;) await sleep(50);
-    assert.ok(fs.existsSync(file), `no ${name} was downloaded`);
-    return fs.readFileSync(file);
-  } finally {
-    fs.rmSync(downloads, { recursive: true, force: true });
-  }
 }
 
 // Resolves after n of the page's animation frames.
