@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The tree of the real WordNet dictionary completes: its chance of a division
 # falls below what any draw can pass at 9,390 words, long before the registry
-# is full, and the program says so once. In installation mode
-# (WORDSNAKE_REGROW=0.5) a new tree grows half a minute later. The view is
+# is full, and the program says so once. In installation mode a new tree
+# grows after it (WORDSNAKE_REGROW=0.01: 0.6 s and the fade; how the wait
+# follows the clock for any minutes, the unit tests of the tree's cycle
+# show, and app_complete_e2e regrows small trees). The view is
 # taken to the lower-left corner, where the tree lies mostly outside the
 # window (as it does by default), so that a software renderer keeps the pace
 # of a real screen. Also: a start word that WordNet does not know says which
@@ -23,7 +25,7 @@ end_with_escape zzzqqq
 rm -f "$dir/out.txt"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-WORDSNAKE_REGROW=0.5 start_program "$dir"
+WORDSNAKE_REGROW=0.01 start_program "$dir"
 # The pointer takes over where the view is; back and forth across the window
 # it brings the view to itself.
 for i in $(seq 12); do xdotool mousemove 1000 20; xdotool mousemove 10 760; done
@@ -51,12 +53,12 @@ else
 fi
 wait_for_line "$dir/out.txt" '^regrowth 1: a new tree from "Definition"$' 300 >/dev/null ||
   fail "no regrowth within 300 s of completion: $(cat "$dir/out.txt")"
-# The regrow time is the clock's: never sooner than half a minute and the
-# fade (a busy machine can only make it later; how exactly it follows the
-# clock, the unit tests of the tree's cycle show).
+# The regrow time is the clock's: never sooner than the minutes given (a
+# busy machine can only make it later; the fade of three seconds after them
+# leaves room for the frames this test takes to see the completion).
 gap=$(( $(now_ms) - completed ))
 echo "WordNet: regrowth 1 came $gap ms after completion"
-[ "$gap" -ge 30000 ] || fail "regrowth $gap ms after completion, before 30 s and the fade"
+[ "$gap" -ge 600 ] || fail "regrowth $gap ms after completion, before 0.6 s"
 [ "$(grep -cE '^(tree complete|word registry full)' "$dir/out.txt")" = 1 ] || fail "completion told more than once"
 end_with_escape
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"

@@ -143,10 +143,13 @@ TEST_F(DictPartsTest, TermListsNameEachTermsPartUnderItsFirstByte) {
     EXPECT_EQ(listed, kSmall.terms.size());
 }
 
-// The same on what users have: WordNet, as `make data` builds it.
+// The same on what users have: WordNet, as `make data` builds it (the build
+// makes it for the tests).
 TEST_F(DictPartsTest, WordNetMergedPartByPartAnswersAsTheWhole) {
-    const std::string run = WS_BUILD_DIR "/run";
-    if (!std::filesystem::exists(run + "/index.def")) GTEST_SKIP() << "no WordNet in " << run;
+    const std::string run = WS_WORDNET_DICT;
+    ASSERT_TRUE(std::filesystem::exists(run + "/index.def"))
+        << "no WordNet dictionary in " << run
+        << ": the build makes it from WordNet's files (package wordnet-base)";
     for (const char* name : {"index.def", "data.def"})
         std::filesystem::copy_file(run + "/" + name, name);
     LoadedDictionary whole;

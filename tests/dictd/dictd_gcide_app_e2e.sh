@@ -3,10 +3,14 @@
 # dictd_packages_build.sh) shows its rings of text.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
-dir="$WS_BUILD_DIR/tests/dictd/run/gcide"
-[ -s "$dir/index.def" ] || fail "no dictionary in $dir"
-trap 'kill -9 $PID 2>/dev/null; rm -f "$dir"/screen-*.tif "$dir"/frame-count' EXIT
-rm -f "$dir"/screen-*.tif
+built="$WS_BUILD_DIR/tests/dictd/run/gcide"
+[ -s "$built/index.def" ] || fail "no dictionary in $built"
+# The program runs in a folder of its own (its grab and frame count there),
+# the built dictionary linked in: the folder the other tests read stays as
+# it was built.
+dir=$(mktemp -d)
+trap 'kill -9 $PID 2>/dev/null; rm -rf "$dir"' EXIT
+for f in index.def data.def SCALS___.PFB; do ln -s "$built/$f" "$dir/$f"; done
 
 start_program "$dir"
 xdotool mousemove 512 384

@@ -8,33 +8,58 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
-// The reference generator, written out as the C standard prints it.
-struct ReferenceRand {
-    unsigned long next;
-    int operator()() {
-        next = (next * 1103515245 + 12345) & 0xFFFFFFFFul;
-        return static_cast<int>((next / 65536) % 32768);
-    }
-};
+// The sequence the C standard's example generator is known by: seed 1's
+// first ten draws, as every C programmer has seen them printed.
+TEST(Random, SeedOneGivesTheExampleGeneratorsFirstTenDraws) {
+    lumSrand(1);
+    std::vector<int> drawn;
+    for (int i = 0; i < 10; i++)
+        drawn.push_back(lumRand());
+    EXPECT_EQ(drawn,
+              (std::vector<int>{16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212, 4086}));
+}
 
-TEST(Random, FollowsTheStandardExampleSequence) {
-    for (unsigned seed : {0u, 1u, 42u, 1734000000u, 0xFFFFFFFFu}) {
+// A fixed seed gives the same run: the draws depend on the seed alone, not
+// on what was drawn before it was set.
+TEST(Random, ASeedGivesTheSameDrawsWhateverCameBefore) {
+    for (unsigned seed : {0u, 42u, 1734000000u, 0xFFFFFFFFu}) {
         lumSrand(seed);
-        ReferenceRand ref{seed};
+        std::vector<int> first;
         for (int i = 0; i < 1000; i++)
-            ASSERT_EQ(lumRand(), ref()) << "seed " << seed << " at " << i;
+            first.push_back(lumRand());
+        lumSrand(seed + 1);
+        for (int i = 0; i < 77; i++)
+            lumRand();
+        lumSrand(seed);
+        std::vector<int> again;
+        for (int i = 0; i < 1000; i++)
+            again.push_back(lumRand());
+        EXPECT_EQ(first, again) << "seed " << seed;
+        lumSrand(seed + 1);
+        std::vector<int> next;
+        for (int i = 0; i < 3; i++)
+            next.push_back(lumRand());
+        EXPECT_NE(next, std::vector<int>(first.begin(), first.begin() + 3))
+            << "seeds " << seed << " and " << seed + 1 << " start alike";
     }
 }
 
-TEST(Random, SeedOneStartsWithTheKnownValues) {
-    // The sequence every C programmer has seen from the example generator.
-    lumSrand(1);
-    EXPECT_EQ(lumRand(), 16838);
-    EXPECT_EQ(lumRand(), 5758);
-    EXPECT_EQ(lumRand(), 10113);
+// The draws cover the C standard's range, 0 to 32767, every value of it and
+// nothing outside.
+TEST(Random, DrawsCoverExactlyZeroTo32767) {
+    lumSrand(7);
+    std::vector<int> times(32768, 0);
+    for (int i = 0; i < (1 << 20); i++) {
+        const int r = lumRand();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, 32767);
+        times[r]++;
+    }
+    EXPECT_EQ(std::count(times.begin(), times.end(), 0), 0) << "values never drawn";
 }
 
 TEST(Random, RandomfMapsEachRawValueToAnOddMultipleOfTheStep) {

@@ -163,6 +163,11 @@ async function runChecks(checks, only, run) {
       console.log(`FAIL  ${sentence}\n      ${error.message}`);
     }
   }
+  // A choice of checks that matches none has checked nothing.
+  if (ran === 0) {
+    console.log(`FAIL  no check's sentence matches ${only}`);
+    failed++;
+  }
   return { ran, failed };
 }
 

@@ -82,6 +82,38 @@ async function turnAfterMove(page, x, y) {
     .catch(() => assert.fail('the turn stayed at ' + before + ' after the mouse moved to ' + x));
   return call(page, 'turn');
 }
+// Waits until the program has drawn n more frames: inputs given before it
+// began have been heard and shown.
+const framesMore = async (page, n) => whenFrames(page, (await call(page, 'frames')) + n);
+// Waits for n of the browser's animation frames, where the program's own
+// count stands still (a picture that does not move).
+const animationFrames = (page, n) => page.evaluate((k) => new Promise((resolve) => {
+  let left = k;
+  const look = () => (--left <= 0 ? resolve() : requestAnimationFrame(look));
+  requestAnimationFrame(look);
+}), n);
+// The zoom once it has stopped moving: the same over three frames drawn
+// after its last change (a busy browser may hand a release over late).
+async function settledZoom(page) {
+  await page.evaluate(() => { window.zoomSeen = null; });
+  const settled = await page.waitForFunction(() => {
+    const m = wordsnake.module, frame = m._wordsnake_frames(), zoom = m._wordsnake_zoom();
+    if (!window.zoomSeen || window.zoomSeen.zoom !== zoom) window.zoomSeen = { zoom, frame };
+    return frame - window.zoomSeen.frame >= 3 && window.zoomSeen;
+  }, { polling: 'raf', timeout: 10000 }).catch(() => assert.fail('the zoom did not stop'));
+  return (await settled.jsonValue()).zoom;
+}
+// Waits until the zoom is no longer `from`, and gives it.
+async function zoomAfter(page, from, what) {
+  await page.waitForFunction((z) => wordsnake.module._wordsnake_zoom() !== z, { timeout: 10000 }, from)
+    .catch(() => assert.fail(`the zoom stayed at ${from} after ${what}`));
+  return call(page, 'zoom');
+}
+// Waits until a line on the page's console matches pattern.
+const saidOnConsole = (page, pattern, ms) => within(new Promise((resolve) => {
+  const look = () => (page.consoleLines.some((l) => pattern.test(l)) ? resolve() : setTimeout(look, 50));
+  look();
+}), ms, `nothing on the console matches ${pattern}`);
 
 // The desktop program's last frame after `frames` frames, pointer in the
 // middle, with the environment's settings and `settings` added; with grow,
@@ -215,8 +247,7 @@ const checks = [
       await page.mouse.down({ button: 'left' });
       await whenFrames(page, (await call(page, 'frames')) + 12);
       await page.mouse.up({ button: 'left' });
-      await sleep(300);
-      const after = await call(page, 'zoom');
+      const after = await settledZoom(page);
       await whenFrames(page, (await call(page, 'frames')) + 10);
       const later = await call(page, 'zoom');
       await page.close();
@@ -727,25 +758,25 @@ const visitorChecks = [
       const hint = await page.$eval('#hint', (e) => e.textContent);
       const zoom0 = await call(page, 'zoom'), turn0 = await call(page, 'turn');
       await touchMove(cdp, [[100, 400]], [[250, 450]], 1000);
-      await sleep(200);
+      await framesMore(page, 2);
       const zoomDrag = await call(page, 'zoom'), turnDrag = await call(page, 'turn');
       await touchMove(cdp, [[170, 420], [220, 420]], [[95, 420], [295, 420]], 500);
-      await sleep(100);
+      await framesMore(page, 2);
       const zoomApart = await call(page, 'zoom');
       await touchMove(cdp, [[95, 420], [295, 420]], [[180, 420], [210, 420]], 500);
-      await sleep(100);
+      await framesMore(page, 2);
       const zoomTogether = await call(page, 'zoom');
       for (let i = 0; i < 2; i++) {
         await touch(cdp, 'touchStart', [[195, 420]]);
         await touch(cdp, 'touchEnd', []);
-        await sleep(100);
+        if (i === 0) await sleep(100); // the finger's pace between the taps
       }
-      await sleep(100);
+      await framesMore(page, 2);
       const zoomTapped = await call(page, 'zoom'), turnTapped = await call(page, 'turn');
       // From the starting view, fingers spread far apart: the picture comes
       // nearer, and stops while it still shows.
       for (let i = 0; i < 4; i++) await touchMove(cdp, [[190, 420], [200, 420]], [[10, 420], [380, 420]], 200);
-      await sleep(100);
+      await framesMore(page, 2);
       const zoomMost = await call(page, 'zoom');
       // The eye's distance from the plane of one unit a pixel: half the
       // window's height over the tangent of half the field of view (60
@@ -776,11 +807,9 @@ const visitorChecks = [
       await middle(page);
       const zoom0 = await call(page, 'zoom');
       await page.mouse.wheel({ deltaY: -300 });
-      await sleep(200);
-      const nearer = await call(page, 'zoom');
+      const nearer = await zoomAfter(page, zoom0, 'the wheel up');
       await page.mouse.wheel({ deltaY: 600 });
-      await sleep(200);
-      const farther = await call(page, 'zoom');
+      const farther = await zoomAfter(page, nearer, 'the wheel down');
       await page.close();
       assert.ok(nearer > zoom0 && farther < zoom0, `zoom ${zoom0}, wheel up ${nearer}, down ${farther}`);
     }],
@@ -811,7 +840,16 @@ const visitorChecks = [
       for (const option of ['&regrow=0.01', '']) {
         const page = await open(browser, url + '?seed=' + SEED + '&start=cat' + option);
         const grown = await page.evaluate(() => wordsnake.module._wordsnake_grow(9999));
-        await sleep(6000);
+        if (option) {
+          // The regrowth (0.6 s and the fade of 3 s after the registry
+          // filled), and a second of the new tree.
+          await saidOnConsole(page, /^log: regrowth 1:/, 60000);
+          await framesMore(page, 25);
+        } else {
+          // 150 frames, at least 6 s of the program's pace (never more than
+          // 25 frames a second): long past where the other regrew.
+          await framesMore(page, 150);
+        }
         lines.push([grown, await call(page, 'words'),
                     page.consoleLines.filter((l) => /^log: (regrowth|word registry full)/.test(l))
                       .map((l) => l.replace(/after \d+:\d\d$/, 'after M:SS'))]);
@@ -925,26 +963,28 @@ const visitorChecks = [
         setup: (p) => p.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
       });
       await whenFrames(page, 25);
-      await sleep(1000);
+      // The browser's frames go on; the program's count stands (at 60
+      // animation frames a second the tree would step every two or three).
+      await animationFrames(page, 30);
       const still = [await call(page, 'frames')];
-      await sleep(500);
+      await animationFrames(page, 30);
       still.push(await call(page, 'frames'));
       const pixels = await canvasPixels(page);
       // A new size clears the canvas: the still picture is drawn again,
       // without a step of the tree.
       await page.setViewport({ width: 800, height: 500 });
       await page.waitForFunction(() => document.getElementById('canvas').width === 800, { timeout: 3000 });
-      await sleep(300);
+      await animationFrames(page, 10);
       const resized = await canvasPixels(page);
       still.push(await call(page, 'frames'));
       const label = await page.$eval('#play', (e) => (e.hidden ? '' : e.textContent));
       await page.click('#play');
-      await sleep(600);
+      await whenFrames(page, still[0] + 6).catch(() => {}); // the assertion below says what came
       const moving = await call(page, 'frames');
       const label2 = await page.$eval('#play', (e) => e.textContent);
       await page.click('#play');
       const stopped = await call(page, 'frames');
-      await sleep(500);
+      await animationFrames(page, 30);
       const stoppedLater = await call(page, 'frames');
       await page.close();
       assert.deepStrictEqual(still, [still[0], still[0], still[0]], 'the picture moves');

@@ -161,11 +161,11 @@ class ReadingTest : public WordsTest {
     void TearDown() override { TextBatch::forgetTexts(); }
 };
 
-// The words' own dictionary: the real one where the build has made it
-// (make data), else none.
+// The words' own dictionary: WordNet's, as the build makes it for the tests;
+// none where it is missing.
 Dictionary* wordNet() {
     static Dictionary* dictionary = []() -> Dictionary* {
-        const std::string folder = std::string(WS_BUILD_DIR) + "/run";
+        const std::string folder = WS_WORDNET_DICT;
         if (access((folder + "/index.def").c_str(), R_OK) != 0) return nullptr;
         DataFolder::set(folder);
         auto* d = new Dictionary();
@@ -206,7 +206,8 @@ TEST_F(ReadingTest, TheCentreOfEveryUncoveredWordReadsIt) {
 
 TEST_F(ReadingTest, TheCentreOfEveryUncoveredWordOfAWordNetTreeReadsIt) {
     Dictionary* real = wordNet();
-    if (real == nullptr) GTEST_SKIP() << "no WordNet dictionary in the build (make data)";
+    ASSERT_NE(real, nullptr) << "no WordNet dictionary in " WS_WORDNET_DICT
+                                ": the build makes it from WordNet's files (package wordnet-base)";
     struct View {
         float x, y, zoom;
     };

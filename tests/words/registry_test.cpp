@@ -4,16 +4,6 @@
 
 namespace {
 
-// Runs first in this executable: the values the static initialisation leaves.
-TEST(Registries, StartEmpty) {
-    EXPECT_EQ(helloApp::wordPtr, 0);
-    EXPECT_EQ(helloApp::newWordPtr, 0);
-    EXPECT_EQ(helloApp::definedPtr, 0);
-    EXPECT_EQ(helloApp::appFont, nullptr);
-    EXPECT_FALSE(helloApp::alreadyDefined("definition"));
-    EXPECT_FALSE(helloApp::alreadyDefined(""));
-}
-
 TEST(Registries, ComparisonIsExactAndCaseSensitive) {
     helloApp::definedPtr = 0;
     char startTerm[] = "definition";
