@@ -358,13 +358,24 @@ bool helloApp::stepPicture(bool show) {
 }
 
 // The pointer shifts the scene three units a pixel and turns it a full turn
-// across the window.
+// across the window: on GL's model-view, and the same as a matrix of its own
+// made on the CPU (viewMatrix), step for step.
 void helloApp::applyView(const View& view) {
     glTranslatef((view.x - W * 0.5f) * 3 + W * 0.5f, (view.y - H * 0.5f) * 3 + H * 0.5f, view.zoom);
     viewRotY = turnFor(view.x, W);
     glRotatef(viewRotY, 0, 1, 0);
     viewRotX = turnFor(view.y, H);
     glRotatef(viewRotX, 0.1f, 0, 0);
+}
+
+Mat4 helloApp::viewMatrix(const View& view) {
+    viewRotY = turnFor(view.x, W);
+    viewRotX = turnFor(view.y, H);
+    Mat4 m;
+    m.translate((view.x - W * 0.5f) * 3 + W * 0.5f, (view.y - H * 0.5f) * 3 + H * 0.5f, view.zoom)
+        .rotate(viewRotY, 0, 1, 0)
+        .rotate(viewRotX, 0.1f, 0, 0);
+    return m;
 }
 
 // The view of the moment t between the last two steps: the pointer's where
@@ -426,27 +437,9 @@ bool helloApp::drawBetween(float t, int scale, const float* clip) {
 }
 
 // The projection times the scene's model-view of view: what takes the scene
-// to clip coordinates.
+// to clip coordinates, made on the CPU as GL would make it.
 void helloApp::sceneMatrix(const View& view, float out[16]) {
-    float projection[16], modelView[16];
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    lumCameraProjection();
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    applyView(view);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-    glPopMatrix();
-    for (int c = 0; c < 4; c++)
-        for (int r = 0; r < 4; r++)
-            out[4 * c + r] = projection[r] * modelView[4 * c] +
-                             projection[4 + r] * modelView[4 * c + 1] +
-                             projection[8 + r] * modelView[4 * c + 2] +
-                             projection[12 + r] * modelView[4 * c + 3];
+    Mat4::multiply(lumCameraMatrix().m, viewMatrix(view).m, out);
 }
 
 // The picture of the moment t between the last two steps under view, drawn

@@ -11,6 +11,7 @@
 #ifndef HELLOAPP_H
 #define HELLOAPP_H
 
+#include "Mat4.h"
 #include "Settings.h"
 #include "luApp.h"
 
@@ -133,6 +134,7 @@ class helloApp final : public luApp {
 
     bool stepPicture(bool show);
     void applyView(const View& view);
+    Mat4 viewMatrix(const View& view);
     void sceneMatrix(const View& view, float out[16]);
     View viewAt(float t) const;
     void showMoment(float t);

@@ -94,6 +94,14 @@ void lumCameraProjection() {
               1, 0);
 }
 
+Mat4 lumCameraMatrix() {
+    Mat4 camera;
+    camera.perspective(lumScreenFov, viewAspect, viewNear, viewFar)
+        .lookAt(viewHalfWidth, viewHalfHeight, viewEyeDistance, viewHalfWidth, viewHalfHeight, 0, 0,
+                1, 0);
+    return camera;
+}
+
 void lumCloseOrvaFrame() {
     frameStepDown();
 }

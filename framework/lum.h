@@ -4,6 +4,8 @@
 #ifndef LUM_H
 #define LUM_H
 
+#include "Mat4.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -97,6 +99,8 @@ void lumCloseOrvaFrame();
 // perspective and eye), as lumOpenOrvaFrame sets the projection: for a
 // matrix of the scene made without opening a frame.
 void lumCameraProjection();
+// The same camera as a matrix made on the CPU (the identity times it).
+Mat4 lumCameraMatrix();
 // Draws in clip coordinates until the matching lumPopClipSpace: saves the
 // projection and model-view matrices and makes both the identity.
 void lumPushClipSpace();

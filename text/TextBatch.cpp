@@ -331,59 +331,14 @@ void setIdentity(double* m) {
         m[i] = i % 5 == 0 ? 1 : 0;
 }
 
-// The inverse of the 4 x 4 matrix m (by columns), by cofactors; false when
-// it has none.
-bool invert(const double* m, double* out) {
-    double c[16];
-    c[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
-           m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
-    c[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] -
-           m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
-    c[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
-           m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
-    c[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] -
-            m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
-    c[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] -
-           m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
-    c[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
-           m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
-    c[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
-           m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
-    c[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
-            m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-    c[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
-           m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
-    c[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
-           m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
-    c[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
-            m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
-    c[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
-            m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
-    c[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
-           m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
-    c[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
-           m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
-    c[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
-            m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    c[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-            m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
-    const double determinant = m[0] * c[0] + m[1] * c[4] + m[2] * c[8] + m[3] * c[12];
-    if (determinant == 0 || !std::isfinite(determinant)) return false;
-    for (int i = 0; i < 16; i++)
-        out[i] = c[i] / determinant;
-    return true;
-}
-
 // The columns x, y and translation (four rows each) of a times the same
 // columns of b: b's, taken by a.
 template <typename A> void timesColumns(const A* a, const float* b, float* out) {
+    float product[16];
+    Mat4::multiply(a, b, product);
     const int columns[3] = {0, 1, 3};
-    for (int j = 0; j < 3; j++) {
-        const float* column = b + 4 * columns[j];
-        for (int r = 0; r < 4; r++)
-            out[4 * j + r] = static_cast<float>(a[r] * column[0] + a[4 + r] * column[1] +
-                                                a[8 + r] * column[2] + a[12 + r] * column[3]);
-    }
+    for (int j = 0; j < 3; j++)
+        std::copy(product + 4 * columns[j], product + 4 * columns[j] + 4, out + 4 * j);
 }
 
 } // namespace
@@ -394,7 +349,7 @@ void TextBatch::setScene() {
     double scene[16];
     for (int i = 0; i < 16; i++)
         scene[i] = m[i];
-    if (!invert(scene, sceneInverse)) setIdentity(sceneInverse);
+    if (!Mat4::invert(scene, sceneInverse)) setIdentity(sceneInverse);
 }
 
 void TextBatch::add(Quads& quads, GlyphFont* font) {
@@ -412,14 +367,7 @@ void TextBatch::add(Quads& quads, GlyphFont* font) {
     e.source = &quads;
     e.font = font;
     // Columns x, y and the translation: the text lies at z = 0.
-    const int columns[3] = {0, 1, 3};
-    for (int j = 0; j < 3; j++) {
-        const float* b = m + 4 * columns[j];
-        for (int r = 0; r < 4; r++) {
-            const float* a = projection + r; // row r, by columns
-            e.m[4 * j + r] = a[0] * b[0] + a[4] * b[1] + a[8] * b[2] + a[12] * b[3];
-        }
-    }
+    timesColumns(projection, m, e.m);
     timesColumns(sceneInverse, m, e.local);
     lumCurrentColor(e.colour);
     entries.push_back(e);

@@ -20,6 +20,7 @@
 // are not drawn: the first call that would need them says so on stderr.
 // DEPENDENCIES: the back end (fixedgl.h).
 #include "fixedgl.h"
+#include "Mat4.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -47,15 +48,9 @@ struct Matrix {
 
 const Matrix kIdentity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, true};
 
-// product = a × b, Mesa's sum order.
+// product = a × b, Mesa's sum order (Mat4's).
 void multiply(const float* a, const float* b, float* product) {
-    for (int i = 0; i < 4; i++) {
-        const float ai0 = a[i], ai1 = a[4 + i], ai2 = a[8 + i], ai3 = a[12 + i];
-        for (int j = 0; j < 4; j++) {
-            const float* bj = b + 4 * j;
-            product[4 * j + i] = ai0 * bj[0] + ai1 * bj[1] + ai2 * bj[2] + ai3 * bj[3];
-        }
-    }
+    Mat4::multiply(a, b, product);
 }
 
 // The two stacks that the program uses (the texture matrix stays the
@@ -81,6 +76,15 @@ void multiplyCurrent(const float* m) {
     float product[16];
     multiply(c.m, m, product);
     std::memcpy(c.m, product, sizeof product);
+    c.identity = false;
+}
+
+// An operation of Mat4 on the current matrix.
+template <typename Operation> void onCurrent(Operation operation) {
+    Matrix& c = current();
+    Mat4 m(c.m);
+    operation(m);
+    std::memcpy(c.m, m.m, sizeof c.m);
     c.identity = false;
 }
 
@@ -390,13 +394,7 @@ void glMultMatrixd(const GLdouble* m) {
 }
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-    Matrix& c = current();
-    float* m = c.m;
-    m[12] = m[0] * x + m[4] * y + m[8] * z + m[12];
-    m[13] = m[1] * x + m[5] * y + m[9] * z + m[13];
-    m[14] = m[2] * x + m[6] * y + m[10] * z + m[14];
-    m[15] = m[3] * x + m[7] * y + m[11] * z + m[15];
-    c.identity = false;
+    onCurrent([=](Mat4& m) { m.translate(x, y, z); });
 }
 
 void glTranslated(GLdouble x, GLdouble y, GLdouble z) {
@@ -404,52 +402,11 @@ void glTranslated(GLdouble x, GLdouble y, GLdouble z) {
 }
 
 void glScalef(GLfloat x, GLfloat y, GLfloat z) {
-    Matrix& c = current();
-    float* m = c.m;
-    for (int i = 0; i < 4; i++) {
-        m[i] *= x;
-        m[4 + i] *= y;
-        m[8 + i] *= z;
-    }
-    c.identity = false;
+    onCurrent([=](Mat4& m) { m.scale(x, y, z); });
 }
 
-// Rotations about an axis of the coordinates are made exactly as about that
-// axis, as Mesa makes them; others about the normalised axis.
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    const float s = std::sin(static_cast<float>(angle * M_PI / 180.0));
-    const float c = std::cos(static_cast<float>(angle * M_PI / 180.0));
-    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    auto at = [&m](int row, int column) -> float& { return m[column * 4 + row]; };
-    if (x == 0 && y == 0 && z != 0) {
-        at(0, 0) = c, at(1, 1) = c;
-        at(0, 1) = z < 0 ? s : -s;
-        at(1, 0) = z < 0 ? -s : s;
-    } else if (x == 0 && z == 0 && y != 0) {
-        at(0, 0) = c, at(2, 2) = c;
-        at(0, 2) = y < 0 ? -s : s;
-        at(2, 0) = y < 0 ? s : -s;
-    } else if (y == 0 && z == 0 && x != 0) {
-        at(1, 1) = c, at(2, 2) = c;
-        at(1, 2) = x < 0 ? s : -s;
-        at(2, 1) = x < 0 ? -s : s;
-    } else {
-        const float length = std::sqrt(x * x + y * y + z * z);
-        if (length <= 1.0e-4f) return;
-        x /= length, y /= length, z /= length;
-        const float xx = x * x, yy = y * y, zz = z * z, xy = x * y, yz = y * z, zx = z * x;
-        const float xs = x * s, ys = y * s, zs = z * s, one = 1.0f - c;
-        at(0, 0) = (one * xx) + c;
-        at(0, 1) = (one * xy) - zs;
-        at(0, 2) = (one * zx) + ys;
-        at(1, 0) = (one * xy) + zs;
-        at(1, 1) = (one * yy) + c;
-        at(1, 2) = (one * yz) - xs;
-        at(2, 0) = (one * zx) - ys;
-        at(2, 1) = (one * yz) + xs;
-        at(2, 2) = (one * zz) + c;
-    }
-    multiplyCurrent(m);
+    onCurrent([=](Mat4& m) { m.rotate(angle, x, y, z); });
 }
 
 // ---- Colour and switches ---------------------------------------------------------------
