@@ -285,7 +285,12 @@ void lumGiveScreenBack();
 // Screen grab and image writers. Pixels: 3 bytes (R, G, B) a pixel, rows
 // without gaps, the first row in memory written first.
 void lumScreenGrab(const char* name);
-void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, int height);
+// Reads the framebuffer's pixels of a rectangle into `into`, rows without
+// gaps (the bottom row first), whatever the context's pixel-store state.
+void lumReadPixels(int x, int y, int width, int height, unsigned char* into);
+// Writes a TIFF file; false (said on stderr) where it could not be written
+// whole.
+bool lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, int height);
 void writeTiffFileEntry(FILE* file, int tag, int type, int count, int value);
 // Writes the TIFF writer's 768-byte header for an image of width x height
 // pixels, whose rows (3 bytes a pixel, top row first) follow it at once.

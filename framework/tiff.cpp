@@ -71,13 +71,13 @@ void lumWriteTiffHeader(FILE* file, int width, int height) {
         putByte(file, 0);
 }
 
-void lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, int height) {
+bool lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     FILE* file = lumOpenImageFile(name);
-    if (file == nullptr) return;
+    if (file == nullptr) return false;
     lumWriteTiffHeader(file, width, height);
     if (bytes > 0) std::fwrite(pixels, 1, bytes, file);
-    lumCloseImageFile(file, name);
+    return lumCloseImageFile(file, name);
 }

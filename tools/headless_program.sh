@@ -2,6 +2,26 @@
 # Sourced by snapshot.sh, poster.sh and video.sh, which run the program under
 # Xvfb in its working directory.
 #
+# headless_run SCRIPT ARG... runs the script again under an Xvfb of its own,
+# where the script's call of inner_when_headless runs its function inner and
+# ends, and prints the last line that the inner run printed (what it made).
+headless_run() {
+  HEADLESS_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$@" | tail -n 1
+}
+inner_when_headless() {
+  if [ "${HEADLESS_INNER:-}" = 1 ]; then
+    inner
+    exit
+  fi
+}
+
+# end_program: Escape, and waits for the program of start_program to end.
+end_program() {
+  xdotool key Escape
+  wait "$pid" || true
+  trap - EXIT
+}
+#
 # start_program PROGRAM [OUT [ERR]] starts the program (its standard output to
 # OUT, its errors to ERR) and waits for its window. The program's process id
 # is left in pid, and the program is killed if the script ends before it does.

@@ -20,19 +20,14 @@ inner() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
   done
-  xdotool key Escape
-  wait "$pid" || true
-  trap - EXIT
+  end_program
   [ -n "$saved" ] || { echo "poster: none was saved: $(cat poster-run.err)" >&2; exit 1; }
   echo "$rundir/$saved"
 }
 
-if [ "${POSTER_INNER:-}" = 1 ]; then
-  inner
-  exit
-fi
+inner_when_headless
 out_abs=$(realpath -m "$out")
-poster=$(POSTER_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@" | tail -n 1)
+poster=$(headless_run "$0" "$@")
 mv "$poster" "$out_abs"
 convert "$out_abs" -filter box -resize 1024x "${out_abs%.*}.png"
 echo "poster: $out_abs ($(identify -format '%w x %h' "$out_abs")), preview ${out_abs%.*}.png"

@@ -13,19 +13,14 @@ inner() {
   grow_and_point "$prog" "$seconds" "$px" "$py"
   xdotool key g
   sleep 1
-  xdotool key Escape
-  wait "$pid" || true
-  trap - EXIT
+  end_program
   grab=$(ls screen-*.tif | sort | tail -n 1)
   [ -n "$grab" ] && [ "$grab" != "$before" ] || { echo "snapshot: no grab was written" >&2; exit 1; }
   echo "$rundir/$grab"
 }
 
-if [ "${SNAPSHOT_INNER:-}" = 1 ]; then
-  inner
-  exit
-fi
+inner_when_headless
 out_abs=$(realpath -m "$out")
-grab=$(SNAPSHOT_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@" | tail -n 1)
+grab=$(headless_run "$0" "$@")
 convert "$grab" "$out_abs"
 echo "snapshot: $out_abs (from $grab)"

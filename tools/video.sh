@@ -20,8 +20,9 @@ wait_for_line() {
   return 1
 }
 
+. "$(dirname "$0")/headless_program.sh"
+
 inner() {
-  . "$(dirname "$0")/headless_program.sh"
   cd "$workdir"
   start_program "$prog" out.txt err.txt
   xdotool mousemove ${VIDEO_POINTER:-560 420}
@@ -33,16 +34,11 @@ inner() {
   xdotool key v
   wait_for_line out.txt '^screen-[0-9]+\.mp4: [0-9]+ frames$' 120 ||
     { echo "video: the film was not closed: $(cat err.txt)" >&2; exit 1; }
-  xdotool key Escape
-  wait "$pid" || true
-  trap - EXIT
+  end_program
   sed -nE 's/^(screen-[0-9]+\.mp4): [0-9]+ frames$/\1/p' out.txt | tail -n 1
 }
 
-if [ "${VIDEO_INNER:-}" = 1 ]; then
-  inner
-  exit
-fi
+inner_when_headless
 
 command -v ffmpeg >/dev/null || { echo "video: ffmpeg is not installed (make deps)" >&2; exit 1; }
 rundir=$(realpath "$rundir")
@@ -53,8 +49,7 @@ for f in index.def data.def SCALS___.PFB; do
   ln -sf "$rundir/$f" "$workdir/$f"
 done
 out=$(realpath -m "$out")
-film=$(VIDEO_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$prog" \
-  "$rundir" "$workdir" "$out" "$seconds" | tail -n 1)
+film=$(headless_run "$0" "$prog" "$rundir" "$workdir" "$out" "$seconds")
 [ -n "$film" ] && [ -s "$workdir/$film" ] || { echo "video: no film was made" >&2; exit 1; }
 mv "$workdir/$film" "$out"
 frames=$(grep -E "^$film: [0-9]+ frames$" "$workdir/out.txt" | cut -d' ' -f2)

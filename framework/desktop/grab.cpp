@@ -84,7 +84,9 @@ void runGrabCommand(const char* name, int x, int y, int width, int height) {
     }
 }
 
-void readPixels(int x, int y, int width, int height, unsigned char* into) {
+} // namespace
+
+void lumReadPixels(int x, int y, int width, int height, unsigned char* into) {
     // Tightly packed rows, whatever the pixel-store state of the context.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -94,6 +96,8 @@ void readPixels(int x, int y, int width, int height, unsigned char* into) {
     glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, into);
     glPopClientAttrib();
 }
+
+namespace {
 
 // Puts the rows top first: copies them in reverse order into the flipper and
 // exchanges the two buffers.
@@ -177,7 +181,7 @@ void lumScreenGrab(const char* name) {
         reportNoMemory(bytes);
         return;
     }
-    readPixels(x, y, width, height, lumScreenGrabBuffer);
+    lumReadPixels(x, y, width, height, lumScreenGrabBuffer);
     if (lumScreenGrabFlip && !flipRows(width, height, bytes)) {
         reportNoMemory(bytes);
         return;

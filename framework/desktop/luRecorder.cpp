@@ -225,15 +225,7 @@ void luRecorder::frame() {
         stop(); // a film keeps one size
         return;
     }
-    frameFrom([this](unsigned char* pixels) {
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-        glReadPixels(0, 0, mWidth, mHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-        glPopClientAttrib();
-    });
+    frameFrom([this](unsigned char* pixels) { lumReadPixels(0, 0, mWidth, mHeight, pixels); });
 }
 
 void luRecorder::frameFrom(const std::function<void(unsigned char* pixels)>& fill) {

@@ -245,6 +245,22 @@ void becomeNobody() {
     if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(42);
 }
 
+// The TIFF writer says whether it wrote the file, as the poster and the
+// film do: true for a whole file, false for one it could not open or write.
+TEST_F(WriterTest, TiffWriterSaysWhetherItWrote) {
+    const struct {
+        const char* name;
+        bool written;
+    } cases[] = {{"whole.tif", true}, {"/nonexistent-ws-dir/x.tif", false}, {"/dev/full", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(lumWriteTiffFile(c.name, kSmall.data(), 100, 100), c.written);
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(readBytes("whole.tif").size(), 768u + 100 * 100 * 3);
+}
+
 // The reason goes with the name, and the program goes on: no file, and what
 // was there before stays.
 TEST_F(WriterTest, NameThatCannotBeOpenedIsReportedAndTheProgramGoesOn) {
