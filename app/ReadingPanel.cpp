@@ -26,9 +26,9 @@ void pushPixels(int width, int height) {
     lumPushClipSpace();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float pixels[16] = {2 / w, 0, 0, 0, 0, 2 / h, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(pixels);
-    glMatrixMode(GL_MODELVIEW);
+    lumMatrixMode(GL_PROJECTION);
+    lumLoadMatrixf(pixels);
+    lumMatrixMode(GL_MODELVIEW);
 }
 
 void fillQuad(const float corners[8]) {
@@ -45,8 +45,13 @@ void fillBox(float left, float bottom, float right, float top) {
     fillQuad(corners);
 }
 
+// The colour before the flat drawing, which glPopAttrib gives GL back: the
+// CPU's copy is given it too.
+float colourBefore[4];
+
 // Draws in window pixels without depth, texture or lighting, blended.
 void beginFlat(int width, int height) {
+    lumCurrentColor(colourBefore);
     pushPixels(width, height);
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -58,6 +63,7 @@ void beginFlat(int width, int height) {
 
 void endFlat() {
     glPopAttrib();
+    lumColor4fv(colourBefore);
     lumPopClipSpace();
 }
 
@@ -160,18 +166,18 @@ void ReadingPanel::draw(GlyphFont* font, float alpha, float awayX, float awayY, 
     mBox[3] = top;
 
     beginFlat(width, height);
-    glColor4f(kBacking[0], kBacking[1], kBacking[2], alpha);
+    lumColor4f(kBacking[0], kBacking[1], kBacking[2], alpha);
     fillBox(mBox[0], mBox[1], mBox[2], mBox[3]);
     glEnable(GL_TEXTURE_2D);
     const float pad = mLines.empty() ? 0 : mLines.back()->px;
     for (const auto& line : mLines) {
-        glColor4f(line->ink[0], line->ink[1], line->ink[2], alpha);
-        glLoadIdentity();
+        lumColor4f(line->ink[0], line->ink[1], line->ink[2], alpha);
+        lumLoadIdentity();
         // Whole pixels: the glyphs' texels then fall on the same pixels at
         // every place of the panel.
-        glTranslatef(std::round(left + pad + line->x), std::round(top - line->baseline), 0);
+        lumTranslatef(std::round(left + pad + line->x), std::round(top - line->baseline), 0);
         const float scale = line->px / kFontUnits;
-        glScalef(scale, scale, 1);
+        lumScalef(scale, scale, 1);
         TextBatch::drawAlone(line->quads, font);
     }
     endFlat();
@@ -198,7 +204,7 @@ void ReadingPanel::drawMark(const float corners[8], float alpha, int width, int 
         outer[2 * i] = corners[2 * i] + out[0] * 5;
         outer[2 * i + 1] = corners[2 * i + 1] + out[1] * 5;
     }
-    glColor4f(kMark[0], kMark[1], kMark[2], alpha);
+    lumColor4f(kMark[0], kMark[1], kMark[2], alpha);
     for (int i = 0; i < 4; i++) {
         const int j = (i + 1) % 4;
         const float side[8] = {inner[2 * i], inner[2 * i + 1], inner[2 * j], inner[2 * j + 1],

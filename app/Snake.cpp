@@ -4,6 +4,7 @@
 #include "TextUtil.h"
 #include "Vector.h"
 #include "helloApp.h"
+#include "lum.h"
 
 #include <GL/gl.h>
 
@@ -127,12 +128,12 @@ void Snake::draw() {
     } else {
         mRadius = mFinalRadius;
     }
-    glPushMatrix();
-    glRotatef(mXRot, 1, 0, 0);
-    glRotatef(mYRot, 0, 1, 0);
-    glRotatef(mCircleOffset, 0, 0, 1);
+    lumPushMatrix();
+    lumRotatef(mXRot, 1, 0, 0);
+    lumRotatef(mYRot, 0, 1, 0);
+    lumRotatef(mCircleOffset, 0, 0, 1);
     for (int i = 0; i < mWords->size(); i++) {
         static_cast<Word*>(mWords->elementAt(i))->draw();
     }
-    glPopMatrix();
+    lumPopMatrix();
 }

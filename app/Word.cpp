@@ -122,11 +122,11 @@ float Word::applyLook(bool& justKilled) {
 
 // Turns to the middle of the arc and moves out to the ring, wobbling along z.
 void Word::placeOnRing() const {
-    glRotatef((mEndTheta + mStartTheta) * 0.5f, 0, 0, 1);
+    lumRotatef((mEndTheta + mStartTheta) * 0.5f, 0, 0, 1);
     const float radius = static_cast<float>(mParent->mRadius);
     const float wobble = static_cast<float>(std::sin(2.0 * mPhase * M_PI / 180.0)) * radius * 0.1f *
                          (1.0f - mAround);
-    glTranslatef(0, radius, wobble);
+    lumTranslatef(0, radius, wobble);
 }
 
 float Word::textLength() {
@@ -145,8 +145,8 @@ void Word::renderText() {
 }
 
 void Word::tilt() const {
-    glRotatef(mNewSnakeRotX, 1, 0, 0);
-    glRotatef(mNewSnakeRotY, 0, 1, 0);
+    lumRotatef(mNewSnakeRotX, 1, 0, 0);
+    lumRotatef(mNewSnakeRotY, 0, 1, 0);
 }
 
 void Word::draw() {
@@ -154,7 +154,7 @@ void Word::draw() {
     // The wobble repeats every 180 of phase; kept within one period, the
     // phase keeps its precision however long the program runs.
     mPhase = std::fmod(mPhase + 5, 180.0f);
-    glPushMatrix();
+    lumPushMatrix();
     float scale = atLeast(mAround, minScale); // a NaN also gives the floor
     scale += applyLook(justKilled);
     // In the frame of the division the mark is cleared and the new child counts
@@ -163,21 +163,21 @@ void Word::draw() {
     placeOnRing();
     const float length = textLength();
 
-    glPushMatrix();
-    glScalef(scale, scale, scale);
-    glTranslatef(-length * 0.5f, 0, 0);
+    lumPushMatrix();
+    lumScalef(scale, scale, scale);
+    lumTranslatef(-length * 0.5f, 0, 0);
     if (tilted) tilt();
     renderText();
-    glPopMatrix();
+    lumPopMatrix();
 
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f - (mDepth - 1) * 0.2f);
     if (mChild != nullptr && !justKilled) {
         // The child hangs from the start of the text, in the ring's units
         // rather than the word's scaled ones; the same place as scaling by
         // 1 / scale, without dividing by a scale that can pass through 0.
-        glTranslatef(-length * 0.5f * scale, 0, 0);
+        lumTranslatef(-length * 0.5f * scale, 0, 0);
         if (tilted) tilt();
         mChild->draw();
     }
-    glPopMatrix();
+    lumPopMatrix();
 }

@@ -120,7 +120,7 @@ void drawVeil(float fade) {
     lumPushClipSpace();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 0.89f, 0.69f, alpha);
+    lumColor4f(1.0f, 0.89f, 0.69f, alpha);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, corners);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -338,13 +338,13 @@ bool helloApp::stepPicture(bool show) {
     applyView(view);
     TextBatch::setScene();
 
-    glPushMatrix();
+    lumPushMatrix();
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     startSnake->draw();
     TextBatch::flush(show);
-    glPopMatrix();
+    lumPopMatrix();
     // A new tree's first picture has none before it to come from.
     mBefore = newTree ? StepLook{view, mCycle->fade()} : mLast;
     mLast = {view, mCycle->fade()};
@@ -361,11 +361,12 @@ bool helloApp::stepPicture(bool show) {
 // across the window: on GL's model-view, and the same as a matrix of its own
 // made on the CPU (viewMatrix), step for step.
 void helloApp::applyView(const View& view) {
-    glTranslatef((view.x - W * 0.5f) * 3 + W * 0.5f, (view.y - H * 0.5f) * 3 + H * 0.5f, view.zoom);
+    lumTranslatef((view.x - W * 0.5f) * 3 + W * 0.5f, (view.y - H * 0.5f) * 3 + H * 0.5f,
+                  view.zoom);
     viewRotY = turnFor(view.x, W);
-    glRotatef(viewRotY, 0, 1, 0);
+    lumRotatef(viewRotY, 0, 1, 0);
     viewRotX = turnFor(view.y, H);
-    glRotatef(viewRotX, 0.1f, 0, 0);
+    lumRotatef(viewRotX, 0.1f, 0, 0);
 }
 
 Mat4 helloApp::viewMatrix(const View& view) {

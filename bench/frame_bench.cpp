@@ -148,10 +148,10 @@ Quads captureQuads(helloApp* app) {
     static std::vector<GLfloat> buffer(8 << 20);
     for (;;) {
         lumOpenOrvaFrame();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
-        glMatrixMode(GL_MODELVIEW);
+        lumMatrixMode(GL_PROJECTION);
+        lumLoadIdentity();
+        lumOrtho(-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
+        lumMatrixMode(GL_MODELVIEW);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
         glRenderMode(GL_FEEDBACK);
         app->draw();

@@ -8,7 +8,7 @@
 
 void lumColorHsb(float hue, float saturation, float brightness, float alpha) {
     if (saturation == 0) {
-        glColor4f(brightness, brightness, brightness, alpha);
+        lumColor4f(brightness, brightness, brightness, alpha);
         return;
     }
     const float h = static_cast<float>((hue - std::floor(hue)) * 6.0);
@@ -19,22 +19,22 @@ void lumColorHsb(float hue, float saturation, float brightness, float alpha) {
     const float t = (1 - (1 - f) * saturation) * brightness;
     switch (static_cast<int>(h)) {
     case 0:
-        glColor4f(brightness, t, p, alpha);
+        lumColor4f(brightness, t, p, alpha);
         break;
     case 1:
-        glColor4f(q, brightness, p, alpha);
+        lumColor4f(q, brightness, p, alpha);
         break;
     case 2:
-        glColor4f(p, brightness, t, alpha);
+        lumColor4f(p, brightness, t, alpha);
         break;
     case 3:
-        glColor4f(p, q, brightness, alpha);
+        lumColor4f(p, q, brightness, alpha);
         break;
     case 4:
-        glColor4f(t, p, brightness, alpha);
+        lumColor4f(t, p, brightness, alpha);
         break;
     case 5:
-        glColor4f(brightness, p, q, alpha);
+        lumColor4f(brightness, p, q, alpha);
         break;
     default:
         break;

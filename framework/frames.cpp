@@ -19,15 +19,15 @@ void frameStepUp() {
     }
     if (frameDepth == 0) {
         glViewport(0, 0, lumWindowWidth, lumWindowHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        lumMatrixMode(GL_PROJECTION);
+        lumLoadIdentity();
+        lumMatrixMode(GL_MODELVIEW);
+        lumLoadIdentity();
     } else {
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
+        lumMatrixMode(GL_PROJECTION);
+        lumPushMatrix();
+        lumMatrixMode(GL_MODELVIEW);
+        lumPushMatrix();
     }
     frameDepth++;
 }
@@ -38,10 +38,10 @@ void frameStepDown() {
     if (frameDepth == 0) {
         glutSwapBuffers();
     } else {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
+        lumMatrixMode(GL_PROJECTION);
+        lumPopMatrix();
+        lumMatrixMode(GL_MODELVIEW);
+        lumPopMatrix();
     }
 }
 
@@ -82,15 +82,15 @@ void lumOpenOrvaFrame() {
     if (outermost) {
         const GLfloat light[4] = {viewHalfWidth, viewHalfHeight, viewEyeDistance, 0};
         glLightfv(GL_LIGHT0, GL_POSITION, light);
-        glMatrixMode(GL_PROJECTION);
+        lumMatrixMode(GL_PROJECTION);
         lumCameraProjection();
-        glMatrixMode(GL_MODELVIEW);
+        lumMatrixMode(GL_MODELVIEW);
     }
 }
 
 void lumCameraProjection() {
-    gluPerspective(lumScreenFov, viewAspect, viewNear, viewFar);
-    gluLookAt(viewHalfWidth, viewHalfHeight, viewEyeDistance, viewHalfWidth, viewHalfHeight, 0, 0,
+    lumPerspective(lumScreenFov, viewAspect, viewNear, viewFar);
+    lumLookAt(viewHalfWidth, viewHalfHeight, viewEyeDistance, viewHalfWidth, viewHalfHeight, 0, 0,
               1, 0);
 }
 
@@ -107,17 +107,17 @@ void lumCloseOrvaFrame() {
 }
 
 void lumPushClipSpace() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    lumMatrixMode(GL_PROJECTION);
+    lumPushMatrix();
+    lumLoadIdentity();
+    lumMatrixMode(GL_MODELVIEW);
+    lumPushMatrix();
+    lumLoadIdentity();
 }
 
 void lumPopClipSpace() {
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    lumPopMatrix();
+    lumMatrixMode(GL_PROJECTION);
+    lumPopMatrix();
+    lumMatrixMode(GL_MODELVIEW);
 }

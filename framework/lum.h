@@ -95,6 +95,34 @@ void frameStepDown();
 void updateOrvaViewConstants();
 void lumOpenOrvaFrame();
 void lumCloseOrvaFrame();
+// ---------------------------------------------------------------------------
+// The fixed-function matrices and colour, kept on the CPU (matrices.cpp, one
+// per platform): each call makes the GL call of its name (glMatrixMode,
+// glTranslatef, gluPerspective, glColor4f, ...) and the same change to the
+// CPU's copy (the page's GL is that copy), so that the current matrices and
+// colour are read without asking GL. What draws the picture makes its
+// changes through these.
+void lumMatrixMode(unsigned mode);
+void lumPushMatrix();
+void lumPopMatrix();
+void lumLoadIdentity();
+void lumLoadMatrixf(const float* m);
+void lumMultMatrixf(const float* m);
+void lumTranslatef(float x, float y, float z);
+void lumRotatef(float angle, float x, float y, float z);
+void lumScalef(float x, float y, float z);
+void lumOrtho(double left, double right, double bottom, double top, double nearZ, double farZ);
+void lumPerspective(double fovy, double aspect, double nearZ, double farZ);
+void lumLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
+               double centreZ, double upX, double upY, double upZ);
+void lumColor4f(float red, float green, float blue, float alpha);
+void lumColor4fv(const float rgba[4]);
+// The current matrices (by columns) and colour (RGBA), as the calls above
+// left them.
+const float* lumModelViewMatrix();
+const float* lumProjectionMatrix();
+void lumCurrentColor(float rgba[4]);
+
 // Multiplies the current matrix by the camera of the outermost frame (its
 // perspective and eye), as lumOpenOrvaFrame sets the projection: for a
 // matrix of the scene made without opening a frame.
@@ -146,8 +174,8 @@ void winddown_cb();
 //   grab.cpp       screen grabs (luApp::screenGrab, lumScreenGrab) and
 //                  whether posters go to files (lumPostersToFiles)
 //   luRecorder.cpp films of the window
-//   glstate.cpp    GL state that the platform's GL reads differently
-//                  (lumCurrentColor)
+//   matrices.cpp   the fixed-function matrices and colour kept on the CPU
+//                  (lumTranslatef and the others below, lumModelViewMatrix)
 //   platform.cpp   what the run's settings ask of the platform
 //                  (lumDisplayProblem, lumApplyPlatformSettings)
 
@@ -241,8 +269,6 @@ void lumIdleCallback();
 // same way and turns the probe off. The page has none: it counts its frames
 // itself (wordsnake_frames).
 bool lumFrameProbe(const char* path);
-// The current GL colour (RGBA).
-void lumCurrentColor(float rgba[4]);
 // Whether the platform writes posters (`p`) as files in the working
 // directory: the desktop does; the page does not.
 bool lumPostersToFiles();

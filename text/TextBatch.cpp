@@ -68,7 +68,7 @@ enum class ShownFrom { None, Last, Previous, Own };
 ShownFrom shownFrom = ShownFrom::None;
 std::vector<Entry> shownEntries;
 
-// The projection of the frame's texts, read at the first text added.
+// The projection of the frame's texts, taken at the first text added.
 float projection[16];
 // The inverse of the scene's model-view (setScene), which takes a text's
 // model-view to its place within the scene; the identity until it is set.
@@ -344,8 +344,7 @@ template <typename A> void timesColumns(const A* a, const float* b, float* out) 
 } // namespace
 
 void TextBatch::setScene() {
-    float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const float* m = lumModelViewMatrix();
     double scene[16];
     for (int i = 0; i < 16; i++)
         scene[i] = m[i];
@@ -359,9 +358,8 @@ void TextBatch::add(Quads& quads, GlyphFont* font) {
     // of operations below); transforming by one and then the other rounds
     // differently, enough to move edges and depths of the picture. So the
     // batch makes the same product for each text and draws clip coordinates.
-    if (entries.empty()) glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    if (entries.empty()) std::copy(lumProjectionMatrix(), lumProjectionMatrix() + 16, projection);
+    const float* m = lumModelViewMatrix();
     Entry e;
     e.quads = &quads;
     e.source = &quads;

@@ -718,3 +718,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wordsnake_mipmap_textures() {
 extern "C" void glutSwapBuffers() {
     flush();
 }
+
+const float* fixedgl::modelViewMatrix() {
+    return modelview.back().m;
+}
+
+const float* fixedgl::projectionMatrix() {
+    return projection.back().m;
+}
+
+const float* fixedgl::currentColour() {
+    return state.colour;
+}

@@ -32,6 +32,14 @@ struct DrawState {
     bool operator!=(const DrawState& o) const { return !(*this == o); }
 };
 
+// ---- The front end's own state (fixedgl.cpp) ---------------------------------
+
+// The current model-view and projection (by columns) and colour, as the GL
+// calls left them: the framework's matrices (matrices.cpp) are these.
+const float* modelViewMatrix();
+const float* projectionMatrix();
+const float* currentColour();
+
 // ---- The back end (webglbackend.cpp) ----------------------------------------
 
 // Takes the page's WebGL context (made by the page's script) and makes the

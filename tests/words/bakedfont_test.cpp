@@ -69,17 +69,17 @@ std::vector<unsigned char> picture(GlyphFont* font, const std::vector<std::strin
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTranslatef(width * 0.5f, height * 0.5f, 0);
+    lumTranslatef(width * 0.5f, height * 0.5f, 0);
     for (size_t i = 0; i < texts.size(); i++) {
-        glPushMatrix();
-        glRotatef(35.0f * i - 50, 0, 0, 1);
-        glTranslatef(-250, 70.0f * i - 150, 20.0f * i);
-        glRotatef(20.0f * i - 30, 1, 0, 0);
-        glScalef(0.7f + 0.2f * i, 0.7f + 0.2f * i, 1);
+        lumPushMatrix();
+        lumRotatef(35.0f * i - 50, 0, 0, 1);
+        lumTranslatef(-250, 70.0f * i - 150, 20.0f * i);
+        lumRotatef(20.0f * i - 30, 1, 0, 0);
+        lumScalef(0.7f + 0.2f * i, 0.7f + 0.2f * i, 1);
         lumColorHsb(0.6f, 0.7f, 0.7f, i == 2 ? 0.55f : 1.0f);
         quads[i].text = texts[i].c_str();
         TextBatch::add(quads[i], font);
-        glPopMatrix();
+        lumPopMatrix();
     }
     TextBatch::flush();
     glFinish();

@@ -24,7 +24,7 @@ std::vector<unsigned char> drawCentred(Snake* snake, int frames) {
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glTranslatef(width * 0.5f, height * 0.5f, 0);
+        lumTranslatef(width * 0.5f, height * 0.5f, 0);
         snake->draw();
         TextBatch::flush();
         if (f == frames - 1) {

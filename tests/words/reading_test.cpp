@@ -28,9 +28,9 @@ void drawFrame(Snake* tree, float x, float y, float zoom, bool show = true) {
     lumOpenOrvaFrame();
     glDisable(GL_LIGHTING);
     const float w = static_cast<float>(lumWindowWidth), h = static_cast<float>(lumWindowHeight);
-    glTranslatef((x - w * 0.5f) * 3 + w * 0.5f, (y - h * 0.5f) * 3 + h * 0.5f, zoom);
-    glRotatef(360.0f / w * x, 0, 1, 0);
-    glRotatef(360.0f / h * y, 0.1f, 0, 0);
+    lumTranslatef((x - w * 0.5f) * 3 + w * 0.5f, (y - h * 0.5f) * 3 + h * 0.5f, zoom);
+    lumRotatef(360.0f / w * x, 0, 1, 0);
+    lumRotatef(360.0f / h * y, 0.1f, 0, 0);
     TextBatch::setScene();
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -80,16 +80,16 @@ std::vector<unsigned char> idPicture(const std::vector<TextBatch::Shown>& texts)
     glDepthFunc(GL_LESS);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
+    lumMatrixMode(GL_MODELVIEW);
+    lumPushMatrix();
+    lumLoadIdentity();
+    lumMatrixMode(GL_PROJECTION);
+    lumPushMatrix();
     for (size_t i = 0; i < texts.size(); i++) {
         const float* m = texts[i].m;
         const float matrix[16] = {m[0], m[1], m[2], m[3], m[4], m[5], m[6],  m[7],
                                   0,    0,    0,    0,    m[8], m[9], m[10], m[11]};
-        glLoadMatrixf(matrix);
+        lumLoadMatrixf(matrix);
         unsigned char rgb[3];
         idColour(i, rgb);
         glColor3ub(rgb[0], rgb[1], rgb[2]);
@@ -101,9 +101,9 @@ std::vector<unsigned char> idPicture(const std::vector<TextBatch::Shown>& texts)
         glVertex2f(b[0], b[3]);
         glEnd();
     }
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    lumPopMatrix();
+    lumMatrixMode(GL_MODELVIEW);
+    lumPopMatrix();
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
@@ -221,13 +221,13 @@ TEST_F(ReadingTest, TheCentreOfEveryUncoveredWordOfAWordNetTreeReadsIt) {
 // origin at x, y.
 void addInPixels(TextBatch::Quads& text, float x, float y, float em) {
     glViewport(0, 0, lumWindowWidth, lumWindowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, lumWindowWidth, 0, lumWindowHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(x, y, 0);
-    glScalef(em / 80, em / 80, 1);
+    lumMatrixMode(GL_PROJECTION);
+    lumLoadIdentity();
+    lumOrtho(0, lumWindowWidth, 0, lumWindowHeight, -1, 1);
+    lumMatrixMode(GL_MODELVIEW);
+    lumLoadIdentity();
+    lumTranslatef(x, y, 0);
+    lumScalef(em / 80, em / 80, 1);
     TextBatch::add(text, testGlyphFont());
 }
 

@@ -32,22 +32,22 @@ using Polygons = std::vector<std::vector<Corner>>;
 Polygons feedbackOf(const std::function<void()>& drawing) {
     static std::vector<GLfloat> buffer(1 << 20);
     glViewport(0, 0, 1024, 768);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-half, half, -half, half, -half, half);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    lumMatrixMode(GL_PROJECTION);
+    lumPushMatrix();
+    lumLoadIdentity();
+    lumOrtho(-half, half, -half, half, -half, half);
+    lumMatrixMode(GL_MODELVIEW);
+    lumPushMatrix();
+    lumLoadIdentity();
     glDisable(GL_LIGHTING);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
     glRenderMode(GL_FEEDBACK);
     drawing();
     const GLint count = glRenderMode(GL_RENDER);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    lumMatrixMode(GL_PROJECTION);
+    lumPopMatrix();
+    lumMatrixMode(GL_MODELVIEW);
+    lumPopMatrix();
     EXPECT_GE(count, 0) << "feedback buffer overflow";
     Polygons polygons;
     for (GLint i = 0; i < count;) {
@@ -69,9 +69,9 @@ Polygons feedbackOf(const std::function<void()>& drawing) {
 
 // A placement with turn, tilt, scale and shift, as a word's matrix has.
 void place(float turn, float scale) {
-    glTranslatef(120, -340, 25);
-    glRotatef(turn, 0.3f, 0.5f, 0.8f);
-    glScalef(scale, scale, scale);
+    lumTranslatef(120, -340, 25);
+    lumRotatef(turn, 0.3f, 0.5f, 0.8f);
+    lumScalef(scale, scale, scale);
 }
 
 void expectSame(const Polygons& drawn, const Polygons& reference, const std::string& what) {
@@ -111,7 +111,7 @@ TEST(TextBatch, DrawsEveryTextAsTheFontDoes) {
         const auto draw = [&](bool batched) {
             return feedbackOf([&] {
                 place(37, 0.6f);
-                glColor4f(0.2f, 0.45f, 0.7f, 0.55f);
+                lumColor4f(0.2f, 0.45f, 0.7f, 0.55f);
                 if (batched) {
                     TextBatch::add(quads, glyphs);
                     TextBatch::flush();
@@ -139,13 +139,13 @@ TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
     second.text = "cats";
     const auto drawBoth = [&](bool batched) {
         return feedbackOf([&] {
-            glPushMatrix();
+            lumPushMatrix();
             place(10, 1.0f);
-            glColor4f(1, 0, 0, 1);
+            lumColor4f(1, 0, 0, 1);
             batched ? TextBatch::add(first, glyphs) : (void)font->Render(first.text);
-            glPopMatrix();
+            lumPopMatrix();
             place(200, 2.5f);
-            glColor4f(0, 0, 1, 0.25f);
+            lumColor4f(0, 0, 1, 0.25f);
             batched ? TextBatch::add(second, glyphs) : (void)font->Render(second.text);
             if (batched) TextBatch::flush();
         });
@@ -161,7 +161,7 @@ TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
     glGetFloatv(GL_MODELVIEW_MATRIX, matrixBefore);
     glGetFloatv(GL_PROJECTION_MATRIX, projectionBefore);
     const Polygons drawn = feedbackOf([&] {
-        glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+        lumColor4f(0.1f, 0.2f, 0.3f, 0.4f);
         TextBatch::add(first, glyphs);
         TextBatch::flush();
         TextBatch::flush(); // nothing left to draw
@@ -201,18 +201,18 @@ TEST(TextBatch, DrawsTheSamePixelsAsTheFont) {
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glTranslatef(width * 0.5f, height * 0.5f, 0);
+        lumTranslatef(width * 0.5f, height * 0.5f, 0);
         for (int i = 0; i < 4; i++) {
-            glPushMatrix();
-            glRotatef(40.0f * i - 50, 0, 0, 1);
-            glTranslatef(-150, 60.0f * i - 40, 30.0f * i);
-            glRotatef(25.0f * i - 30, 1, 0, 0);
-            glRotatef(20.0f * i + 10, 0, 1, 0);
-            glScalef(0.9f + 0.3f * i, 0.9f + 0.3f * i, 1);
+            lumPushMatrix();
+            lumRotatef(40.0f * i - 50, 0, 0, 1);
+            lumTranslatef(-150, 60.0f * i - 40, 30.0f * i);
+            lumRotatef(25.0f * i - 30, 1, 0, 0);
+            lumRotatef(20.0f * i + 10, 0, 1, 0);
+            lumScalef(0.9f + 0.3f * i, 0.9f + 0.3f * i, 1);
             lumColorHsb(0.6f, 0.7f, 0.7f, i == 3 ? 0.55f : 1.0f);
             quads[i].text = texts[i];
             batched ? TextBatch::add(quads[i], glyphs) : (void)font->Render(texts[i]);
-            glPopMatrix();
+            lumPopMatrix();
         }
         if (batched) TextBatch::flush();
         glFinish();

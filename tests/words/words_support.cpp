@@ -82,13 +82,13 @@ void WordsTest::SetUp() {
 std::vector<Polygon> captureFeedback(const std::function<void()>& drawing) {
     static std::vector<GLfloat> buffer(4 << 20);
     glViewport(0, 0, 1024, 768);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-half, half, -half, half, -half, half);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    lumMatrixMode(GL_PROJECTION);
+    lumPushMatrix();
+    lumLoadIdentity();
+    lumOrtho(-half, half, -half, half, -half, half);
+    lumMatrixMode(GL_MODELVIEW);
+    lumPushMatrix();
+    lumLoadIdentity();
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -97,10 +97,10 @@ std::vector<Polygon> captureFeedback(const std::function<void()>& drawing) {
     drawing();
     TextBatch::flush(); // the words' glyphs of the drawing
     const GLint count = glRenderMode(GL_RENDER);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    lumMatrixMode(GL_PROJECTION);
+    lumPopMatrix();
+    lumMatrixMode(GL_MODELVIEW);
+    lumPopMatrix();
     EXPECT_GE(count, 0) << "feedback buffer overflow";
 
     std::vector<Polygon> polygons;
