@@ -206,6 +206,10 @@ const gpuText = (g) => g.renderer === undefined ? 'not read' :
 const BASELINE_AIM = 1.3;
 async function baselineRows(browser, url, desktop) {
   const page = await firstRing(browser, url + '?seed=7');
+  // The pointer rests in the middle, where the page would read the word under
+  // it and mark it, a draw of its own indices that the baseline does not
+  // take: this measure is of the tree's frame, so the page does not read.
+  await page.evaluate(() => { wordsnake.readAt = () => false; wordsnake.module._wordsnake_read_leave(); });
   const words = await page.evaluate(() => wordsnake.module._wordsnake_grow(9999));
   await page.evaluate(() => wordsnake.module._wordsnake_frame_delay(0));
   const settle = async () => page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k,
