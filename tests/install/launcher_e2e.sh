@@ -94,6 +94,21 @@ for c in "${cases[@]}"; do
   [ ! -e "$tmp/cache" ] && [ ! -e "$tmp/pictures" ] || fail "[$arguments] made a folder"
 done
 
+# The options that take a value (the command reads which from the program's
+# help) hand on the next word as it is, even one of the command's own: here
+# --folder, which the program then refuses with the unknown option after it.
+# An option without a value leaves --folder to the command, which answers it.
+for option in --start --regrow --geometry --monitor --poster-scale --seed --data --output --film \
+  --film-size --film-rate --motion --frame-file; do
+  (cd "$tmp/here" && "$launcher" "$option" --folder --bogus >"$tmp/out" 2>"$tmp/err")
+  status=$?
+  [ "$status" = 2 ] && [ ! -s "$tmp/out" ] ||
+    fail "$option --folder: status $status, said $(cat "$tmp/out" "$tmp/err")"
+done
+(cd "$tmp/here" && "$launcher" --wander --folder >"$tmp/out" 2>"$tmp/err") ||
+  fail "--wander --folder: $(cat "$tmp/err")"
+[ "$(cat "$tmp/out")" = "$tmp/pictures/wordsnake" ] || fail "--wander --folder said $(cat "$tmp/out")"
+
 # A start word that the program would refuse is refused here, by the
 # option's name: two words, 98 bytes, a control character.
 for word in "two words" "$(printf 'w%.0s' $(seq 98))" "$(printf 'tab\tbed')" "$(printf 'del\177')"; do
