@@ -19,12 +19,7 @@ TEST(Matrices, TheCPUsCopyIsGLsAfterEveryCall) {
     const auto draw = [&randomness](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(randomness);
     };
-    lumMatrixMode(GL_PROJECTION);
-    lumPushMatrix();
-    lumLoadIdentity();
-    lumMatrixMode(GL_MODELVIEW);
-    lumPushMatrix();
-    lumLoadIdentity();
+    lumPushClipSpace(); // both stacks pushed, from the identity
     unsigned mode = GL_MODELVIEW;
     int depth[2] = {0, 0}; // pushes of this test on each stack
     int compared = 0, exact = 0;
@@ -113,9 +108,8 @@ TEST(Matrices, TheCPUsCopyIsGLsAfterEveryCall) {
     lumMatrixMode(GL_PROJECTION);
     while (depth[1]-- > 0)
         lumPopMatrix();
-    lumPopMatrix();
     lumMatrixMode(GL_MODELVIEW);
-    lumPopMatrix();
+    lumPopClipSpace();
 }
 
 } // namespace
