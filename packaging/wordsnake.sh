@@ -278,13 +278,14 @@ dict_given=
 dict_next=
 names=
 help=
+version=
 value_next=
 # The program's options, quoted, to be passed on as they were given.
 passed=
 # The program's options that take a value: their values are passed on as
 # they are, never read as options of this command.
 takes_value=" --start --regrow --geometry --monitor --poster-scale --seed --data --output "
-takes_value="$takes_value--film --film-size --film-rate --motion --frame-file "
+takes_value="$takes_value--film --film-size --film-rate --motion --frame-file --window-id -window-id "
 for argument in "$@"; do
     if [ -n "$dict_next" ]; then
         dict_next=
@@ -307,6 +308,7 @@ for argument in "$@"; do
         ;;
     --folder) folder_only=1 ;;
     --help) help=1 ;;
+    --version) version=1 ;;
     *)
         case $takes_value in *" $argument "*) value_next=1 ;; esac
         passed="$passed $(quote "$argument")"
@@ -320,9 +322,13 @@ prefix=$(cd "$bin/.." && pwd -P)
 libexec=$prefix/libexec/wordsnake
 data=$prefix/share/games/wordsnake
 
+# Both answer before anything is looked for: without the data package too.
 if [ -n "$help" ]; then
     usage
     exec "$libexec/wordsnake" --help
+fi
+if [ -n "$version" ]; then
+    exec "$libexec/wordsnake" --version
 fi
 
 if [ -n "$folder_only" ]; then

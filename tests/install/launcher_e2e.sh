@@ -195,12 +195,12 @@ xrandr --setmonitor left 512/135x768/203+0+0 none >/dev/null &&
   xrandr --setmonitor right 512/135x768/203+512+0 none >/dev/null || fail "xrandr --setmonitor failed"
 for c in 0=512x768+0+0 1=512x768+512+0 01=512x768+512+0; do
   kiosk_start_and_end "${c#*=}" --monitor "${c%%=*}"
-  [ ! -s "$tmp/err" ] || fail "--monitor ${c%%=*}: $(cat "$tmp/err")"
+  [ -z "$(without_saver_notes "$tmp/err")" ] || fail "--monitor ${c%%=*}: $(cat "$tmp/err")"
 done
 # A monitor that is not there: the first one, and one line that says so.
 count=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
 kiosk_start_and_end 512x768+0+0 --monitor 7
-[ "$(cat "$tmp/err")" = "wordsnake: there is no monitor 7 ($count monitors): filling monitor 0, 512x768+0+0" ] ||
+[ "$(without_saver_notes "$tmp/err")" = "wordsnake: there is no monitor 7 ($count monitors): filling monitor 0, 512x768+0+0" ] ||
   fail "--monitor 7: $(cat "$tmp/err")"
 xrandr --delmonitor left >/dev/null && xrandr --delmonitor right >/dev/null
 
@@ -229,7 +229,7 @@ for c in "read-only home|HOME=$tmp/readonly-home|wordsnake: grabs, posters and f
   wait_for_exit "$PID" 10
   PID=
   [ "$STATUS" = 0 ] || fail "$what: status $STATUS after SIGTERM: $(cat "$tmp/err")"
-  [ "$(cat "$tmp/err")" = "$want" ] || fail "$what: standard error says $(cat "$tmp/err")"
+  [ "$(without_saver_notes "$tmp/err")" = "$want" ] || fail "$what: standard error says $(cat "$tmp/err")"
 done
 nobody_run "g in a read-only home" env -u XDG_PICTURES_DIR HOME="$tmp/readonly-home" "$launcher"
 press g
