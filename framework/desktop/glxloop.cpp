@@ -12,6 +12,8 @@
 
 #include "lum.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace {
@@ -24,9 +26,13 @@ void noteEndSignal(int signal) {
     endSignal = signal;
 }
 
-void catchEndSignals() {
+void endAtOnce(int) {
+    _exit(0);
+}
+
+void catchEndSignals(void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = noteEndSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
@@ -40,7 +46,8 @@ bool running() {
 } // namespace
 
 void lumRunSaverLoop(void (*draw)()) {
-    catchEndSignals();
+    // From here on the loop ends itself, after the frame under way.
+    catchEndSignals(noteEndSignal);
     leave = false;
     // The application hears of the window's size as of a reshaped window.
     reshape_cb(lumWindowWidth, lumWindowHeight);
@@ -52,6 +59,10 @@ void lumRunSaverLoop(void (*draw)()) {
             draw();
         }
     }
+}
+
+void lumEndSaverAtOnceOnSignal() {
+    catchEndSignals(endAtOnce);
 }
 
 void lumLeaveSaverLoop() {

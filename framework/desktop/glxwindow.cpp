@@ -99,6 +99,7 @@ bool refuse(const char* why) {
 void lumSetSaverWindow(bool on, unsigned long id) {
     chosen = on;
     chosenId = on ? id : 0;
+    if (on) lumEndSaverAtOnceOnSignal();
 }
 
 bool lumSaverWindowChosen() {

@@ -24,6 +24,10 @@ void lumSwapSaverWindow();
 // away (status 0). Between frames it reads the window's events: a new size
 // reaches the application as a reshaped window would.
 void lumRunSaverLoop(void (*draw)());
+// From the moment the saver's window is chosen until its loop runs (the
+// dictionary loading), SIGTERM and SIGINT end the process at once with
+// status 0: a saver may end its hack at any moment.
+void lumEndSaverAtOnceOnSignal();
 void lumLeaveSaverLoop();
 // The idle step asks for a draw.
 void lumPostSaverRedisplay();

@@ -75,10 +75,24 @@ IFS=, read -r _ _ x1 _ <<<"$box"
 sigterm_ends
 echo "passed: another program's window"
 
-# On the root window, in the saver's spelling.
+# The window taken away while the program draws into it: it ends, with 0.
 kill "$xev"
 wait "$xev" 2>/dev/null
 xev=
+xev -geometry 300x200+10+10 -name saver-window-2 >/dev/null 2>&1 &
+xev=$!
+win=$(wait_for_window saver-window-2) || fail "no second xev window"
+start_hack --window-id "$win"
+wait_frame 25
+kill "$xev"
+wait "$xev" 2>/dev/null
+xev=
+wait_for_exit "$PID" 10 || fail "with its window gone it ran on"
+PID=
+[ "$STATUS" = 0 ] || fail "with its window gone it ended with $STATUS: $(cat "$dir/err.txt")"
+echo "passed: the window taken away: $(cat "$dir/err.txt")"
+
+# On the root window, in the saver's spelling.
 start_hack -root
 wait_frame 25
 read -r cream drawn box < <(shares root)
@@ -87,6 +101,12 @@ awk -v c="$cream" -v d="$drawn" 'BEGIN { exit !(c > 90 && d >= 1) }' ||
   fail "the root window does not show the tree: $cream% cream, $drawn% drawn"
 sigterm_ends
 echo "passed: the root window"
+
+# SIGTERM at the first moment, while the dictionary loads: status 0 too.
+start_hack -root
+wait_for_line "$dir/out.txt" '^Loading' 30 >/dev/null || fail "the hack said nothing as it started: $(cat "$dir/err.txt")"
+sigterm_ends
+echo "passed: SIGTERM as it starts"
 
 # A window that is not there.
 start_hack --window-id 0x1fffff0
