@@ -601,7 +601,8 @@ For a screen with no window manager (X started for this alone), start it
 with xinit or a service of your own: the window covers the whole screen
 (or the monitor chosen) from its top-left corner.
 
-Exit status: 0 when ended by Escape or in kiosk mode as asked, 1 when the
+Exit status: 0 when ended by Escape, in kiosk mode as asked, or as a
+screensaver hack by SIGTERM or its window's end, 1 when the
 files it needs cannot be read or a variable's value is refused, 2 for a
 mistake in the command line.
 )";

@@ -146,6 +146,10 @@ void winddown_cb();
 //                  (lumCurrentColor)
 //   platform.cpp   what the run's settings ask of the platform
 //                  (lumDisplayProblem, lumApplyPlatformSettings)
+// The desktop has a second window seam beside GLUT's, chosen by the
+// settings at run time: another program's window (an xscreensaver hack's),
+// drawn through GLX (desktop/glxwindow.cpp, desktop/glxloop.cpp), to which
+// window.cpp and mainloop.cpp hand over.
 
 // What the settings of a run ask of the platform; main hands them over once,
 // after lumOpen and before the window opens. The desktop has kiosk mode and
