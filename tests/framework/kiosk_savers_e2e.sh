@@ -70,12 +70,18 @@ SECONDS=0
 start_kiosk WORDSNAKE_REGROW=2 WORDSNAKE_WANDER=1
 wait_for_line "$dir/service.log" '^inhibit wordsnake ' 30 >/dev/null ||
   fail "the kiosk did not inhibit the desktop's screen saver: $(cat "$dir/service.log" "$dir/err.txt")"
-# 90 s without input, a second of frames at a time: the kiosk draws on and
-# xscreensaver stays away.
+# 90 s without input: the kiosk draws on, a second of frames after another,
+# and xscreensaver stays away, asked as the frames come (a blanked kiosk
+# draws no more frames).
 while [ "$SECONDS" -lt 90 ]; do
-  wait_frames 25
-  state=$(saver_state)
-  [[ $state == *non-blanked* ]] || fail "xscreensaver blanked the kiosk after $SECONDS s: $state"
+  want=$(( $(frames) + 25 ))
+  until [ "$(frames)" -ge "$want" ]; do
+    state=$(saver_state)
+    [[ $state == *non-blanked* ]] || fail "xscreensaver blanked the kiosk after $SECONDS s: $state"
+    kill -0 "$PID" 2>/dev/null || fail "the kiosk ended: $(cat "$dir/err.txt")"
+    [ "$SECONDS" -lt 180 ] || fail "the kiosk stopped drawing at frame $(frames)"
+    sleep 0.1
+  done
 done
 import -window root -depth 8 "ppm:$dir/screen.ppm" || fail "import failed"
 read -r width height cream < <("$WS_BUILD_DIR/tests/app/imgstat" "$dir/screen.ppm" | tr '=' ' ' | awk '{print $1, $2, $4}')
