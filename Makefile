@@ -20,12 +20,16 @@ XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev libxss-dev libxext-dev libxrandr-dev \
+            libdbus-1-dev \
             xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick \
             libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35 zlib1g-dev \
             lintian desktop-file-utils
 # The package of each dictd database that DICT names; the tests use all four.
 PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
 test test-asan: PACKAGES += dict-gcide dict-devil dict-jargon dict-foldoc
+# xscreensaver runs the hack and the kiosk is kept from it; a bus of the
+# tests' own, and python's D-Bus, answer the kiosk's inhibit.
+test test-asan: PACKAGES += xscreensaver dbus-daemon python3-dbus python3-gi
 # The web page: emscripten builds it, Debian's chromium shows it in the tests
 # and benchmarks, python3 serves it; node and npm only when the machine has
 # none (a node from elsewhere will do).

@@ -208,6 +208,24 @@ bool setOutputOption(Settings& s, const char* value) {
     return setOutputVariable(s, absolute(value).c_str());
 }
 
+bool setRoot(Settings& s, const char* value) {
+    return readSwitch(value, s.root);
+}
+
+// A window's id as xscreensaver writes it ("0x2c00007") or in decimal; X
+// gives ids of at most 29 bits, never 0.
+bool setWindowId(Settings& s, const char* value) {
+    if (*value == '\0') return true;
+    const bool hex = value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+    const char* digits = hex ? value + 2 : value;
+    const size_t length = std::strspn(digits, hex ? "0123456789abcdefABCDEF" : "0123456789");
+    if (length == 0 || length > 10 || digits[length] != '\0') return false;
+    const unsigned long long id = std::strtoull(digits, nullptr, hex ? 16 : 10);
+    if (id == 0 || id > 0x1fffffffULL) return false;
+    s.windowId = static_cast<unsigned long>(id);
+    return true;
+}
+
 bool setFrameFile(Settings& s, const char* value) {
     s.frameFile = value;
     return true;
@@ -289,6 +307,10 @@ constexpr Rule kRules[] = {
     {"motion", true, "WORDSNAKE_MOTION", setMotion, nullptr,
      "\"display\" (drawn at the display's rate) or \"step\"", true,
      "be \"display\" (drawn at the display's rate), \"step\" or unset"},
+    {"root", false, nullptr, setRoot, nullptr, nullptr, false, nullptr},
+    {"window-id", true, "XSCREENSAVER_WINDOW", setWindowId, nullptr,
+     "the id of a window, such as 0x2c00007", true,
+     "be the id of a window, such as 0x2c00007 (as xscreensaver sets it), or be unset"},
     {nullptr, true, "WORDSNAKE_FRAMES", setLastFrame, nullptr, nullptr, false,
      "be a whole number of frames, or be unset"},
 };
@@ -303,11 +325,16 @@ constexpr bool sameText(const char* a, const char* b) {
 }
 
 // The rules that the others' checks name.
-constexpr int kGeometry = 5, kMonitor = 6, kPosterScale = 7;
-static_assert(sameText(kRules[kGeometry].option, "geometry") &&
+constexpr int kRegrow = 1, kWander = 2, kGeometry = 5, kMonitor = 6, kPosterScale = 7;
+static_assert(sameText(kRules[kRegrow].option, "regrow") &&
+                  sameText(kRules[kWander].option, "wander") &&
+                  sameText(kRules[kGeometry].option, "geometry") &&
                   sameText(kRules[kMonitor].option, "monitor") &&
                   sameText(kRules[kPosterScale].option, "poster-scale"),
               "the rules' order");
+// A screensaver hack's installation mode, unless its settings say otherwise:
+// a new tree two minutes after each is complete, as the service has it.
+constexpr double kSaverRegrowMinutes = 2;
 constexpr int kHelp = 1000;
 constexpr int kVersion = 1001;
 
@@ -344,6 +371,35 @@ std::vector<option> longOptions() {
     return options;
 }
 
+// Whether the rule of the long option text ("--name" or "--name=value")
+// takes its value from the next argument.
+bool valueFollows(const char* text) {
+    if (std::strncmp(text, "--", 2) != 0 || std::strchr(text, '=') != nullptr) return false;
+    for (const Rule& rule : kRules) {
+        if (rule.option != nullptr && rule.takesValue && !rule.maybeValue &&
+            std::strcmp(text + 2, rule.option) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The command line with xscreensaver's spelling of its hacks' options, one
+// dash (-root, -window-id ID), read as the long options; a value of another
+// option, and anything after "--", stays as it was.
+std::vector<char*> saverSpelling(int argc, char** argv) {
+    static char root[] = "--root";
+    static char windowId[] = "--window-id";
+    std::vector<char*> words(argv, argv + argc);
+    words.push_back(nullptr);
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(words[i], "--") == 0) break;
+        if (std::strcmp(words[i], "-root") == 0) words[i] = root;
+        if (std::strcmp(words[i], "-window-id") == 0) words[i] = windowId;
+        if (valueFollows(words[i])) i++;
+    }
+    return words;
+}
+
 // The option as the user wrote it, without a value, for "needs a value".
 std::string optionText(char** argv, int index) {
     std::string text = argv[index];
@@ -364,7 +420,10 @@ std::string Settings::version() {
 Settings::Outcome Settings::parse(int argc, char** argv, const Environment& env, Settings& settings,
                                   FILE* out, FILE* err) {
     const std::vector<option> options = longOptions();
+    std::vector<char*> spelled = saverSpelling(argc, argv);
+    argv = spelled.data();
     const char* given[kRuleCount] = {};
+    bool decided[kRuleCount] = {}; // by the command line or a variable with a value
     static char on[] = "1";
     static char smooth[] = "smooth";
     // getopt keeps its place in globals: start afresh, and say nothing of
@@ -411,6 +470,7 @@ Settings::Outcome Settings::parse(int argc, char** argv, const Environment& env,
         if (given[i] != nullptr) {
             const Setter set = rule.setOption ? rule.setOption : rule.set;
             // An empty value on the command line is a mistake, never "unset".
+            decided[i] = true;
             if (*given[i] != '\0' && set(settings, given[i])) continue;
             std::string what = std::string("--") + rule.option + " needs " + rule.needs;
             if (rule.echo && showable(given[i])) what += std::string(", not '") + given[i] + "'";
@@ -421,6 +481,7 @@ Settings::Outcome Settings::parse(int argc, char** argv, const Environment& env,
         if ((i == kGeometry && given[kMonitor]) || (i == kMonitor && given[kGeometry])) continue;
         const char* value = rule.variable ? env(rule.variable) : nullptr;
         if (value == nullptr) continue;
+        decided[i] = *value != '\0';
         if (!rule.set(settings, value)) {
             // The value itself is not echoed: it may hold control characters.
             std::fprintf(err, "%s must %s\n", rule.variable, rule.must);
@@ -431,6 +492,10 @@ Settings::Outcome Settings::parse(int argc, char** argv, const Environment& env,
         std::fprintf(err, "WORDSNAKE_GEOMETRY and WORDSNAKE_MONITOR both name a part of the "
                           "screen: set one of them\n");
         return {false, 1};
+    }
+    if (settings.saverWindow()) {
+        if (settings.regrowMinutes == 0) settings.regrowMinutes = kSaverRegrowMinutes;
+        if (!decided[kWander]) settings.wander = true;
     }
     if (settings.hasArea)
         settings.areaSource = given[kGeometry] ? "--geometry" : "WORDSNAKE_GEOMETRY";
@@ -494,6 +559,12 @@ Options (each also read from its variable when the option is not given):
                       second (WORDSNAKE_MOTION)
   --stats             prints at exit one line of figures: the frames drawn
                       and the tree's steps, each a second (WORDSNAKE_STATS=1)
+  --root, -root       an xscreensaver hack: draws on the root window, or
+                      into the window of XSCREENSAVER_WINDOW when it is
+                      set; no key or button does anything, SIGTERM ends
+                      it, and --regrow 2 --wander hold unless set
+  --window-id ID      the same, drawn into the window ID, such as
+                      0x2c00007 (XSCREENSAVER_WINDOW); also -window-id
   --frame-file FILE   rewrites FILE with the number of frames drawn after
                       each frame, for tests (WORDSNAKE_FRAME_FILE)
   --help              prints this text and ends
@@ -530,7 +601,8 @@ For a screen with no window manager (X started for this alone), start it
 with xinit or a service of your own: the window covers the whole screen
 (or the monitor chosen) from its top-left corner.
 
-Exit status: 0 when ended by Escape or in kiosk mode as asked, 1 when the
+Exit status: 0 when ended by Escape, in kiosk mode as asked, or as a
+screensaver hack by SIGTERM or its window's end, 1 when the
 files it needs cannot be read or a variable's value is refused, 2 for a
 mistake in the command line.
 )";

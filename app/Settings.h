@@ -38,6 +38,13 @@ struct Settings {
     double filmSeconds = 0;     // a film of so many seconds is rendered; 0: none
     int filmSize[2] = {0, 0};   // its width and height; 0: the screen's
     int filmRate = 25;          // its frames a second
+    // An xscreensaver hack: drawn into another program's window, the root
+    // window (--root) or the window windowId (--window-id,
+    // XSCREENSAVER_WINDOW), rather than into a window of its own; the
+    // installation mode's regrowth and wander are on unless set.
+    bool root = false;
+    unsigned long windowId = 0; // 0: none given
+    bool saverWindow() const { return root || windowId != 0; }
 
     // Where a value came from, for messages: "--poster-scale" or
     // "WORDSNAKE_POSTER"; empty for the default.

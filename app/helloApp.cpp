@@ -475,7 +475,7 @@ void helloApp::firstDraw() {
     growFirstRing();
     mCycle->begin(clockMs());
     frameFirstRing();
-    glutSetCursor(GLUT_CURSOR_NONE);
+    lumHidePointer();
     once = true;
 }
 

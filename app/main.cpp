@@ -29,6 +29,8 @@ lumPlatformSettings platformSettings(const Settings& settings) {
     platform.monitor = settings.monitor;
     platform.lastFrame = settings.lastFrame;
     platform.displayMotion = settings.displayMotion;
+    platform.saverWindow = settings.saverWindow();
+    platform.windowId = settings.windowId;
     return platform;
 }
 

@@ -36,7 +36,7 @@ void frameStepDown() {
     if (frameDepth <= 0) return; // a close without an open: nothing to close
     frameDepth--;
     if (frameDepth == 0) {
-        glutSwapBuffers();
+        lumSwapBuffers();
     } else {
         lumMatrixMode(GL_PROJECTION);
         lumPopMatrix();

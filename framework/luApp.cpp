@@ -137,7 +137,7 @@ void idle_cb() {
         app->idle();
         lumCountStep();
     }
-    glutPostRedisplay();
+    lumPostRedisplay();
 }
 
 void keyboard_cb(unsigned char key, int, int) {

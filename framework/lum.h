@@ -178,6 +178,10 @@ void winddown_cb();
 //                  (lumTranslatef and the others below, lumModelViewMatrix)
 //   platform.cpp   what the run's settings ask of the platform
 //                  (lumDisplayProblem, lumApplyPlatformSettings)
+// The desktop has a second window seam beside GLUT's, chosen by the
+// settings at run time: another program's window (an xscreensaver hack's),
+// drawn through GLX (desktop/glxwindow.cpp, desktop/glxloop.cpp), to which
+// window.cpp and mainloop.cpp hand over.
 
 // What the settings of a run ask of the platform; main hands them over once,
 // after lumOpen and before the window opens. The desktop has kiosk mode and
@@ -190,6 +194,10 @@ struct lumPlatformSettings {
     int monitor = -1;           // -1: none chosen
     long lastFrame = 0;         // 0: never stands still
     bool displayMotion = false; // drawn at the display's rate (lumSetDisplayMotion)
+    // Drawn into another program's window (a screensaver's) rather than a
+    // window of its own: the window's id, 0 for the root window.
+    bool saverWindow = false;
+    unsigned long windowId = 0;
 };
 // Why no window can be made, for a message before the toolkit tries (on the
 // desktop: no DISPLAY, or one that does not answer); empty when one can.
@@ -234,6 +242,13 @@ void lumRegisterLoopCallbacks();
 // Hands control to the main loop; it returns only after lumEndMainLoop (or
 // when the window system closes the window).
 void lumRunMainLoop();
+// Shows the frame just drawn (the outermost view frame's close).
+void lumSwapBuffers();
+// Asks the main loop to draw a frame after the idle step.
+void lumPostRedisplay();
+// Hides the pointer over the window (a screensaver's window: its owner
+// does).
+void lumHidePointer();
 // Escape: ends the program after a few idle steps (the desktop); the page
 // goes on.
 void lumWindDown();
@@ -306,6 +321,14 @@ bool lumKioskEndChord(unsigned char key, int modifiers);
 // the display offers neither.
 bool lumKeepScreenAwake();
 void lumGiveScreenBack();
+// Keeps xscreensaver away while the process runs (xscreensaverhold.cpp):
+// asks it again and again to count as if the user had been active; says
+// once at the start when it can't be asked.
+void lumHoldXScreenSaver();
+// Asks the desktop's screen saver (org.freedesktop.ScreenSaver on the
+// session bus) to stay away until the process ends (desktopinhibit.cpp);
+// false, having said why once, when it can't be asked.
+bool lumInhibitDesktopSaver();
 
 // ---------------------------------------------------------------------------
 // Screen grab and image writers. Pixels: 3 bytes (R, G, B) a pixel, rows

@@ -105,6 +105,7 @@ dict_given=
 dict_next=
 names=
 help=
+version=
 value_next=
 # The program's options, quoted, to be passed on as they were given.
 passed=
@@ -118,6 +119,8 @@ data=$prefix/share/games/wordsnake
 takes_value=
 if [ $# -gt 0 ]; then
     takes_value=" $("$libexec/wordsnake" --help | sed -n 's/^  \(--[a-z-]*\) [A-Za-z].*/\1/p' | tr '\n' ' ')"
+    # The one-dash spelling that xscreensaver gives its hacks.
+    case $takes_value in *" --window-id "*) takes_value="$takes_value-window-id " ;; esac
 fi
 for argument in "$@"; do
     if [ -n "$dict_next" ]; then
@@ -141,6 +144,7 @@ for argument in "$@"; do
         ;;
     --folder) folder_only=1 ;;
     --help) help=1 ;;
+    --version) version=1 ;;
     *)
         case $takes_value in *" $argument "*) value_next=1 ;; esac
         passed="$passed $(quote "$argument")"
@@ -149,9 +153,13 @@ for argument in "$@"; do
 done
 [ -z "$dict_next" ] || usage_error "option '--dict' needs a value"
 
+# Both answer before anything is looked for: without the data package too.
 if [ -n "$help" ]; then
     usage
     exec "$libexec/wordsnake" --help
+fi
+if [ -n "$version" ]; then
+    exec "$libexec/wordsnake" --version
 fi
 
 if [ -n "$folder_only" ]; then

@@ -5,7 +5,8 @@
 // application reads and grows words with them (and does not zoom). The program ends with status 0
 // on SIGTERM or SIGINT (a service manager stopping it, Ctrl+C in its terminal) and on the chord
 // Ctrl+Alt+Shift+Q, always from the main loop, and gives the screen saver
-// back as it does. While it runs the screen is kept awake.
+// back as it does. While it runs the screen is kept awake: the X server's
+// saver, xscreensaver and the desktop's idle timer are all kept away.
 //
 // All of it sits in the desktop's event path: when the main loop starts,
 // lumKioskStart replaces the key, special key, button and idle callbacks that
@@ -88,7 +89,13 @@ bool lumKioskEndChord(unsigned char key, int modifiers) {
 void lumKioskStart() {
     if (!lumKioskMode()) return;
     catchEndSignals();
-    lumKeepScreenAwake();
+    // Every saver that can blank the screen is kept away: the X server's,
+    // xscreensaver's, and the desktop's own idle timer.
+    if (!lumKeepScreenAwake())
+        std::fprintf(stderr, "wordsnake: the X server's screen saver can't be held off: the "
+                             "display has neither MIT-SCREEN-SAVER nor DPMS\n");
+    lumHoldXScreenSaver();
+    lumInhibitDesktopSaver();
     glutKeyboardFunc(kiosk_keyboard_cb);
     glutSpecialFunc(kiosk_special_key_cb);
     if (!kioskButtons) glutMouseFunc(kiosk_mouse_cb);

@@ -15,9 +15,13 @@
 // count of frames drawn is written to a file after each frame, so that a test
 // can wait for frames rather than for seconds.
 //
+// A run in another program's window runs the GLX seam's loop instead
+// (glxloop.cpp), with the same display callback and pacing.
+//
 // LIMITATIONS: none.
 // DEPENDENCIES: freeglut, POSIX clock_nanosleep on CLOCK_MONOTONIC, open,
 // write and rename.
+#include "glxwindow.h"
 #include "lum.h"
 #include "refresh.h"
 
@@ -181,7 +185,7 @@ void idleAtRefresh() {
     const int64_t now = monotonicNs();
     if (stepDueNs < 0) stepDueNs = now;
     if (now < stepDueNs) {
-        glutPostRedisplay();
+        lumPostRedisplay();
         return;
     }
     lastStepNs = stepDueNs;
@@ -220,6 +224,12 @@ float lumMotionShare() {
 }
 
 void lumRunMainLoop() {
+    // In another program's window the loop is the GLX seam's; kiosk mode
+    // has no say there (the keys and the screen are the owner's).
+    if (lumSaverWindowChosen()) {
+        lumRunSaverLoop(displayAndCount);
+        return;
+    }
     // Kiosk mode, when set, takes the input and idle callbacks over here.
     lumKioskStart();
     // lumEndMainLoop returns here rather than ending the process in GLUT.
@@ -229,7 +239,10 @@ void lumRunMainLoop() {
 
 void lumEndMainLoop(int status) {
     exitStatus = status;
-    glutLeaveMainLoop();
+    if (lumSaverWindowChosen())
+        lumLeaveSaverLoop();
+    else
+        glutLeaveMainLoop();
 }
 
 int lumExitStatus() {

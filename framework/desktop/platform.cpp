@@ -4,6 +4,7 @@
 // before the window opens.
 //
 // DEPENDENCIES: Xlib, XRandR (the monitors), freeglut (the screen's size).
+#include "glxwindow.h"
 #include "lum.h"
 
 #include <GL/freeglut.h>
@@ -78,6 +79,12 @@ bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string& 
                               std::string& note) {
     lumSetKioskMode(settings.kiosk, settings.kioskReading);
     lumSetDisplayMotion(settings.displayMotion);
+    lumSetSaverWindow(settings.saverWindow, settings.windowId);
+    // Another program's window has its own size and place.
+    if (settings.saverWindow) {
+        lumSetScreenArea(nullptr);
+        return true;
+    }
     int area[4];
     bool hasArea = settings.hasArea;
     if (hasArea) {

@@ -6,8 +6,8 @@
 // here, at exit.
 //
 // LIMITATIONS: a process killed with SIGKILL leaves DPMS switched off (xset
-// +dpms gives it back); desktop environments that blank the screen by their
-// own idle timers (rather than the X server's) are not asked.
+// +dpms gives it back); savers of their own (xscreensaver, a desktop's idle
+// timer) are kept away elsewhere: xscreensaverhold.cpp, desktopinhibit.cpp.
 // DEPENDENCIES: Xlib, libXss (XScreenSaverSuspend), libXext (DPMS).
 #include "lum.h"
 

@@ -3,10 +3,14 @@
 // several). Its WM_CLASS is "wordsnake", so that window-manager rules and
 // desktop entries (StartupWMClass) can name it.
 //
+// A run in another program's window (a screensaver's) has no GLUT window:
+// the calls here hand over to the GLX seam of glxwindow.cpp.
+//
 // LIMITATIONS: one window per process at a time; the window position of F1's
 // smaller window is fixed (35, 55). A window manager may place a window of a
 // screen area as it likes; without one it lies exactly there.
 // DEPENDENCIES: freeglut (X11, GLX), Xlib for the window's properties.
+#include "glxwindow.h"
 #include "luApp.h"
 #include "lum.h"
 
@@ -78,10 +82,11 @@ void fillScreen() {
 } // namespace
 
 int lumCurrentWindow() {
-    return glutGetWindow();
+    return lumSaverWindowChosen() ? 1 : glutGetWindow();
 }
 
 bool lumOpenWindow() {
+    if (lumSaverWindowChosen()) return lumOpenSaverWindow();
     int area[4];
     const bool inArea = lumScreenArea(area);
     if (inArea) {
@@ -92,6 +97,25 @@ bool lumOpenWindow() {
     dressWindow(inArea);
     fillScreen();
     return true; // GLUT itself ends the program when it can't make a window
+}
+
+void lumSwapBuffers() {
+    if (lumSaverWindowChosen())
+        lumSwapSaverWindow();
+    else
+        glutSwapBuffers();
+}
+
+void lumPostRedisplay() {
+    if (lumSaverWindowChosen())
+        lumPostSaverRedisplay();
+    else
+        glutPostRedisplay();
+}
+
+void lumHidePointer() {
+    // A screensaver hides the pointer over its window itself.
+    if (!lumSaverWindowChosen()) glutSetCursor(GLUT_CURSOR_NONE);
 }
 
 void lumWindDown() {

@@ -25,6 +25,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <GL/freeglut.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -77,6 +79,18 @@ int lumCurrentWindow() {
 
 bool lumOpenWindow() {
     return fixedgl::start();
+}
+
+void lumSwapBuffers() {
+    glutSwapBuffers();
+}
+
+void lumPostRedisplay() {
+    glutPostRedisplay();
+}
+
+void lumHidePointer() {
+    glutSetCursor(GLUT_CURSOR_NONE);
 }
 
 void lumWindDown() {}

@@ -201,7 +201,7 @@ TEST(SettingsParse, HelpAndVersionAnswerOnStandardOutput) {
     for (const char* option :
          {"--start", "--regrow", "--wander", "--smooth", "--kiosk", "--geometry", "--monitor",
           "--poster-scale", "--seed", "--data", "--output", "--read", "--motion", "--stats",
-          "--frame-file", "--help", "--version"})
+          "--frame-file", "--root", "--window-id", "--help", "--version"})
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     const Parsed version = parse({"--version"});
     EXPECT_FALSE(version.outcome.run);
@@ -340,3 +340,64 @@ TEST(SettingsParse, ASecondParseStartsAfresh) {
 }
 
 } // namespace
+
+// An xscreensaver hack: the saver's own spelling of its options (one dash)
+// and its variable name the window; the hack grows and wanders unless told
+// otherwise; a value after an option that takes one is never read as the
+// saver's option.
+TEST(SettingsParse, AScreensaverHackDrawsIntoTheSaversWindow) {
+    const struct {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        bool root;
+        unsigned long windowId;
+    } cases[] = {
+        {{"-root"}, {}, true, 0},
+        {{"--root"}, {}, true, 0},
+        {{"-window-id", "0x2c00007"}, {}, false, 0x2c00007},
+        {{"--window-id", "46137351"}, {}, false, 46137351},
+        {{"--window-id=0X1fffffff"}, {}, false, 0x1fffffff},
+        {{"--root"}, {{"XSCREENSAVER_WINDOW", "0x600008"}}, true, 0x600008},
+        {{}, {{"XSCREENSAVER_WINDOW", "0x600008"}}, false, 0x600008},
+        {{"--window-id", "0x10"}, {{"XSCREENSAVER_WINDOW", "0x600008"}}, false, 0x10},
+        {{"--root"}, {{"XSCREENSAVER_WINDOW", ""}}, true, 0},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse(c.args, c.env);
+        const std::string what = c.args.empty() ? "(variable)" : c.args[0];
+        ASSERT_TRUE(p.outcome.run) << what << ": " << p.err;
+        EXPECT_EQ(p.settings.root, c.root) << what;
+        EXPECT_EQ(p.settings.windowId, c.windowId) << what;
+        EXPECT_TRUE(p.settings.saverWindow()) << what;
+        EXPECT_EQ(p.settings.regrowMinutes, 2) << what;
+        EXPECT_TRUE(p.settings.wander) << what;
+    }
+    // What the hack's settings give wins over its defaults.
+    EXPECT_EQ(parse({"--root", "--regrow", "0.5"}).settings.regrowMinutes, 0.5);
+    EXPECT_EQ(parse({"--root"}, {{"WORDSNAKE_REGROW", "30"}}).settings.regrowMinutes, 30);
+    EXPECT_FALSE(parse({"--root"}, {{"WORDSNAKE_WANDER", "0"}}).settings.wander);
+    // Outside a saver's window nothing changes.
+    const Parsed plain = parse({"--start", "-root"});
+    EXPECT_FALSE(plain.settings.saverWindow());
+    EXPECT_EQ(plain.settings.regrowMinutes, 0);
+    EXPECT_FALSE(plain.settings.wander);
+    // The saver's spelling stays a value, and after "--" an argument.
+    EXPECT_EQ(parse({"--frame-file", "-root"}).settings.frameFile, "-root");
+    EXPECT_EQ(parse({"--", "-root"}).err,
+              std::string("wordsnake: unexpected argument '-root'\n") + kTry);
+    // Ids that X never gives, on the command line and in the variable.
+    for (const char* id : {"0", "0x", "0x0", "x10", "0x20000000", "12a", "-5", "0x1 "}) {
+        const Parsed bad = parse({"--window-id", id});
+        EXPECT_EQ(bad.outcome.status, 2) << id;
+        EXPECT_EQ(
+            bad.err.rfind("wordsnake: --window-id needs the id of a window, such as 0x2c00007", 0),
+            0u)
+            << bad.err;
+        const Parsed variable = parse({}, {{"XSCREENSAVER_WINDOW", id}});
+        EXPECT_EQ(variable.outcome.status, 1) << id;
+        EXPECT_EQ(variable.err.rfind("XSCREENSAVER_WINDOW must be the id of a window", 0), 0u)
+            << variable.err;
+    }
+    EXPECT_EQ(parse({"-window-id"}).err,
+              std::string("wordsnake: option '--window-id' needs a value\n") + kTry);
+}

@@ -3,6 +3,16 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# without_saver_notes FILE: a kiosk's standard error without the lines, one
+# each at its start, that say a screen saver can't be asked to stay away (a
+# test's own X server has no xscreensaver running and no session bus); fails
+# when one of them is said twice.
+without_saver_notes() {
+  local notes="^wordsnake: (xscreensaver can't be asked|xscreensaver did not answer|the desktop's screen saver \(org\.freedesktop\.ScreenSaver\) can't be asked|the X server's screen saver can't be held off)"
+  [ -z "$(grep -E "$notes" "$1" | sort | uniq -d)" ] || fail "a saver's note is said twice: $(cat "$1")"
+  grep -vE "$notes" "$1"
+}
+
 # wait_for_window NAME [TIMEOUT_S]: prints the window id once it is mapped.
 wait_for_window() {
   local name=$1 timeout=${2:-60} id

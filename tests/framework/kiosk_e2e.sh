@@ -75,7 +75,7 @@ kill -0 "$PID" 2>/dev/null || { wait "$PID"; fail "a key or button ended the kio
 [ "$(window_size "$WIN")" = 1024x768 ] || fail "the window became $(window_size "$WIN")"
 made=$(cd "$dir" && ls screen-* poster-* 2>/dev/null)
 [ -z "$made" ] || fail "keys made files: $made"
-[ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
+[ -z "$(without_saver_notes "$dir/err.txt")" ] || fail "stderr: $(cat "$dir/err.txt")"
 passed=$((passed + 1))
 
 # While the kiosk runs the saver stays off, and the user's settings stay.

@@ -37,9 +37,30 @@ key_v=$(sed -n '/^  v  /,/^  [^ ]/p' "$tmp/help" | tr -s ' \n' '  ')
   fail "--help does not name the key v with its film and ffmpeg: $key_v"
 grep -qF 'Ctrl+Alt+Shift+Q' "$tmp/help" && [[ $man == *Ctrl+Alt+Shift+Q* ]] ||
   fail "--help or the manual page does not name the chord that ends a kiosk"
+# Without the data package (the program's alone, unpacked), --version and
+# --help answer as with it; anything else says the dictionary is missing.
+bare=$tmp/bare
+dpkg-deb -x "$program" "$bare" || fail "dpkg-deb -x $program failed"
+[ "$("$bare/usr/games/wordsnake" --version 2>&1)" = "wordsnake $version" ] ||
+  fail "--version without the data package: $("$bare/usr/games/wordsnake" --version 2>&1)"
+"$bare/usr/games/wordsnake" --help >"$tmp/bare-help" 2>&1 && cmp -s "$tmp/help" "$tmp/bare-help" ||
+  fail "--help without the data package: $(head -n 3 "$tmp/bare-help")"
+"$bare/usr/games/wordsnake" --start ocean --version >"$tmp/out" 2>&1 &&
+  [ "$(cat "$tmp/out")" = "wordsnake $version" ] || fail "--start ocean --version: $(cat "$tmp/out")"
+"$bare/usr/games/wordsnake" --start ocean >"$tmp/out" 2>&1 && fail "without the data package it ran"
+grep -q '^wordsnake: the dictionary is missing: ' "$tmp/out" || fail "without the data package: $(cat "$tmp/out")"
+# The manual page says of the service what its unit does: a restart only
+# after a failure.
+unit=$root/usr/lib/systemd/user/wordsnake.service
+flat=${man//$'\n'/ }
+grep -qx 'Restart=on-failure' "$unit" && grep -qx 'RestartSec=5' "$unit" &&
+  [[ $flat == *"starts it again 5 seconds after it fails (ends with a status other than 0)"* ]] &&
+  [[ $flat != *"5 seconds after it ends"* ]] || fail "the manual page's restart does not match the unit"
+
 for word in g p v F1 Escape --dict --start --regrow --wander --smooth --kiosk --geometry --monitor --folder \
   --help --version WORDSNAKE_DATA_DIR WORDSNAKE_START WORDSNAKE_REGROW WORDSNAKE_WANDER \
-  WORDSNAKE_KIOSK WORDSNAKE_GEOMETRY WORDSNAKE_TEXT WORDSNAKE_POSTER XDG_PICTURES_DIR XDG_CACHE_HOME; do
+  WORDSNAKE_KIOSK WORDSNAKE_GEOMETRY WORDSNAKE_TEXT WORDSNAKE_POSTER XDG_PICTURES_DIR XDG_CACHE_HOME \
+  --root --window-id XSCREENSAVER_WINDOW; do
   grep -qE -- "(^|[^[:alnum:]_-])$word([^[:alnum:]_-]|$)" "$tmp/help" || fail "--help does not name $word"
   grep -qE -- "(^|[^[:alnum:]_-])$word([^[:alnum:]_-]|$)" <<<"$man" ||
     fail "the manual page does not name $word"
@@ -210,12 +231,12 @@ xrandr --setmonitor left 512/135x768/203+0+0 none >/dev/null &&
   xrandr --setmonitor right 512/135x768/203+512+0 none >/dev/null || fail "xrandr --setmonitor failed"
 for c in 0=512x768+0+0 1=512x768+512+0 01=512x768+512+0; do
   kiosk_start_and_end "${c#*=}" --monitor "${c%%=*}"
-  [ ! -s "$tmp/err" ] || fail "--monitor ${c%%=*}: $(cat "$tmp/err")"
+  [ -z "$(without_saver_notes "$tmp/err")" ] || fail "--monitor ${c%%=*}: $(cat "$tmp/err")"
 done
 # A monitor that is not there: the first one, and one line that says so.
 count=$(xrandr --listmonitors | sed -n 's/^Monitors: //p')
 kiosk_start_and_end 512x768+0+0 --monitor 7
-[ "$(cat "$tmp/err")" = "wordsnake: there is no monitor 7 ($count monitors): filling monitor 0, 512x768+0+0" ] ||
+[ "$(without_saver_notes "$tmp/err")" = "wordsnake: there is no monitor 7 ($count monitors): filling monitor 0, 512x768+0+0" ] ||
   fail "--monitor 7: $(cat "$tmp/err")"
 xrandr --delmonitor left >/dev/null && xrandr --delmonitor right >/dev/null
 
@@ -244,7 +265,7 @@ for c in "read-only home|HOME=$tmp/readonly-home|wordsnake: grabs, posters and f
   wait_for_exit "$PID" 10
   PID=
   [ "$STATUS" = 0 ] || fail "$what: status $STATUS after SIGTERM: $(cat "$tmp/err")"
-  [ "$(cat "$tmp/err")" = "$want" ] || fail "$what: standard error says $(cat "$tmp/err")"
+  [ "$(without_saver_notes "$tmp/err")" = "$want" ] || fail "$what: standard error says $(cat "$tmp/err")"
 done
 nobody_run "g in a read-only home" env -u XDG_PICTURES_DIR HOME="$tmp/readonly-home" "$launcher"
 press g

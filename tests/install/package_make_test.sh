@@ -57,7 +57,11 @@ check_holds "$program" games/wordsnake libexec/wordsnake/wordsnake libexec/words
   libexec/wordsnake/scrsave share/applications/wordsnake.desktop \
   share/icons/hicolor/256x256/apps/wordsnake.png share/man/man6/wordsnake.6.gz \
   lib/systemd/user/wordsnake.service share/doc/wordsnake/examples/wordsnake.desktop \
-  share/doc/wordsnake/copyright share/doc/wordsnake/changelog.gz
+  share/doc/wordsnake/copyright share/doc/wordsnake/changelog.gz \
+  libexec/xscreensaver/wordsnake share/xscreensaver/config/wordsnake.xml
+# The hack is the command itself, where xscreensaver runs its hacks from.
+grep -q '^l.* ./usr/libexec/xscreensaver/wordsnake -> ../../games/wordsnake$' "$program.list" ||
+  fail "the xscreensaver hack is not a link to the command: $(grep xscreensaver/wordsnake "$program.list")"
 check_holds "$data" share/games/wordsnake/index.def share/games/wordsnake/data.def \
   share/games/wordsnake/SCALS___.PFB share/doc/wordsnake-data/copyright \
   share/doc/wordsnake-data/changelog.gz
