@@ -33,7 +33,7 @@ WEB_PACKAGES := emscripten chromium python3 $(if $(shell command -v node),,nodej
                 $(if $(shell command -v npm),,npm)
 test bench web web-serve web-deps: PACKAGES += $(WEB_PACKAGES)
 
-.PHONY: all display deps build build-run test run data font snapshot poster video film package clean format \
+.PHONY: all display deps build build-run test run run-args-check data font snapshot poster video film package clean format \
         bench fuzz fuzz-campaign test-asan soak soak-screens web web-serve web-deps
 
 SNAPSHOT_SECONDS ?= 60
@@ -196,6 +196,9 @@ soak: deps $(SOAK_BUILD)/CMakeCache.txt
 	  tests/xrun.sh tests/robust/soak.sh
 
 # ARGS are the program's options: make run ARGS="--kiosk --start ocean".
+# They reach the program through tools/run_args.sh, not through a shell, so
+# that a quote is itself (ARGS="--start caf'e"); a part in double quotes is
+# one argument (ARGS='--start "two words"').
 ARGS ?=
 
 # The installation's screen: the program as the service runs it, with
@@ -211,8 +214,10 @@ soak-screens: build-run data font
 	  tests/xrun.sh tests/robust/screens_soak.sh $(CURDIR)/$(BUILD)/app/wordsnake $(abspath $(RUNDIR)) \
 	  $(CURDIR)/$(BUILD)/tests/app/imgstat
 
+run: export MAKE_RUN_ARGS = $(ARGS)
 run: display build-run font data
-	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake $(ARGS)
+	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/tools/run_args.sh \
+	  $(CURDIR)/$(BUILD)/app/wordsnake
 
 # The program under Xvfb for about a minute, then a grab as a PNG. It runs in
 # a folder of its own, beside the dictionary files and the font of RUNDIR, so
@@ -270,10 +275,17 @@ FILM_RATE    ?= 25
 FILM         ?= $(BUILD)/film.mp4
 FILMDIR      ?= $(BUILD)/film-run
 
+# What make run hands the program, for the check of ARGS
+# (tests/app/run_args_test.sh): RUN_ARGS_PROGRAM stands in for it.
+run-args-check: export MAKE_RUN_ARGS = $(ARGS)
+run-args-check:
+	@tools/run_args.sh $(RUN_ARGS_PROGRAM)
+
+film: export MAKE_RUN_ARGS = $(ARGS)
 film: build-run data font
 	@rm -rf $(FILMDIR)
-	tests/xrun.sh $(CURDIR)/$(BUILD)/app/wordsnake --data $(abspath $(RUNDIR)) --output $(FILMDIR) \
-	  --film $(FILM_SECONDS) --film-size $(FILM_SIZE) --film-rate $(FILM_RATE) $(ARGS)
+	tests/xrun.sh tools/run_args.sh $(CURDIR)/$(BUILD)/app/wordsnake --data $(abspath $(RUNDIR)) \
+	  --output $(FILMDIR) --film $(FILM_SECONDS) --film-size $(FILM_SIZE) --film-rate $(FILM_RATE)
 	@mv $(FILMDIR)/film-0000.mp4 $(FILM) && rm -rf $(FILMDIR) && echo "The film is $(FILM)"
 	@echo "The animation is $$(tools/animation.sh $(FILM) $(FILM:.mp4=.webp))"
 
