@@ -14,6 +14,9 @@ RUNDIR   ?= $(BUILD)/run$(if $(filter-out wordnet,$(DICT_DIR)),/$(DICT_DIR))
 JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FONT_SRC ?= /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb
+# The fonts for the characters FONT_SRC lacks, in order (FallbackGlyphFont).
+FONT_FALLBACKS ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+                  /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
 WORDNET  ?= /usr/share/wordnet
 XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
@@ -21,7 +24,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             freeglut3-dev libglu1-mesa-dev libftgl-dev libfreetype-dev libjpeg-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev libxss-dev libxext-dev libxrandr-dev \
             xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick \
-            libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35 zlib1g-dev \
+            libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35 fonts-dejavu-core fonts-droid-fallback zlib1g-dev \
             lintian desktop-file-utils
 # The package of each dictd database that DICT names; the tests use all four.
 PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
@@ -319,6 +322,8 @@ web: build web-deps
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
 	@cp web/index.html web/wordsnake-page.js $(WEB_DIR)/
+	@cmp -s $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf || \
+	  cp $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf
 	@rm -f $(WEB_DIR)/wordsnake.js $(WEB_DIR)/wordsnake.wasm
 	@for f in wordsnake.js wordsnake.wasm; do \
 	  gzip -9 -n -c $(WEB_CMAKE)/$$f >$(WEB_DIR)/$$f.gz.part && mv $(WEB_DIR)/$$f.gz.part $(WEB_DIR)/$$f.gz || exit 1; \
@@ -342,7 +347,8 @@ web: build web-deps
 	    name=$${g%:*}; finer=$${g#*:}; \
 	    if [ ! -s $$to/$$name.bin.gz ] || [ $$to/data.def.gz -nt $$to/$$name.bin.gz ] || \
 	       [ $(BUILD)/tools/bakeglyphs -nt $$to/$$name.bin.gz ]; then \
-	      tests/xrun.sh $(BUILD)/tools/bakeglyphs --finer $$finer $$from/data.def $(FONT_SRC) $$to/$$name.bin.part && \
+	      tests/xrun.sh $(BUILD)/tools/bakeglyphs --finer $$finer $$from/data.def $(FONT_SRC) $$to/$$name.bin.part \
+	        $(FONT_FALLBACKS) && \
 	        gzip -9 -n -c $$to/$$name.bin.part >$$to/$$name.bin.gz && rm -f $$to/$$name.bin.part || exit 1; \
 	    fi; \
 	  done; \
