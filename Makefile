@@ -321,7 +321,7 @@ web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/wordsnake-page.js $(WEB_DIR)/
+	@cp web/index.html web/accent-fold.js web/wordsnake-page.js $(WEB_DIR)/
 	@cmp -s $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf || \
 	  cp $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf
 	@rm -f $(WEB_DIR)/wordsnake.js $(WEB_DIR)/wordsnake.wasm

@@ -113,7 +113,7 @@ void cropTextures(GlyphFile& file) {
 
 int main(int argc, char** argv) {
     int finer = 1;
-    if (argc == 6 && std::string(argv[1]) == "--finer") {
+    if (argc >= 6 && std::string(argv[1]) == "--finer") {
         finer = std::atoi(argv[2]);
         argv += 2;
         argc -= 2;

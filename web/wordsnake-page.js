@@ -255,12 +255,29 @@
     page.dictionaryComplete = false;
 
     const partName = function (n) { return dict + '/parts/' + n + '.gz'; };
+    let partsList = null; // promise of parts.json, asked for by startPart
 
     // The part that holds the term a lookup of word (as dictionaryBytes)
     // finds, -1 for none.
     const partOf = async function (word) {
       if (!word) return -1;
-      const key = word.charCodeAt(0);
+      // At each length the word as it stands, then its other spellings
+      // (accent-fold.js), as the program's lookup tries them.
+      for (let w = word; w.length > 0; w = w.slice(0, -1)) {
+        for (const spelling of [w].concat(window.wordsnakeAccentFold.alternatives(w))) {
+          const terms = await termList(spelling.charCodeAt(0));
+          if (terms.has(spelling)) return terms.get(spelling);
+        }
+      }
+      return -1;
+    };
+
+    // The terms that begin with the byte key, and their parts (none, without
+    // asking, for a byte that parts.json lists no term list of).
+    const termList = async function (key) {
+      const listed = (await partsList) || {};
+      const hex = key.toString(16).padStart(2, '0');
+      if (Array.isArray(listed.terms) && !listed.terms.includes(hex)) return new Map();
       if (!termLists.has(key)) {
         const name = dict + '/terms/' + key.toString(16).padStart(2, '0') + '.gz';
         const list = fetchBytes(name, noBytes, noBytes, true).then(function (bytes) {
@@ -281,11 +298,7 @@
         termLists.set(key, list);
         list.catch(function () { termLists.delete(key); });
       }
-      const terms = await termLists.get(key);
-      for (let w = word; w.length > 0; w = w.slice(0, -1)) {
-        if (terms.has(w)) return terms.get(w);
-      }
-      return -1;
+      return termLists.get(key);
     };
 
     const merge = function (n, bytes) {
@@ -389,10 +402,12 @@
     // Resolves to the start word's part, split into the two dictionary
     // files the program starts with.
     this.startPart = async function (word) {
-      const list = fetchBytes(dict + '/parts.json', noBytes, noBytes);
+      partsList = fetchBytes(dict + '/parts.json', noBytes, noBytes).then(function (bytes) {
+        return JSON.parse(new TextDecoder().decode(bytes));
+      });
       const n = word === DEFAULT_START ? 0 : Math.max(0, await partOf(dictionaryBytes(word)));
       const bytes = await fetchBytes(partName(n), announced, received);
-      count = JSON.parse(new TextDecoder().decode(await list)).parts;
+      count = (await partsList).parts;
       merged.add(n);
       arrivals.set(n, Promise.resolve());
       const length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;

@@ -4,6 +4,7 @@
 // none as the box of a missing glyph; a character no font has is drawn as
 // "?"; and every text the Type 1 font holds is laid out and drawn exactly as
 // by that font alone, so that a plain tree's picture stays as it was.
+#include "BakedGlyphFont.h"
 #include "FallbackGlyphFont.h"
 #include "FreeTypeGlyphFont.h"
 #include "FtglGlyphFont.h"
@@ -12,6 +13,10 @@
 #include "lum.h"
 
 #include <GL/gl.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -132,5 +137,38 @@ TEST(FallbackFont, TextsOfTheWordsFontAreItsOwnToTheLastBit) {
                       testGlyphFont()->characterAdvance(text.c_str() + i));
         }
         EXPECT_EQ(picture(fallbackFont(), text), picture(testGlyphFont(), text));
+    }
+}
+
+// The page's glyphs, baked by bakeglyphs with the same fallback fonts from a
+// definition of words in other scripts, draw each of their characters with
+// ink, where the desktop draws it.
+TEST(FallbackFont, ThePagesBakedGlyphsDrawTheSameCharacters) {
+    const std::string words = "Ω œ ß ł Москва Ωμέγα Łódź ǣ ȝ ∼ 日本";
+    char pattern[] = "/tmp/fallback-baked-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    std::ofstream(dir + "/data.def", std::ios::binary) << words << '\0';
+    std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS}:detect_leaks=0 " +
+                          std::string(WS_BUILD_DIR) + "/tools/bakeglyphs " + dir + "/data.def " +
+                          WS_FONT + " " + dir + "/glyphs.bin";
+    for (const std::string& path : FallbackGlyphFont::fallbackPaths())
+        command += " " + path;
+    ASSERT_EQ(std::system((command + " >" + dir + "/out.txt").c_str()), 0) << command;
+    GlyphFile file;
+    std::string error;
+    ASSERT_TRUE(file.read((dir + "/glyphs.bin").c_str(), error)) << error;
+    std::system(("rm -rf '" + dir + "'").c_str());
+    BakedGlyphFont page(file);
+    for (const std::string& c : characters(words)) {
+        if (c == " ") continue;
+        SCOPED_TRACE(c);
+        const std::vector<unsigned char> desktop = picture(fallbackFont(), c);
+        const std::vector<unsigned char> baked = picture(&page, c);
+        EXPECT_GT(inked(baked), 200);
+        EXPECT_EQ(page.advance(c.c_str()), fallbackFont()->advance(c.c_str()));
+        int differ = 0;
+        for (size_t i = 0; i < desktop.size(); i += 3)
+            differ += (desktop[i] < 128) != (baked[i] < 128);
+        EXPECT_LE(differ, inked(desktop) / 50) << "of " << inked(desktop);
     }
 }
