@@ -313,7 +313,7 @@ const checks = [
       const asked = page.requests.map((r) => r.url.replace(url, ''));
       await page.close();
       assert.match(shown, /^This page needs WebGL/);
-      assert.deepStrictEqual(asked, ['', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
+      assert.deepStrictEqual(asked, ['', 'accent-fold.js', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
     }],
 ];
 
