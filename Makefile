@@ -135,7 +135,8 @@ $(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | dep
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
 
-READER_SRC   := builder/TermCollector.cpp builder/DictdDatabase.cpp builder/DictdProse.cpp
+READER_SRC   := builder/TermCollector.cpp builder/DictdDatabase.cpp builder/DictdProse.cpp \
+                builder/DictdHeadword.cpp
 $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp fuzz/term_checks.h $(READER_SRC) $(READER_SRC:.cpp=.h) $(DICT_SRC) | deps
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict -Ibuilder $< $(READER_SRC) $(DICT_SRC) -lz -o $@
