@@ -1297,6 +1297,29 @@ visitorChecks.push(
       assert.ok(taken >= 5 && START_WORDS.length - taken >= 5, `${taken} of ${START_WORDS.length} taken`);
       return `${taken} of ${START_WORDS.length} words taken by both`;
     }],
+  ['The page\'s other spellings of a word (accent-fold.js, for the stream) are the program\'s lookup\'s, on a table of words',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED + '&frames=1');
+      const words = ['caf\u00e9', 'CAF\u00c9', 'na\u00efve', '\u00c6sop', '\u00e9lite', 'Stra\u00dfe', '\u0141\u00f3d\u017a',
+        'cafe\u0301', '\u039c\u03cc\u03c3\u03c7\u03b1', '\u041c\u041e\u0421\u041a\u0412\u0410', '\u65e5\u672c', 'walking', 'caf',
+        '\u01e3', '\u1e9e', '\u0130stanbul', 'ma\u00f1ana', '\u00d8resund', '\u0531\u0532', '\u10a0'];
+      const verdicts = await page.evaluate((list) => list.map((w) => {
+        // As the lookup meets the word: UTF-8 bytes, A to Z lower-cased.
+        const bytes = new TextEncoder().encode(w);
+        let folded = '';
+        for (const b of bytes) folded += String.fromCharCode(b >= 0x41 && b <= 0x5a ? b + 32 : b);
+        const mine = window.wordsnakeAccentFold.alternatives(folded);
+        const lower = w.replace(/[A-Z]/g, (c) => c.toLowerCase());
+        const theirs = wordsnake.module.ccall('wordsnake_other_spellings', 'string', ['string'], [lower]);
+        const asText = (s) => new TextDecoder().decode(Uint8Array.from(s, (c) => c.charCodeAt(0)));
+        return [w, mine.map(asText).join('|'), theirs.split('\n').filter(Boolean).join('|')];
+      }), words);
+      await page.close();
+      const differing = verdicts.filter((v) => v[1] !== v[2]);
+      assert.deepStrictEqual(differing, []);
+      assert.ok(verdicts.filter((v) => v[1] !== '').length >= 10, 'too few words with other spellings');
+      return verdicts.filter((v) => v[1]).slice(0, 6).map((v) => v[0] + ' \u2192 ' + v[1]).join('; ');
+    }],
   ['?start= with a word held only in part grows from the term found and says so; a refused start word is said before the program is fetched (under 100 KB), and the default tree grows with the form at hand',
     async ({ url, browser }) => {
       const part = await open(browser, url + '?seed=' + SEED + '&start=zzzqqq');
