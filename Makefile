@@ -14,6 +14,9 @@ RUNDIR   ?= $(BUILD)/run$(if $(filter-out wordnet,$(DICT_DIR)),/$(DICT_DIR))
 JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FONT_SRC ?= /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb
+# The fonts for the characters FONT_SRC lacks, in order (FallbackGlyphFont).
+FONT_FALLBACKS ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+                  /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
 WORDNET  ?= /usr/share/wordnet
 XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
@@ -22,7 +25,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev libxss-dev libxext-dev libxrandr-dev \
             libdbus-1-dev \
             xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick \
-            libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35 zlib1g-dev \
+            libtiff-tools libjpeg-turbo-progs ffmpeg wordnet-base fonts-urw-base35 fonts-dejavu-core fonts-droid-fallback zlib1g-dev \
             lintian desktop-file-utils
 # The package of each dictd database that DICT names; the tests use all four.
 PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
@@ -37,7 +40,7 @@ WEB_PACKAGES := emscripten chromium python3 $(if $(shell command -v node),,nodej
                 $(if $(shell command -v npm),,npm)
 test bench web web-serve web-deps: PACKAGES += $(WEB_PACKAGES)
 
-.PHONY: all display deps build build-run test run data font snapshot poster video film package clean format \
+.PHONY: all display deps build build-run test run run-args-check data font snapshot poster video film package clean format \
         bench fuzz fuzz-campaign test-asan soak soak-screens web web-serve web-deps
 
 SNAPSHOT_SECONDS ?= 60
@@ -136,7 +139,8 @@ $(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | dep
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
 
-READER_SRC   := builder/TermCollector.cpp builder/DictdDatabase.cpp builder/DictdProse.cpp
+READER_SRC   := builder/TermCollector.cpp builder/DictdDatabase.cpp builder/DictdProse.cpp \
+                builder/DictdHeadword.cpp
 $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp fuzz/term_checks.h $(READER_SRC) $(READER_SRC:.cpp=.h) $(DICT_SRC) | deps
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict -Ibuilder $< $(READER_SRC) $(DICT_SRC) -lz -o $@
@@ -200,6 +204,9 @@ soak: deps $(SOAK_BUILD)/CMakeCache.txt
 	  tests/xrun.sh tests/robust/soak.sh
 
 # ARGS are the program's options: make run ARGS="--kiosk --start ocean".
+# They reach the program through tools/run_args.sh, not through a shell, so
+# that a quote is itself (ARGS="--start caf'e"); a part in double quotes is
+# one argument (ARGS='--start "two words"').
 ARGS ?=
 
 # The installation's screen: the program as the service runs it, with
@@ -215,8 +222,10 @@ soak-screens: build-run data font
 	  tests/xrun.sh tests/robust/screens_soak.sh $(CURDIR)/$(BUILD)/app/wordsnake $(abspath $(RUNDIR)) \
 	  $(CURDIR)/$(BUILD)/tests/app/imgstat
 
+run: export MAKE_RUN_ARGS = $(ARGS)
 run: display build-run font data
-	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/$(BUILD)/app/wordsnake $(ARGS)
+	cd $(RUNDIR) && PATH="$(CURDIR)/$(BUILD)/tools:$$PATH" $(CURDIR)/tools/run_args.sh \
+	  $(CURDIR)/$(BUILD)/app/wordsnake
 
 # The program under Xvfb for about a minute, then a grab as a PNG. It runs in
 # a folder of its own, beside the dictionary files and the font of RUNDIR, so
@@ -274,10 +283,17 @@ FILM_RATE    ?= 25
 FILM         ?= $(BUILD)/film.mp4
 FILMDIR      ?= $(BUILD)/film-run
 
+# What make run hands the program, for the check of ARGS
+# (tests/app/run_args_test.sh): RUN_ARGS_PROGRAM stands in for it.
+run-args-check: export MAKE_RUN_ARGS = $(ARGS)
+run-args-check:
+	@tools/run_args.sh $(RUN_ARGS_PROGRAM)
+
+film: export MAKE_RUN_ARGS = $(ARGS)
 film: build-run data font
 	@rm -rf $(FILMDIR)
-	tests/xrun.sh $(CURDIR)/$(BUILD)/app/wordsnake --data $(abspath $(RUNDIR)) --output $(FILMDIR) \
-	  --film $(FILM_SECONDS) --film-size $(FILM_SIZE) --film-rate $(FILM_RATE) $(ARGS)
+	tests/xrun.sh tools/run_args.sh $(CURDIR)/$(BUILD)/app/wordsnake --data $(abspath $(RUNDIR)) \
+	  --output $(FILMDIR) --film $(FILM_SECONDS) --film-size $(FILM_SIZE) --film-rate $(FILM_RATE)
 	@mv $(FILMDIR)/film-0000.mp4 $(FILM) && rm -rf $(FILMDIR) && echo "The film is $(FILM)"
 	@echo "The animation is $$(tools/animation.sh $(FILM) $(FILM:.mp4=.webp))"
 
@@ -310,7 +326,9 @@ web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/wordsnake-page.js $(WEB_DIR)/
+	@cp web/index.html web/accent-fold.js web/wordsnake-page.js $(WEB_DIR)/
+	@cmp -s $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf || \
+	  cp $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf
 	@rm -f $(WEB_DIR)/wordsnake.js $(WEB_DIR)/wordsnake.wasm
 	@for f in wordsnake.js wordsnake.wasm; do \
 	  gzip -9 -n -c $(WEB_CMAKE)/$$f >$(WEB_DIR)/$$f.gz.part && mv $(WEB_DIR)/$$f.gz.part $(WEB_DIR)/$$f.gz || exit 1; \
@@ -334,7 +352,8 @@ web: build web-deps
 	    name=$${g%:*}; finer=$${g#*:}; \
 	    if [ ! -s $$to/$$name.bin.gz ] || [ $$to/data.def.gz -nt $$to/$$name.bin.gz ] || \
 	       [ $(BUILD)/tools/bakeglyphs -nt $$to/$$name.bin.gz ]; then \
-	      tests/xrun.sh $(BUILD)/tools/bakeglyphs --finer $$finer $$from/data.def $(FONT_SRC) $$to/$$name.bin.part && \
+	      tests/xrun.sh $(BUILD)/tools/bakeglyphs --finer $$finer $$from/data.def $(FONT_SRC) $$to/$$name.bin.part \
+	        $(FONT_FALLBACKS) && \
 	        gzip -9 -n -c $$to/$$name.bin.part >$$to/$$name.bin.gz && rm -f $$to/$$name.bin.part || exit 1; \
 	    fi; \
 	  done; \

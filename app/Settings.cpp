@@ -258,9 +258,10 @@ struct Rule {
 
 constexpr Rule kRules[] = {
     {"start", true, "WORDSNAKE_START", setStart, nullptr,
-     "one word of at most 97 bytes, without spaces or control characters", false,
-     "be one word of at most 97 bytes, without spaces or control characters, or be unset to start "
-     "from \"Definition\""},
+     "one word of letters of at most 97 bytes, without spaces, control characters or symbols",
+     false,
+     "be one word of letters of at most 97 bytes, without spaces, control characters or symbols, "
+     "or be unset to start from \"Definition\""},
     {"regrow", true, "WORDSNAKE_REGROW", setRegrow, nullptr, "a positive number of minutes", true,
      "be a number of minutes above 0 (such as 30 or 0.5), or be unset to keep the full tree"},
     {"wander", false, "WORDSNAKE_WANDER", setWander, nullptr, nullptr, false,

@@ -1,7 +1,9 @@
 #include "StartWord.h"
 
 #include "Dictionary.h"
+#include "Utf8Text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +13,10 @@ const char* const StartWord::kDefault = "Definition";
 bool StartWord::acceptable(const char* word) {
     const size_t length = std::strlen(word);
     if (length == 0 || length > kMaxBytes) return false;
-    for (size_t i = 0; i < length; i++) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c <= ' ' || c == 0x7f) return false;
+    for (size_t at = 0, bytes = 0; at < length; at += bytes) {
+        const uint32_t c = Utf8Text::decode(word, length, at, &bytes);
+        if (c == Utf8Text::kInvalid) return false;
+        if (c < 0x80 ? c <= ' ' || c == 0x7f : !Utf8Text::wordCharacter(c)) return false;
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #include "TermCollector.h"
 
 #include "DictReader.h"
+#include "AccentFold.h"
 #include "DictdDatabase.h"
+#include "DictdHeadword.h"
 #include "DictdProse.h"
 
 #include <algorithm>
@@ -361,13 +363,27 @@ bool TermCollector::addDictd(const std::string& index, const std::string& data,
         if (headword.rfind("00-database-", 0) == 0 || headword.rfind("00database", 0) == 0)
             continue;
         if (headword.find(' ') != std::string::npos) continue;
-        const std::string term = lowerCased(repairedUtf8(headword));
-        const std::string problem = termProblem(term);
-        if (!problem.empty()) {
-            skip(where, problem);
-            continue;
+        // The headword in its own letters ("Caf'e" is "café"); a spelling of
+        // plain letters that the index gives ("Aerial" for "Aërial") stays a
+        // term of its own, one with a flattened code ("caf'e") does not.
+        bool flattenedCode = false;
+        const std::string spelling = DictdHeadword::spelled(
+            repairedUtf8(headword), repairedUtf8(text.substr(numbers[0], numbers[1])),
+            &flattenedCode);
+        std::vector<std::string> spellings{spelling};
+        if (spelling != repairedUtf8(headword)) {
+            respelled++;
+            if (!flattenedCode) spellings.push_back(repairedUtf8(headword));
         }
-        places.push_back({term, repairedUtf8(headword), numbers[0], numbers[1]});
+        for (const std::string& spelt : spellings) {
+            const std::string term = AccentFold::lowerCase(lowerCased(spelt).c_str());
+            const std::string problem = termProblem(term);
+            if (!problem.empty()) {
+                skip(where, problem);
+                continue;
+            }
+            places.push_back({term, repairedUtf8(headword), numbers[0], numbers[1]});
+        }
     }
     std::sort(places.begin(), places.end());
     for (size_t i = 0; i < places.size();) {

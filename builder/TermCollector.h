@@ -21,11 +21,12 @@ class TermCollector {
     // The first sense of each term whose definition holds more than one,
     // for when long definitions are shortened to fit.
     std::map<std::string, std::string> firstSenses;
-    size_t skipped = 0;  // lines or lemmas whose term cannot be stored
-    size_t replaced = 0; // later lines for a term already collected
-    std::string error;   // why the last reader returned false
-    bool latin1 = false; // TSV lines are ISO-8859-1, converted to UTF-8
-    FILE* log = stderr;  // where skipped terms are noted; null for none
+    size_t skipped = 0;   // lines or lemmas whose term cannot be stored
+    size_t replaced = 0;  // later lines for a term already collected
+    size_t respelled = 0; // dictd headwords spelled in the letters their codes stand for
+    std::string error;    // why the last reader returned false
+    bool latin1 = false;  // TSV lines are ISO-8859-1, converted to UTF-8
+    FILE* log = stderr;   // where skipped terms are noted; null for none
 
     // One TSV line without its LF; where names it in messages ("file:line").
     // An empty line is ignored; a line whose term cannot be stored is
@@ -46,7 +47,10 @@ class TermCollector {
     // named dataName. Each entry becomes prose (see DictdProse); the entries
     // of one headword join in order. The database's own entries (headwords
     // "00-database-..." and "00database...") and headwords of several words,
-    // which no word of a ring can reach, are passed over; bytes that are not
+    // which no word of a ring can reach, are passed over; a headword whose
+    // index spelling flattens accent codes takes its letters from the entry
+    // (DictdHeadword: "Caf'e" is "café"; AccentFold lower-cases it beyond A to
+    // Z), and a plain spelling the index gives stays a term too; bytes that are not
     // UTF-8 are read as Windows-1252. An index line without three fields, a
     // number that is not base-64, an entry beyond the end of the data and
     // compressed data that is cut or corrupt stop the reading.

@@ -3,7 +3,8 @@
 //   cutdict IN OUT
 // writes OUT/parts/N.gz (the parts, gzipped, 0 the start term's),
 // OUT/terms/HH.gz (the terms that begin with the byte of hex HH, with their
-// parts) and OUT/parts.json (how many parts, and each one's bytes).
+// parts) and OUT/parts.json (how many parts, each one's bytes, and the HH of
+// the term lists there are, so that the page asks for no list that is not).
 #include "DataFolder.h"
 #include "DictParts.h"
 #include "Dictionary.h"
@@ -73,14 +74,17 @@ int main(int argc, char** argv) {
         writeGzip(out / "parts" / (std::to_string(p) + ".gz"), cut.parts[p]);
         sizes += (p ? "," : "") + std::to_string(cut.parts[p].size());
     }
+    std::string lists;
     for (const auto& [first, list] : cut.termLists) {
         char name[8];
         std::snprintf(name, sizeof name, "%02x.gz", first);
         writeGzip(out / "terms" / name, list);
+        lists += std::string(lists.empty() ? "" : ",") + "\"" + std::string(name, 2) + "\"";
     }
     FILE* json = std::fopen((out / "parts.json").c_str(), "w");
     if (!json) fail("can't write " + (out / "parts.json").string());
-    std::fprintf(json, "{\"parts\": %zu, \"bytes\": [%s]}\n", cut.parts.size(), sizes.c_str());
+    std::fprintf(json, "{\"parts\": %zu, \"bytes\": [%s], \"terms\": [%s]}\n", cut.parts.size(),
+                 sizes.c_str(), lists.c_str());
     std::fclose(json);
     std::printf("cutdict: %zu terms in %zu parts, %zu words settled\n", terms.size(),
                 cut.parts.size(), cut.settled);

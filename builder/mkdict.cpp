@@ -291,6 +291,8 @@ int main(int argc, char** argv) {
         printf("mkdict: wrote %zu terms and %zu bytes of definitions to %s; skipped %zu",
                layout.written.size(), layout.bytes, options.outDir.c_str(), collection.skipped);
         if (collection.replaced) printf(", replaced %zu duplicates", collection.replaced);
+        if (collection.respelled)
+            printf(", spelled %zu headwords in their letters", collection.respelled);
         printf("\n");
         return 0;
     }
@@ -302,6 +304,8 @@ int main(int argc, char** argv) {
     printf("mkdict: wrote %zu terms and %zu bytes of definitions to %s; skipped %zu",
            selection.written.size(), selection.bytes, options.outDir.c_str(), collection.skipped);
     if (collection.replaced) printf(", replaced %zu duplicates", collection.replaced);
+    if (collection.respelled)
+        printf(", spelled %zu headwords in their letters", collection.respelled);
     printf(", left out %zu that did not fit", selection.leftOut);
     if (selection.shortened) printf(", shortened %zu to their first sense", selection.shortened);
     printf("; the program reaches %zu of them from \"definition\" (%zu in all the input)\n",

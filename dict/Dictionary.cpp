@@ -1,6 +1,8 @@
 #include "Dictionary.h"
 
+#include "AccentFold.h"
 #include "DictReader.h"
+#include "Utf8Text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,23 +54,35 @@ char* Dictionary::lookup(const char* term) {
 }
 
 std::string Dictionary::termFound(const char* term) {
-    size_t length = 0;
-    if (!term || !longestBeginning(*mDefinitions, term, tempTerm, &length)) return "";
-    std::string found(term, length);
-    DictReader::toLower(&found[0]);
+    std::string found;
+    if (!term || !longestBeginning(*mDefinitions, term, tempTerm, nullptr, &found)) return "";
     return found;
 }
 
 void* Dictionary::longestBeginning(const Hashtable& table, const char* term, char* work,
-                                   size_t* foundLength) {
+                                   size_t* foundLength, std::string* foundTerm) {
     const size_t length = strnlen(term, kTempTermSize - 1);
     memcpy(work, term, length);
     work[length] = '\0';
     DictReader::toLower(work);
+    // Only a word beyond ASCII has other spellings; a plain one is looked up
+    // exactly as it always was.
+    const bool beyondAscii = Utf8Text::beyondAscii(work);
     void* value = nullptr;
     for (size_t attempts = 0; !value && attempts < length; attempts++) {
         value = table.get(work);
-        if (value && foundLength) *foundLength = strlen(work);
+        if (value) {
+            if (foundLength) *foundLength = strlen(work);
+            if (foundTerm) *foundTerm = work;
+        } else if (beyondAscii) {
+            for (const std::string& other : AccentFold::alternatives(work)) {
+                value = table.get(other.c_str());
+                if (!value) continue;
+                if (foundLength) *foundLength = strlen(work);
+                if (foundTerm) *foundTerm = other;
+                break;
+            }
+        }
         chopChar(work);
     }
     return value;

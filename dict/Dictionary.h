@@ -43,19 +43,24 @@ class Dictionary {
     // mDefBuffer until a load writes over them.
     void clear();
     // The definition of the longest known beginning of term (lower-cased A to
-    // Z), or an empty text. The result lives as long as the program.
+    // Z; a word beyond ASCII also in its other spellings, see
+    // longestBeginning), or an empty text. The result lives as long as the program.
     char* lookup(const char* term);
-    // The beginning of term (lower-cased A to Z) whose definition lookup
-    // answers: term itself when it is known, a shorter beginning when only
-    // that is, empty when none is.
+    // The term whose definition lookup answers: term itself (lower-cased A
+    // to Z) when it is known, its lower case or its accents folded when only
+    // that is ("cafe" for "café"), a shorter beginning when only that is,
+    // empty when none is.
     std::string termFound(const char* term);
     // The value that table holds under the longest known beginning of term
     // (its first 254 bytes, lower-cased A to Z), or null; work is a buffer of
     // kTempTermSize bytes. This is how lookup resolves a word; the dictionary
     // builder resolves words the same way to find what the program reaches.
-    // foundLength, if given, receives the length of the beginning found.
+    // At each length a word with letters beyond ASCII is tried as it stands,
+    // then in its other spellings (AccentFold), before it is shortened.
+    // foundLength, if given, receives the length of the beginning found;
+    // foundTerm the term found (the beginning, or its other spelling).
     static void* longestBeginning(const Hashtable& table, const char* term, char* work,
-                                  size_t* foundLength = nullptr);
+                                  size_t* foundLength = nullptr, std::string* foundTerm = nullptr);
 
     // ---- A dictionary that arrives in parts (the web page streams it). ----
     // From now on the dictionary holds only part of its terms until

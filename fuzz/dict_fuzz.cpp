@@ -6,6 +6,7 @@
 // a few fixed texts are then looked up, and each answer is compared with a
 // plain reference model of the file format; the text reader is also checked
 // against the CR LF rule with small block sizes. Any difference aborts.
+#include "AccentFold.h"
 #include "DictReader.h"
 #include "Dictionary.h"
 #include "TextReader.h"
@@ -72,11 +73,19 @@ struct Model {
         for (char& c : key) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
+        // At each length the key as it stands, then (beyond ASCII) its other
+        // spellings, which AccentFold's own tests hold to their tables.
         for (; !key.empty(); key.pop_back()) {
-            const auto found = terms.find(key);
-            if (found == terms.end()) continue;
-            const size_t end = data.find('\0', found->second);
-            return data.substr(found->second, end == std::string::npos ? end : end - found->second);
+            std::vector<std::string> spellings{key};
+            for (const std::string& other : AccentFold::alternatives(key.c_str()))
+                spellings.push_back(other);
+            for (const std::string& spelling : spellings) {
+                const auto found = terms.find(spelling);
+                if (found == terms.end()) continue;
+                const size_t end = data.find('\0', found->second);
+                return data.substr(found->second,
+                                   end == std::string::npos ? end : end - found->second);
+            }
         }
         return "";
     }

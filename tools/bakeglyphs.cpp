@@ -6,8 +6,11 @@
 // the page's quads are the desktop's. Needs an X display (run it under
 // Xvfb). With --finer N the glyphs are rasterised N times finer, as the
 // desktop's smooth text and posters draw them, and laid out with the same
-// advances.
-//   bakeglyphs [--finer N] DATA_DEF FONT OUT
+// advances. The characters FONT lacks are drawn by the first of the
+// FALLBACK fonts that has them, as the desktop program draws them (see
+// FallbackGlyphFont).
+//   bakeglyphs [--finer N] DATA_DEF FONT OUT [FALLBACK...]
+#include "FallbackGlyphFont.h"
 #include "FreeTypeGlyphFont.h"
 #include "FtglGlyphFont.h"
 #include "GlyphFile.h"
@@ -110,15 +113,16 @@ void cropTextures(GlyphFile& file) {
 
 int main(int argc, char** argv) {
     int finer = 1;
-    if (argc == 6 && std::string(argv[1]) == "--finer") {
+    if (argc >= 6 && std::string(argv[1]) == "--finer") {
         finer = std::atoi(argv[2]);
         argv += 2;
         argc -= 2;
     }
-    if (argc != 4 || finer < 1 || finer > 8) {
-        std::fprintf(stderr, "usage: bakeglyphs [--finer 1-8] DATA_DEF FONT OUT\n");
+    if (argc < 4 || finer < 1 || finer > 8) {
+        std::fprintf(stderr, "usage: bakeglyphs [--finer 1-8] DATA_DEF FONT OUT [FALLBACK...]\n");
         return 2;
     }
+    const std::vector<std::string> fallbacks(argv + 4, argv + argc);
     std::ifstream data(argv[1], std::ios::binary);
     if (!data) {
         std::fprintf(stderr, "can't open %s\n", argv[1]);
@@ -135,9 +139,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "can't open the font %s\n", argv[2]);
         return 1;
     }
-    FtglGlyphFont font(ftgl, true);
+    FallbackGlyphFont* layout =
+        FallbackGlyphFont::make(new FtglGlyphFont(ftgl, true), argv[2], fallbacks, 1, nullptr);
+    GlyphFont& font = *layout;
     GlyphFont* drawing = &font;
-    if (finer > 1) drawing = FreeTypeGlyphFont::open(argv[2], finer, &font);
+    if (finer > 1) {
+        GlyphFont* primary = FreeTypeGlyphFont::open(argv[2], finer, &font);
+        drawing = primary == nullptr
+                      ? nullptr
+                      : FallbackGlyphFont::make(primary, argv[2], fallbacks, finer, &font);
+    }
+    for (const std::string& fallback : fallbacks) {
+        if (FILE* file = std::fopen(fallback.c_str(), "rb"))
+            std::fclose(file);
+        else
+            std::fprintf(stderr, "bakeglyphs: no fallback font %s\n", fallback.c_str());
+    }
     if (drawing == nullptr) {
         std::fprintf(stderr, "can't open the font %s at %d times its raster\n", argv[2], finer);
         return 1;
@@ -178,7 +195,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "can't write %s\n", argv[3]);
         return 1;
     }
-    std::printf("%s: %zu characters, %zu textures, %zu kerned pairs\n", argv[3], list.size(),
-                file.textures.size(), file.kerned.size());
+    size_t fallen = 0, none = 0;
+    for (const std::string& character : list) {
+        const int from = layout->fontOf(character);
+        fallen += from > 0;
+        none += from < 0;
+    }
+    std::printf("%s: %zu characters (%zu from the fallback fonts, %zu in none of the fonts, "
+                "drawn as ?), %zu textures, %zu kerned pairs\n",
+                argv[3], list.size(), fallen, none, file.textures.size(), file.kerned.size());
     return 0;
 }

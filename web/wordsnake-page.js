@@ -63,14 +63,48 @@
   // The program's rule for a start word (StartWord::acceptable in the
   // program), mirrored so that an address's word is checked before the
   // program is fetched: 1 to 97 bytes of UTF-8, none of them a space, a
-  // control character (below 0x20) or DEL (0x7f). The page's checks run a
-  // table of words through both.
+  // control character (below 0x20) or DEL (0x7f), and every character beyond
+  // ASCII a letter, a mark or a digit of any script (no emoji, no symbol).
+  // The page's checks run a table of words through both.
   const START_WORD_MOST_BYTES = 97;
   const DEFAULT_START = 'Definition';
+  const WORD_CHARACTER = /^[\p{L}\p{M}\p{N}]$/u;
   function startWordAcceptable(word) {
     const bytes = new TextEncoder().encode(word);
-    return bytes.length >= 1 && bytes.length <= START_WORD_MOST_BYTES &&
-           bytes.every(function (b) { return b > 0x20 && b !== 0x7f; });
+    if (bytes.length < 1 || bytes.length > START_WORD_MOST_BYTES) return false;
+    for (const character of word) {
+      const c = character.codePointAt(0);
+      if (c < 0x80 ? c <= 0x20 || c === 0x7f : !WORD_CHARACTER.test(character)) return false;
+    }
+    return true;
+  }
+  // Why a start word is refused, in plain words.
+  function whyRefused(word) {
+    for (const character of word) {
+      const c = character.codePointAt(0);
+      if (c > 0x7f && !WORD_CHARACTER.test(character) && !/^\s$/u.test(character))
+        return 'a start word is made of letters, not of emoji or other symbols';
+    }
+    return 'a start word is one word of at most ' + START_WORD_MOST_BYTES +
+           ' bytes, without spaces';
+  }
+  // word as a visitor is shown it: control characters as \ufffd, symbols and
+  // emoji beyond ASCII (which a font may lack) as their numbers, U+1F40D.
+  function shownWord(word) {
+    let shown = '';
+    for (const character of word) {
+      const c = character.codePointAt(0);
+      if (c < 0x20 || c === 0x7f) shown += '\ufffd';
+      else if (c > 0x7f && !WORD_CHARACTER.test(character))
+        shown += 'U+' + c.toString(16).toUpperCase().padStart(4, '0');
+      else shown += character;
+    }
+    return shown;
+  }
+  // The program reads its environment byte by byte: a word goes there as its
+  // UTF-8 bytes, one character each.
+  function environmentBytes(word) {
+    return String.fromCharCode.apply(null, new TextEncoder().encode(word));
   }
 
   function fail(words, detail) {
@@ -221,12 +255,29 @@
     page.dictionaryComplete = false;
 
     const partName = function (n) { return dict + '/parts/' + n + '.gz'; };
+    let partsList = null; // promise of parts.json, asked for by startPart
 
     // The part that holds the term a lookup of word (as dictionaryBytes)
     // finds, -1 for none.
     const partOf = async function (word) {
       if (!word) return -1;
-      const key = word.charCodeAt(0);
+      // At each length the word as it stands, then its other spellings
+      // (accent-fold.js), as the program's lookup tries them.
+      for (let w = word; w.length > 0; w = w.slice(0, -1)) {
+        for (const spelling of [w].concat(window.wordsnakeAccentFold.alternatives(w))) {
+          const terms = await termList(spelling.charCodeAt(0));
+          if (terms.has(spelling)) return terms.get(spelling);
+        }
+      }
+      return -1;
+    };
+
+    // The terms that begin with the byte key, and their parts (none, without
+    // asking, for a byte that parts.json lists no term list of).
+    const termList = async function (key) {
+      const listed = (await partsList) || {};
+      const hex = key.toString(16).padStart(2, '0');
+      if (Array.isArray(listed.terms) && !listed.terms.includes(hex)) return new Map();
       if (!termLists.has(key)) {
         const name = dict + '/terms/' + key.toString(16).padStart(2, '0') + '.gz';
         const list = fetchBytes(name, noBytes, noBytes, true).then(function (bytes) {
@@ -247,11 +298,7 @@
         termLists.set(key, list);
         list.catch(function () { termLists.delete(key); });
       }
-      const terms = await termLists.get(key);
-      for (let w = word; w.length > 0; w = w.slice(0, -1)) {
-        if (terms.has(w)) return terms.get(w);
-      }
-      return -1;
+      return termLists.get(key);
     };
 
     const merge = function (n, bytes) {
@@ -355,10 +402,12 @@
     // Resolves to the start word's part, split into the two dictionary
     // files the program starts with.
     this.startPart = async function (word) {
-      const list = fetchBytes(dict + '/parts.json', noBytes, noBytes);
+      partsList = fetchBytes(dict + '/parts.json', noBytes, noBytes).then(function (bytes) {
+        return JSON.parse(new TextDecoder().decode(bytes));
+      });
       const n = word === DEFAULT_START ? 0 : Math.max(0, await partOf(dictionaryBytes(word)));
       const bytes = await fetchBytes(partName(n), announced, received);
-      count = JSON.parse(new TextDecoder().decode(await list)).parts;
+      count = (await partsList).parts;
       merged.add(n);
       arrivals.set(n, Promise.resolve());
       const length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
@@ -793,11 +842,10 @@
       return 'The address asks for an empty start word, so the tree grows from \u201c' +
              DEFAULT_START + '\u201d. Type a word below to grow another.';
     }
-    let shown = word.replace(/[\u0000-\u001f\u007f]/g, '\ufffd');
+    let shown = shownWord(word);
     if (shown.length > 40) shown = shown.slice(0, 40) + '\u2026';
     return 'The tree grows from \u201c' + DEFAULT_START + '\u201d, not from \u201c' + shown +
-           '\u201d: a start word is one word of at most ' + START_WORD_MOST_BYTES +
-           ' bytes, without spaces. Type one below to grow another tree.';
+           '\u201d: ' + whyRefused(word) + '. Type one below to grow another tree.';
   }
 
   // The folder's list of dictionaries (dicts.json, written by `make web`);
@@ -836,8 +884,7 @@
       }
     }
     if (!page.module.ccall('wordsnake_grow_from', 'number', ['string'], [word])) {
-      growProblem.textContent = 'No tree grows from that: a start word is one word of at most ' +
-        '97 bytes, without spaces or control characters.';
+      growProblem.textContent = 'No tree grows from that: ' + whyRefused(word) + '.';
       growProblem.hidden = false;
       return;
     }
@@ -926,7 +973,10 @@
     if (refused) {
       loadingNote.textContent = startNote.textContent = refusedStartWord(asked);
       loadingNote.hidden = startNote.hidden = false;
-      growWord.value = asked.replace(/[\u0000-\u001f\u007f]/g, '').slice(0, 40);
+      growWord.value = Array.from(asked).filter(function (character) {
+        const c = character.codePointAt(0);
+        return c < 0x80 ? c >= 0x20 && c !== 0x7f : WORD_CHARACTER.test(character);
+      }).join('').slice(0, 40);
     }
     nameThePage(startWord);
     // Everything the first ring needs is asked for at once: the program
@@ -1007,7 +1057,7 @@
         if (params.has('text')) m.ENV.WORDSNAKE_TEXT = params.get('text');
         if (seed) m.ENV.WORDSNAKE_SEED = seed;
         if (frames) m.ENV.WORDSNAKE_FRAMES = frames;
-        if (asked !== null && !refused) m.ENV.WORDSNAKE_START = asked;
+        if (asked !== null && !refused) m.ENV.WORDSNAKE_START = environmentBytes(asked);
         if (params.has('regrow')) m.ENV.WORDSNAKE_REGROW = params.get('regrow');
         if (params.has('motion')) m.ENV.WORDSNAKE_MOTION = params.get('motion');
         // The page reads the words: a held finger or a resting pointer.

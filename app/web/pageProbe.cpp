@@ -6,10 +6,13 @@
 //
 // LIMITATIONS: for tests and benchmarks only.
 // DEPENDENCIES: emscripten (exported functions).
+#include "AccentFold.h"
 #include "TreeGrowth.h"
 #include "helloApp.h"
 
 #include <emscripten.h>
+
+#include <string>
 
 extern "C" {
 
@@ -33,6 +36,17 @@ EMSCRIPTEN_KEEPALIVE int wordsnake_grow(int target) {
 // changed; 0: every animation frame).
 EMSCRIPTEN_KEEPALIVE void wordsnake_frame_delay(int ms) {
     frameDelay = ms > 0 ? ms : 0;
+}
+
+// The other spellings the lookup tries for word (AccentFold), one a line, so
+// that the checks hold the page's mirror of them (accent-fold.js) to them.
+// Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_other_spellings(const char* word) {
+    static std::string spellings;
+    spellings.clear();
+    for (const std::string& other : AccentFold::alternatives(word))
+        spellings += other + "\n";
+    return spellings.c_str();
 }
 
 } // extern "C"

@@ -230,14 +230,17 @@ TEST(SettingsParse, UsageErrorsSayOneLineAndPointAtHelp) {
         {{"extra"}, "unexpected argument 'extra'"},
         {{"--start"}, "option '--start' needs a value"},
         {{"--start="},
-         "--start needs one word of at most 97 bytes, without spaces or control "
-         "characters"},
+         "--start needs one word of letters of at most 97 bytes, without spaces, control "
+         "characters or symbols"},
         {{"--start", "two words"},
-         "--start needs one word of at most 97 bytes, without spaces "
-         "or control characters"},
+         "--start needs one word of letters of at most 97 bytes, without spaces, "
+         "control characters or symbols"},
+        {{"--start", "\xF0\x9F\x90\x8D"},
+         "--start needs one word of letters of at most 97 bytes, without spaces, "
+         "control characters or symbols"},
         {{"--start", std::string(98, 'w')},
-         "--start needs one word of at most 97 bytes, without "
-         "spaces or control characters"},
+         "--start needs one word of letters of at most 97 bytes, without "
+         "spaces, control characters or symbols"},
         {{"--regrow", "0"}, "--regrow needs a positive number of minutes, not '0'"},
         {{"--regrow", "1e3"}, "--regrow needs a positive number of minutes, not '1e3'"},
         {{"--geometry", "1024x768"},
@@ -275,8 +278,8 @@ TEST(SettingsParse, BadVariablesAreRefusedByName) {
         const char* message;
     } cases[] = {
         {"WORDSNAKE_START", "two words",
-         "WORDSNAKE_START must be one word of at most 97 bytes, without spaces or control "
-         "characters, or be unset to start from \"Definition\""},
+         "WORDSNAKE_START must be one word of letters of at most 97 bytes, without spaces, "
+         "control characters or symbols, or be unset to start from \"Definition\""},
         {"WORDSNAKE_START", "", "WORDSNAKE_START must be one word"},
         {"WORDSNAKE_REGROW", "soon", "WORDSNAKE_REGROW must be a number of minutes above 0"},
         {"WORDSNAKE_REGROW", "-3", "WORDSNAKE_REGROW must be a number of minutes above 0"},

@@ -85,7 +85,7 @@ cases=(
   "--regrow five|not 'five'"
   "--regrow=|not ''"
   "--start|option '--start' needs a value"
-  "--start=|--start needs one word of at most 97 bytes, without spaces or control characters"
+  "--start=|--start needs one word of letters of at most 97 bytes, without spaces, control characters or symbols"
   "--geometry|option '--geometry' needs a value"
   "--geometry 1024x768|--geometry needs WIDTHxHEIGHT+X+Y in screen pixels, such as 1920x1080+1920+0, not '1024x768'"
   "--geometry=1024x768+0+0x|not '1024x768+0+0x'"
@@ -136,7 +136,7 @@ for word in "two words" "$(printf 'w%.0s' $(seq 98))" "$(printf 'tab\tbed')" "$(
   "$launcher" --start "$word" >"$tmp/out" 2>"$tmp/err"
   status=$?
   [ "$status" = 2 ] || fail "--start '$word' ended with $status"
-  grep -qx "wordsnake: --start needs one word of at most 97 bytes, without spaces or control characters" \
+  grep -qx "wordsnake: --start needs one word of letters of at most 97 bytes, without spaces, control characters or symbols" \
     "$tmp/err" || fail "--start '$word': $(head -n 1 "$tmp/err")"
   head -n 1 "$tmp/err" | grep -q WORDSNAKE_START && fail "--start '$word' was answered by the variable's name"
 done

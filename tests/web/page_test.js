@@ -344,7 +344,7 @@ const checks = [
       const asked = page.requests.map((r) => r.url.replace(url, ''));
       await page.close();
       assert.match(shown, /^This page needs WebGL/);
-      assert.deepStrictEqual(asked, ['', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
+      assert.deepStrictEqual(asked, ['', 'accent-fold.js', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
     }],
 ];
 
@@ -1110,7 +1110,131 @@ const controlLooks = (page) => page.evaluate(() => {
 // of several bytes on either side of 97 bytes.
 const START_WORDS = ['cat', 'Definition', '', ' ', 'two words', 'tab\there', 'new\nline', 'del\x7f',
   'a'.repeat(97), 'a'.repeat(98), '\u00e9'.repeat(48) + 'a', '\u00e9'.repeat(49), '\u00e9t\u00e9',
-  'no\u00a0break', '\u4e2d'.repeat(32), '\u4e2d'.repeat(33), 'x\x1f', '!?', '\u{1f40d}'];
+  'no\u00a0break', '\u4e2d'.repeat(32), '\u4e2d'.repeat(33), 'x\x1f', '!?', '\u{1f40d}',
+  // Letters, marks and digits of any script; emoji and symbols beyond ASCII.
+  'caf\u00e9', '\u65e5\u672c', '\u03a9\u03bc\u03ad\u03b3\u03b1', 'cafe\u0301', '\u0663', "adder's-tongue",
+  'snake\u{1f40d}', '\u20ac', '\u2014', '\u{1f1eb}\u{1f1f7}', 'a\ud800b'];
+
+// Which characters of the caption, the notes and the form the page draws as
+// the box of a missing glyph: each drawn in the element's font beside a
+// character that no font has (U+10FFFD), once the page's fonts for it are in.
+async function boxedCharacters(page) {
+  return page.evaluate(async () => {
+    const boxed = [];
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 64;
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    const drawn = (font, c) => {
+      context.clearRect(0, 0, 64, 64);
+      context.font = font;
+      context.fillText(c, 4, 48);
+      return Array.from(context.getImageData(0, 0, 64, 64).data).join(',');
+    };
+    for (const id of ['caption-start', 'caption-asked', 'start-note', 'grow-problem', 'grow-word']) {
+      const element = document.getElementById(id);
+      const text = element.value !== undefined ? element.value : element.textContent;
+      const font = '40px ' + getComputedStyle(element).fontFamily;
+      for (const c of new Set(Array.from(text))) {
+        if (/\s/.test(c)) continue;
+        await document.fonts.load(font, c);
+        if (drawn(font, c) === drawn(font, '\u{10fffd}')) boxed.push(id + ': ' + c);
+      }
+    }
+    return boxed;
+  });
+}
+
+// What the page says of its start word: the caption's term and its note, the
+// notes, the form's word and the address.
+const startSaid = (page) => page.evaluate(() => ({
+  state: wordsnake.state,
+  shown: document.getElementById('caption-start').textContent,
+  asked: document.getElementById('caption-asked').textContent,
+  note: document.getElementById('start-note').hidden ? '' : document.getElementById('start-note').textContent,
+  problem: document.getElementById('grow-problem').hidden ? '' : document.getElementById('grow-problem').textContent,
+  form: document.getElementById('grow-word').value,
+  address: location.search,
+}));
+
+visitorChecks.push(
+  ['Start words beyond ASCII: ?start=caf\u00e9 grows from \u201ccafe\u201d; \u{1f40d}, \u65e5\u672c and \u00e9 in the address and typed into the form keep the page running with the word\'s tree or the default one and a plain sentence; the address after each loads without an error; no character of the caption or its notes is a missing glyph\'s box',
+    async ({ url, browser }) => {
+      const cases = [
+        { word: 'caf\u00e9', shown: 'cafe' },
+        { word: '\u00e9', shown: 'e' },
+        { word: '\u65e5\u672c', shown: 'Empty' },
+        { word: '\u{1f40d}', shown: 'Definition', refused: true },
+        { word: 'snake\u{1f40d}', shown: 'Definition', refused: true },
+      ];
+      const lines = [];
+      for (const c of cases) {
+        const what = JSON.stringify(c.word);
+        // In the address.
+        const page = await open(browser, url + '?seed=' + SEED + '&start=' + encodeURIComponent(c.word));
+        await whenFrames(page, 3);
+        const given = await startSaid(page);
+        const givenBoxes = await boxedCharacters(page);
+        const printed = page.consoleLines.filter((l) => /start word/.test(l));
+        const givenComplaints = complaints(page);
+        // The same address again, as a link shared.
+        await page.goto(url + given.address);
+        await page.waitForFunction(() => wordsnake.state !== 'loading', { timeout: 30000 });
+        await whenFrames(page, 1);
+        const again = await startSaid(page);
+        await page.close();
+        // Typed into the form of the default tree.
+        const form = await open(browser, url + '?seed=' + SEED);
+        await whenFrames(form, 3);
+        await form.focus('#grow-word');
+        await form.keyboard.type(c.word);
+        await form.keyboard.press('Enter');
+        if (c.refused) {
+          await form.waitForFunction(() => !document.getElementById('grow-problem').hidden, { timeout: 5000 });
+        } else {
+          await grownFrom(form, c.shown);
+        }
+        const typed = await startSaid(form);
+        const typedBoxes = (await boxedCharacters(form)).filter((b) => !b.startsWith('grow-word'));
+        const formComplaints = complaints(form);
+        // The address the form left, loaded afresh.
+        const reloaded = await open(browser, url + typed.address);
+        await whenFrames(reloaded, 1);
+        const fresh = await startSaid(reloaded);
+        await reloaded.close();
+        await form.close();
+        lines.push(`${what}: "${given.shown}"${given.asked} / form "${typed.shown}"`);
+
+        assert.strictEqual(given.state, 'running', what);
+        assert.strictEqual(given.shown, c.shown, what);
+        assert.deepStrictEqual(givenBoxes, [], what + ' in the address');
+        assert.deepStrictEqual(givenComplaints, [], what);
+        assert.strictEqual(again.state, 'running', what + ' loaded again');
+        assert.strictEqual(again.shown, c.shown, what + ' loaded again');
+        for (const said of [given, typed]) {
+          assert.doesNotMatch(said.note + said.problem, /WORDSNAKE|must be/, what);
+        }
+        for (const l of printed) assert.doesNotMatch(l, /\ufffd/, 'the console garbles ' + l);
+        if (c.refused) {
+          assert.match(given.note, /a start word is made of letters/, what);
+          assert.match(given.note, /U\+1F40D/, what);
+          assert.doesNotMatch(given.form, /\u{1f40d}/u, 'the form holds the emoji');
+          assert.match(typed.problem, /a start word is made of letters/, what);
+          assert.strictEqual(typed.shown, 'Definition', what);
+          assert.doesNotMatch(typed.address, /start=/, 'a refused word reached the address: ' + typed.address);
+        } else {
+          assert.strictEqual(given.asked, ' (for \u201c' + c.word + '\u201d)', what);
+          assert.strictEqual(new URLSearchParams(typed.address).get('start'), c.word, what);
+          assert.strictEqual(fresh.shown, c.shown, what + ' from the form\'s address');
+          assert.ok(printed.some((l) => l.includes('start word "' + c.word + '"')),
+                    what + ': the console said ' + JSON.stringify(printed));
+        }
+        assert.strictEqual(fresh.state, 'running', what + ' from the form\'s address');
+        assert.deepStrictEqual(typedBoxes, [], what + ' typed');
+        assert.deepStrictEqual(formComplaints, [], what + ' typed');
+      }
+      return lines.join('; ');
+    }],
+);
 
 visitorChecks.push(
   ['On a phone a 280 px finger drag in each of four directions leaves the first ring in view, and a double tap brings it back whole',
@@ -1212,6 +1336,29 @@ visitorChecks.push(
       // Both ways are in the table.
       assert.ok(taken >= 5 && START_WORDS.length - taken >= 5, `${taken} of ${START_WORDS.length} taken`);
       return `${taken} of ${START_WORDS.length} words taken by both`;
+    }],
+  ['The page\'s other spellings of a word (accent-fold.js, for the stream) are the program\'s lookup\'s, on a table of words',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED + '&frames=1');
+      const words = ['caf\u00e9', 'CAF\u00c9', 'na\u00efve', '\u00c6sop', '\u00e9lite', 'Stra\u00dfe', '\u0141\u00f3d\u017a',
+        'cafe\u0301', '\u039c\u03cc\u03c3\u03c7\u03b1', '\u041c\u041e\u0421\u041a\u0412\u0410', '\u65e5\u672c', 'walking', 'caf',
+        '\u01e3', '\u1e9e', '\u0130stanbul', 'ma\u00f1ana', '\u00d8resund', '\u0531\u0532', '\u10a0'];
+      const verdicts = await page.evaluate((list) => list.map((w) => {
+        // As the lookup meets the word: UTF-8 bytes, A to Z lower-cased.
+        const bytes = new TextEncoder().encode(w);
+        let folded = '';
+        for (const b of bytes) folded += String.fromCharCode(b >= 0x41 && b <= 0x5a ? b + 32 : b);
+        const mine = window.wordsnakeAccentFold.alternatives(folded);
+        const lower = w.replace(/[A-Z]/g, (c) => c.toLowerCase());
+        const theirs = wordsnake.module.ccall('wordsnake_other_spellings', 'string', ['string'], [lower]);
+        const asText = (s) => new TextDecoder().decode(Uint8Array.from(s, (c) => c.charCodeAt(0)));
+        return [w, mine.map(asText).join('|'), theirs.split('\n').filter(Boolean).join('|')];
+      }), words);
+      await page.close();
+      const differing = verdicts.filter((v) => v[1] !== v[2]);
+      assert.deepStrictEqual(differing, []);
+      assert.ok(verdicts.filter((v) => v[1] !== '').length >= 10, 'too few words with other spellings');
+      return verdicts.filter((v) => v[1]).slice(0, 6).map((v) => v[0] + ' \u2192 ' + v[1]).join('; ');
     }],
   ['?start= with a word held only in part grows from the term found and says so; a refused start word is said before the program is fetched (under 100 KB), and the default tree grows with the form at hand',
     async ({ url, browser }) => {

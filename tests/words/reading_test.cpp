@@ -302,7 +302,7 @@ namespace {
 // beginning of, and lacks.
 TEST_F(ReadingTest, ThePanelSaysWhatTheLookupFoundAndWhyAWordCannotGrow) {
     Reading reading(dict);
-    Snake* first = ring("cat cats zebra Small");
+    Snake* first = ring("cat cats zebra Small c\xc3\xa0t F\xc3\x89LINE");
     struct Case {
         int word;
         std::vector<std::string> texts;
@@ -312,6 +312,9 @@ TEST_F(ReadingTest, ThePanelSaysWhatTheLookupFoundAndWhyAWordCannotGrow) {
         {1, {"cats", "cats → cat", "a small feline"}},
         {2, {"zebra", "not in the dictionary"}},
         {3, {"Small", "little"}}, // the lookup folds the case: nothing shortened
+        // Found by folding its accents, said as shortening is.
+        {4, {"c\xc3\xa0t", "c\xc3\xa0t \xe2\x86\x92 cat", "a small feline"}},
+        {5, {"F\xc3\x89LINE", "F\xc3\x89LINE \xe2\x86\x92 feline", "of cats"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts.front());

@@ -4,6 +4,9 @@
 #include FT_FREETYPE_H
 #include <GL/gl.h>
 
+#include "TextUtil.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,7 +46,7 @@ unsigned newTexture() {
 
 FreeTypeGlyphFont* FreeTypeGlyphFont::open(const std::string& path, int factor, GlyphFont* layout) {
     FT_Library library = nullptr;
-    if (factor < 1 || layout == nullptr || FT_Init_FreeType(&library) != 0) return nullptr;
+    if (factor < 1 || FT_Init_FreeType(&library) != 0) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
         FT_Done_FreeType(library);
@@ -69,12 +72,43 @@ FreeTypeGlyphFont::~FreeTypeGlyphFont() {
     FT_Done_FreeType(mLibrary);
 }
 
+bool FreeTypeGlyphFont::holds(unsigned long c) const {
+    return FT_Get_Char_Index(mFace, c) != 0;
+}
+
+float FreeTypeGlyphFont::ownAdvance(unsigned long c, unsigned long next) {
+    const FT_UInt glyph = FT_Get_Char_Index(mFace, c);
+    if (FT_Load_Glyph(mFace, glyph, FT_LOAD_DEFAULT) != 0) return 0;
+    float advance = static_cast<float>(mFace->glyph->advance.x) / 64;
+    if (next != 0 && FT_HAS_KERNING(mFace)) {
+        FT_Vector kerning;
+        if (FT_Get_Kerning(mFace, glyph, FT_Get_Char_Index(mFace, next), FT_KERNING_DEFAULT,
+                           &kerning) == 0)
+            advance += static_cast<float>(kerning.x) / 64;
+    }
+    return advance * mUnit;
+}
+
 float FreeTypeGlyphFont::advance(const char* text) {
-    return mLayout->advance(text);
+    if (mLayout != nullptr) return mLayout->advance(text);
+    float total = 0;
+    for (size_t at = 0; text[at] != '\0';) {
+        const std::string rest(text + at);
+        const int length = std::max(1, utf8CharLength(text + at));
+        const unsigned long next = text[at + length] != '\0' ? codePoint(rest.substr(length)) : 0;
+        total += ownAdvance(codePoint(rest), next);
+        at += static_cast<size_t>(length);
+    }
+    return total;
 }
 
 float FreeTypeGlyphFont::characterAdvance(const char* text) {
-    return mLayout->characterAdvance(text);
+    if (mLayout != nullptr) return mLayout->characterAdvance(text);
+    if (text[0] == '\0') return 0;
+    const std::string all(text);
+    const int length = std::max(1, utf8CharLength(text));
+    const unsigned long next = text[length] != '\0' ? codePoint(all.substr(length)) : 0;
+    return ownAdvance(codePoint(all), next);
 }
 
 // Finds room for a glyph of width x height texels (with its padding) on the

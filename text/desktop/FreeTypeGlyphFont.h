@@ -22,8 +22,12 @@ struct FT_FaceRec_;
 class FreeTypeGlyphFont : public GlyphFont {
   public:
     // The font file path at factor times the size of layout, whose advances
-    // it takes; null when the file cannot be opened or sized.
+    // it takes; null when the file cannot be opened or sized. Without a
+    // layout the font lays itself out, at the words' size, with its own
+    // advances and kerning (a fallback for characters the words' font lacks).
     static FreeTypeGlyphFont* open(const std::string& path, int factor, GlyphFont* layout);
+    // Whether the font has a glyph of its own for the character c.
+    bool holds(unsigned long c) const;
     ~FreeTypeGlyphFont() override;
 
     float advance(const char* text) override;
@@ -35,6 +39,9 @@ class FreeTypeGlyphFont : public GlyphFont {
   private:
     FreeTypeGlyphFont(FT_LibraryRec_* library, FT_FaceRec_* face, int factor, GlyphFont* layout);
     bool place(int width, int height, int& x, int& y);
+    // The font's own advance of the character c, kerned against next (0 for
+    // none), in the units of the words' size.
+    float ownAdvance(unsigned long c, unsigned long next);
 
     FT_LibraryRec_* mLibrary;
     FT_FaceRec_* mFace;

@@ -1,8 +1,10 @@
 // The desktop's text font: the Type 1 font "SCALS___.PFB" from the data
-// folder, drawn by FTGL (see FtglGlyphFont).
+// folder, drawn by FTGL (see FtglGlyphFont), with the fallback fonts for the
+// characters it lacks (see FallbackGlyphFont).
 #include "GlyphFont.h"
 
 #include "DataFolder.h"
+#include "FallbackGlyphFont.h"
 #include "FreeTypeGlyphFont.h"
 #include "FtglGlyphFont.h"
 
@@ -37,9 +39,17 @@ GlyphFont* GlyphFont::open() {
                      problem(path, opened).c_str());
         return nullptr;
     }
-    return new FtglGlyphFont(font, true);
+    return FallbackGlyphFont::make(new FtglGlyphFont(font, true), path,
+                                   FallbackGlyphFont::fallbackPaths(), 1, nullptr);
 }
 
 GlyphFont* GlyphFont::openFiner(int factor, GlyphFont* layout) {
-    return FreeTypeGlyphFont::open(DataFolder::path("SCALS___.PFB"), factor, layout);
+    const std::string path = DataFolder::path("SCALS___.PFB");
+    GlyphFont* primary = FreeTypeGlyphFont::open(path, factor, layout);
+    if (primary == nullptr || layout == nullptr) {
+        delete primary;
+        return nullptr;
+    }
+    return FallbackGlyphFont::make(primary, path, FallbackGlyphFont::fallbackPaths(), factor,
+                                   layout);
 }
