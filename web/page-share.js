@@ -11,7 +11,8 @@
 // A page opened at an address with ?grown= grows those words at their steps
 // again. ?frames=, for tests, is not shared.
 //
-// What the tests read: wordsnake.share.address() and .said (the note's words).
+// What the tests read: wordsnake.share.address(), .said (the note's words)
+// and .shared (the address handed to the share sheet).
 (function () {
   'use strict';
 
@@ -20,7 +21,7 @@
   const note = document.getElementById('share-note');
   if (!page || !button || !note) return;
   const params = new URLSearchParams(window.location.search);
-  const state = page.share = { address: address, said: '', replayed: null };
+  const state = page.share = { address: address, said: '', replayed: null, shared: null };
 
   function address() {
     const m = page.module;
@@ -34,7 +35,8 @@
     return url.href;
   }
 
-  const NOTE_MS = 8000;
+  // The note goes after a while: longer when it holds the link to copy.
+  const NOTE_MS = 8000, LINK_MS = 30000;
   let noteTimer = 0;
   function say(words, link) {
     state.said = words + (link ? ' ' + link : '');
@@ -46,17 +48,19 @@
     }
     note.hidden = false;
     clearTimeout(noteTimer);
-    if (!link) noteTimer = setTimeout(function () { note.hidden = true; }, NOTE_MS);
+    noteTimer = setTimeout(function () { note.hidden = true; }, link ? LINK_MS : NOTE_MS);
   }
 
   async function share() {
     if (page.state !== 'running') return;
     const link = address();
     const title = document.title;
+    state.shared = null;
     if (typeof navigator.share === 'function' &&
         (!navigator.canShare || navigator.canShare({ title: title, url: link }))) {
       try {
         await navigator.share({ title: title, url: link });
+        state.shared = link;
         return;
       } catch (error) {
         if (error && error.name === 'AbortError') return; // the visitor closed the sheet

@@ -28,11 +28,17 @@ async function audit(lighthouse, browser, url) {
 async function installability(browser, url) {
   const page = await browser.newPage();
   try {
+    const running = () => page.waitForFunction(() => window.wordsnake && wordsnake.state === 'running' &&
+      wordsnake.module._wordsnake_frames() > 0, { timeout: 30000 });
     await page.goto(url);
-    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.ready
-      .then((r) => Boolean(r.active)), { timeout: 60000 });
-    await page.reload(); // served by the worker
-    await page.waitForFunction(() => window.wordsnake && wordsnake.state === 'running', { timeout: 30000 });
+    await running();
+    // A page that registers its worker (page-offline.js), once it serves it.
+    if (await page.evaluate(() => Boolean(wordsnake.offline))) {
+      await page.waitForFunction(() => navigator.serviceWorker.ready.then((r) => Boolean(r.active)),
+                                 { timeout: 60000 });
+      await page.reload();
+      await running();
+    }
     const cdp = await page.createCDPSession();
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     const manifest = await cdp.send('Page.getAppManifest');

@@ -16,8 +16,11 @@ const { ROOT, serve, launch, open, canvasPixels, runChecks, within } = require('
 
 const webDir = path.resolve(process.argv[2]);
 const SEED = 7;
+// A word whose tree divides often within the steps that the form's check compares.
+const FORM_WORD = 'water';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const BLUE = [54, 104, 179]; // the first ring's colour
+const CREAM = [255, 227, 176];
 
 // A folder of its own holding the built page: links to the build's files,
 // with the page, its worker and the dictionary's whole files copied, so that
@@ -277,6 +280,43 @@ const checks = [
       }
     }],
 
+  ['Share where the browser has a share sheet (a phone\'s Web Share API, which headless chromium lacks: one that takes what it is given stands in): the sheet gets the address of the tree, and nothing is copied or said; where the page may not copy, the note shows the link',
+    async ({ root, url }) => {
+      const context = await root.createBrowserContext();
+      try {
+        await context.overridePermissions(url, []); // no clipboard
+        const page = await open(context, url + '?seed=' + SEED + '&dict=wordnet', {
+          viewport: PHONE,
+          before: () => {
+            window.sheet = [];
+            navigator.share = (data) => { window.sheet.push(data); return Promise.resolve(); };
+          },
+        });
+        await whenFrames(page, 5);
+        const cdp = await page.createCDPSession();
+        const box = await page.$eval('#share', (b) => b.getBoundingClientRect().toJSON());
+        await tap(cdp, box.x + box.width / 2, box.y + box.height / 2);
+        await page.waitForFunction(() => window.sheet.length === 1, { timeout: 5000 });
+        const [sheet, address, noteHidden] = await page.evaluate(() =>
+          [window.sheet[0], wordsnake.share.address(), document.getElementById('share-note').hidden]);
+        // No sheet, and no leave to copy (the context grants no clipboard).
+        await page.evaluate(() => { delete navigator.share; });
+        await tap(cdp, box.x + box.width / 2, box.y + box.height / 2);
+        await page.waitForFunction(() => !document.getElementById('share-note').hidden, { timeout: 5000 });
+        const shown = await page.$eval('#share-note a', (a) => a.href).catch(() => null);
+        await page.close();
+        assert.strictEqual(sheet.url, address);
+        assert.match(sheet.title, /wordsnake/);
+        const shared = new URL(sheet.url);
+        assert.deepStrictEqual([shared.searchParams.get('seed'), shared.searchParams.get('dict')], [String(SEED), 'wordnet']);
+        assert.ok(noteHidden, 'the page spoke over the share sheet');
+        assert.strictEqual(shown, address, 'the note does not show the link');
+        return `the sheet got ${sheet.url.replace(url, '')}`;
+      } finally {
+        await context.close();
+      }
+    }],
+
   ['The form\'s address keeps the seed: a tree grown from a typed word on a page whose address gave no seed, opened at the address the form wrote in a new browser context, is the same picture pixel for pixel 150 steps on',
     async ({ root, url }) => {
       const context = await root.createBrowserContext();
@@ -288,28 +328,33 @@ const checks = [
         // step at which the form grows the tree is known.
         await page.evaluate(() => wordsnake.module._wordsnake_stop_after(wordsnake.module._wordsnake_frames()));
         await page.focus('#grow-word');
-        await page.keyboard.type('ocean');
+        await page.keyboard.type(FORM_WORD);
         await page.keyboard.press('Enter');
-        await page.waitForFunction(() => document.getElementById('caption-start').textContent === 'ocean',
-                                   { timeout: 10000 });
-        const [steps, frames] = await page.evaluate(() =>
-          [wordsnake.module._wordsnake_steps(), wordsnake.module._wordsnake_frames()]);
+        await page.waitForFunction((w) => document.getElementById('caption-start').textContent === w,
+                                   { timeout: 10000 }, FORM_WORD);
+        const [steps, frames, ring] = await page.evaluate(() =>
+          [wordsnake.module._wordsnake_steps(), wordsnake.module._wordsnake_frames(), wordsnake.module._wordsnake_words()]);
         assert.strictEqual(steps, frames);
         await page.evaluate((n) => wordsnake.module._wordsnake_stop_after(n), frames + 151);
         await whenFrames(page, frames + 151);
         const grown = await canvasPixels(page);
+        const words = await page.evaluate(() => wordsnake.module._wordsnake_words());
         const address = new URL(await page.evaluate(() => location.href));
         await page.close();
-        assert.strictEqual(address.searchParams.get('start'), 'ocean');
+        assert.strictEqual(address.searchParams.get('start'), FORM_WORD);
         assert.match(address.searchParams.get('seed') || '', /^\d+$/, 'the form wrote no seed');
         const fresh = await open(other, address.href + '&frames=151');
         await whenFrames(fresh, 151);
         const again = await canvasPixels(fresh);
         await fresh.close();
+        // A word of many senses: its tree divides within the steps compared.
+        assert.ok(words > ring, `no word divided: ${ring} words, then ${words}`);
+        const ink = grown.rgba.length / 4 - count(grown, CREAM, 0);
+        assert.ok(ink > 500, `only ${ink} pixels of ink`);
         const differ = differing(grown, again);
         assert.strictEqual(differ, 0, `${differ} pixels differ`);
-        return `seed ${address.searchParams.get('seed')}: the form's tree from frame ${frames} on and the ` +
-               'address\'s tree alike at their 151st frames';
+        return `seed ${address.searchParams.get('seed')}: the form's tree of "${FORM_WORD}" from frame ${frames} on ` +
+               `(${ring} words, then ${words}; ${ink} pixels of ink) and the address's tree alike at their 151st frames`;
       } finally {
         await context.close();
         await other.close();
