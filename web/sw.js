@@ -44,7 +44,9 @@ async function tell(network) {
   for (const client of await self.clients.matchAll({ includeUncontrolled: true })) client.postMessage({ network });
 }
 
-// Fetches name from the network (as `cache` says) and keeps it when its bytes
+// Fetches name from the network (as `cacheMode` says: 'no-cache' asks the
+// server, which may answer that the browser's copy is still good; 'force-cache'
+// takes the browser's copy where it has one) and keeps it when its bytes
 // are the release's. The response for the page: the file, the server's own
 // answer when it has none (a 404), or a refusal (503) for another release's
 // bytes. A network that does not answer rejects, as a fetch does.
@@ -56,10 +58,13 @@ async function fetchAndKeep(name, cacheMode) {
     tell('down');
     throw error;
   }
-  tell('up');
+  // An answer from the browser's cache says nothing of the network.
+  if (cacheMode !== 'force-cache') tell('up');
   if (!response.ok) return response;
   const bytes = await response.arrayBuffer();
-  const headers = { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream' };
+  // The size too, by which the page's loading bar fills.
+  const headers = { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream',
+                    'Content-Length': String(bytes.byteLength) };
   const kept = new Response(bytes, { status: 200, headers });
   const view = new Uint8Array(bytes);
   if (await digest(bytes) === RELEASE[name]) {
@@ -70,6 +75,9 @@ async function fetchAndKeep(name, cacheMode) {
   // A server that marks .gz files as gzip-encoded hands over their inflated
   // bytes, which no digest of the release can vouch for: served, not kept.
   if (name.endsWith('.gz') && !(view[0] === 0x1f && view[1] === 0x8b)) return kept;
+  // What the browser's cache held may be of another release: the server's
+  // own bytes decide.
+  if (cacheMode !== 'no-cache') return fetchAndKeep(name, 'no-cache');
   self.registration.update().catch(() => {});
   return new Response('', { status: 503, statusText: 'The server has another release' });
 }
@@ -77,7 +85,7 @@ async function fetchAndKeep(name, cacheMode) {
 async function serve(name) {
   const cache = await caches.open(CACHE);
   const kept = await cache.match(keyOf(name));
-  return kept || fetchAndKeep(name, 'default');
+  return kept || fetchAndKeep(name, 'no-cache');
 }
 
 // Installing: the files of the folder itself (the page, its scripts, the
@@ -162,11 +170,9 @@ self.addEventListener('message', (event) => {
     const kept = [];
     for (const name of names) {
       if (!Object.prototype.hasOwnProperty.call(RELEASE, name)) continue;
-      // The browser's cache first; what it holds of another release, anew.
-      for (const mode of ['force-cache', 'no-cache']) {
-        if (await cache.match(keyOf(name))) break;
-        await fetchAndKeep(name, mode).catch(() => null);
-      }
+      // The browser's cache first (what it holds of another release is
+      // fetched anew).
+      if (!(await cache.match(keyOf(name)))) await fetchAndKeep(name, 'force-cache').catch(() => null);
       if (!(await cache.match(keyOf(name)))) continue;
       kept.push(name);
     }

@@ -17,7 +17,7 @@ const { ROOT, serve, launch, open, canvasPixels, runChecks, within } = require('
 const webDir = path.resolve(process.argv[2]);
 const SEED = 7;
 // A word whose tree divides often within the steps that the form's check compares.
-const FORM_WORD = 'water';
+const FORM_WORD = 'song';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const BLUE = [54, 104, 179]; // the first ring's colour
 const CREAM = [255, 227, 176];
@@ -171,6 +171,7 @@ const checks = [
         const firstRing = seen.words;
         await page.waitForFunction((n) => wordsnake.module._wordsnake_words() > n, { timeout: 20000 }, firstRing);
         const words = await page.evaluate(() => wordsnake.module._wordsnake_words());
+        const dbg = await page.evaluate(() => [wordsnake.module._wordsnake_frames(), wordsnake.module._wordsnake_steps(), location.search, wordsnake.dictionaryComplete, document.activeElement.id]);
         await page.close();
         assert.deepStrictEqual(onlineSaid, [false, true], 'the offline line shows while online');
         assert.ok(seen.served, 'the reloaded page is not served by the worker');
@@ -211,6 +212,7 @@ const checks = [
                             'wordsnake-' + second, 20000);
         await whenFrames(page, 30);
         const words = await page.evaluate(() => wordsnake.module._wordsnake_words());
+        const dbg = await page.evaluate(() => [wordsnake.module._wordsnake_frames(), wordsnake.module._wordsnake_steps(), location.search, wordsnake.dictionaryComplete, document.activeElement.id]);
         await page.close();
         assert.strictEqual(refused, 503, 'the old worker served a file of the new release');
         assert.ok(words > 10, `${words} words`);
@@ -317,44 +319,57 @@ const checks = [
       }
     }],
 
-  ['The form\'s address keeps the seed: a tree grown from a typed word on a page whose address gave no seed, opened at the address the form wrote in a new browser context, is the same picture pixel for pixel 150 steps on',
+  ['The form\'s address keeps the seed: on a page whose address gave none, the clock\'s; and a tree grown from a typed word, opened at the address the form wrote in a new browser context, is the same picture pixel for pixel 300 steps on',
     async ({ root, url }) => {
       const context = await root.createBrowserContext();
       const other = await root.createBrowserContext();
-      try {
-        const page = await open(context, url);
-        await whenFrames(page, 30);
-        // The picture stands still while the word is typed, so that the
-        // step at which the form grows the tree is known.
+      // Types word into the form, the picture standing still meanwhile so
+      // that the step at which the form grows the tree is known; resolves to
+      // the frames drawn then and the first ring's words.
+      const typeWord = async (page, word) => {
         await page.evaluate(() => wordsnake.module._wordsnake_stop_after(wordsnake.module._wordsnake_frames()));
         await page.focus('#grow-word');
-        await page.keyboard.type(FORM_WORD);
+        await page.keyboard.type(word);
         await page.keyboard.press('Enter');
         await page.waitForFunction((w) => document.getElementById('caption-start').textContent === w,
-                                   { timeout: 10000 }, FORM_WORD);
+                                   { timeout: 10000 }, word);
         const [steps, frames, ring] = await page.evaluate(() =>
           [wordsnake.module._wordsnake_steps(), wordsnake.module._wordsnake_frames(), wordsnake.module._wordsnake_words()]);
         assert.strictEqual(steps, frames);
-        await page.evaluate((n) => wordsnake.module._wordsnake_stop_after(n), frames + 151);
-        await whenFrames(page, frames + 151);
+        return { frames, ring };
+      };
+      try {
+        const unseeded = await open(context, url);
+        await whenFrames(unseeded, 10);
+        await typeWord(unseeded, FORM_WORD);
+        const [clockSeed, written] = await unseeded.evaluate(() =>
+          [String(wordsnake.module._wordsnake_seed() >>> 0), new URL(location.href).searchParams.get('seed')]);
+        await unseeded.close();
+        assert.strictEqual(written, clockSeed, 'the form did not write the clock\'s seed');
+
+        const page = await open(context, url + '?seed=' + SEED);
+        await whenFrames(page, 30);
+        const { frames, ring } = await typeWord(page, FORM_WORD);
+        await page.evaluate((n) => wordsnake.module._wordsnake_stop_after(n), frames + 301);
+        await whenFrames(page, frames + 301);
         const grown = await canvasPixels(page);
         const words = await page.evaluate(() => wordsnake.module._wordsnake_words());
         const address = new URL(await page.evaluate(() => location.href));
         await page.close();
-        assert.strictEqual(address.searchParams.get('start'), FORM_WORD);
-        assert.match(address.searchParams.get('seed') || '', /^\d+$/, 'the form wrote no seed');
-        const fresh = await open(other, address.href + '&frames=151');
-        await whenFrames(fresh, 151);
+        assert.deepStrictEqual([address.searchParams.get('start'), address.searchParams.get('seed')],
+                               [FORM_WORD, String(SEED)]);
+        const fresh = await open(other, address.href + '&frames=301');
+        await whenFrames(fresh, 301);
         const again = await canvasPixels(fresh);
         await fresh.close();
-        // A word of many senses: its tree divides within the steps compared.
-        assert.ok(words > ring, `no word divided: ${ring} words, then ${words}`);
+        // Its tree grows within the steps compared, and is seen.
+        assert.ok(words > ring + 100, `${ring} words, then ${words}`);
         const ink = grown.rgba.length / 4 - count(grown, CREAM, 0);
-        assert.ok(ink > 500, `only ${ink} pixels of ink`);
+        assert.ok(ink > 5000, `only ${ink} pixels of ink`);
         const differ = differing(grown, again);
         assert.strictEqual(differ, 0, `${differ} pixels differ`);
-        return `seed ${address.searchParams.get('seed')}: the form's tree of "${FORM_WORD}" from frame ${frames} on ` +
-               `(${ring} words, then ${words}; ${ink} pixels of ink) and the address's tree alike at their 151st frames`;
+        return `the clock's seed ${clockSeed} written; the form's tree of "${FORM_WORD}" from frame ${frames} on ` +
+               `(${ring} words, then ${words}; ${ink} pixels of ink) and the address's tree alike at their 301st frames`;
       } finally {
         await context.close();
         await other.close();
