@@ -310,7 +310,10 @@ film: build-run data font
 # is built from the same sources as the desktop's, with emscripten, in a CMake
 # build of its own; the glyph files of each dictionary are baked from the
 # desktop's font under Xvfb, at the words' raster and four times finer (for
-# smooth text and posters, fetched only for those).
+# smooth text and posters, fetched only for those). The page works offline
+# once visited: its service worker, sw.js, is written last (web/release.sh)
+# with the list of the folder's files and their digests, so that every build
+# is a release of its own; its manifest's icons are cut from docs/snapshot.png.
 WEB_DIR   ?= $(BUILD)/web
 WEB_CMAKE := $(BUILD)/web-cmake
 WEB_PORT  ?= 8000
@@ -326,9 +329,15 @@ web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/accent-fold.js web/wordsnake-page.js $(WEB_DIR)/
+	@cp web/index.html web/accent-fold.js web/wordsnake-page.js web/page-share.js web/page-offline.js web/wordsnake.webmanifest $(WEB_DIR)/
 	@cmp -s $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf || \
 	  cp $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf
+	@for size in 192 512; do \
+	  [ $(WEB_DIR)/icon-$$size.png -nt docs/snapshot.png ] || \
+	    ffmpeg -v error -y -i docs/snapshot.png -frames:v 1 -compression_level 9 -filter_complex \
+	      "crop=512:512:300:120,scale=$$size:$$size:flags=area,split[a][b];[a]palettegen=max_colors=32:reserve_transparent=0[p];[b][p]paletteuse=dither=none" \
+	      $(WEB_DIR)/icon-$$size.png || exit 1; \
+	done
 	@rm -f $(WEB_DIR)/wordsnake.js $(WEB_DIR)/wordsnake.wasm
 	@for f in wordsnake.js wordsnake.wasm; do \
 	  gzip -9 -n -c $(WEB_CMAKE)/$$f >$(WEB_DIR)/$$f.gz.part && mv $(WEB_DIR)/$$f.gz.part $(WEB_DIR)/$$f.gz || exit 1; \
@@ -360,6 +369,7 @@ web: build web-deps
 	done
 	@cd $(WEB_DIR) && ls -d */index.def.gz 2>/dev/null | sed 's|/index.def.gz$$||' | \
 	  awk 'BEGIN { printf "[" } { printf "%s\"%s\"", (NR > 1 ? ", " : ""), $$0 } END { print "]" }' >dicts.json
+	@web/release.sh $(WEB_DIR)
 	@echo "The page is in $(WEB_DIR)/ (make web-serve serves it)"
 
 # Serves the page on 127.0.0.1 (WEB_PORT; 0 picks a free port) until Ctrl-C.

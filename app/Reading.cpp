@@ -1,6 +1,7 @@
 #include "Reading.h"
 
 #include "Dictionary.h"
+#include "HandGrowths.h"
 #include "TextBatch.h"
 #include "Word.h"
 #include "helloApp.h"
@@ -25,6 +26,14 @@ std::string lowerCase(const char* text) {
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return lower;
+}
+
+// The word's slot in the registry.
+int slotOf(const Word* word) {
+    const int registered = std::max(helloApp::wordPtr, helloApp::newWordPtr);
+    for (int i = 0; i < registered; i++)
+        if (helloApp::allWords[i] == word) return i;
+    return -1;
 }
 
 } // namespace
@@ -79,9 +88,10 @@ bool Reading::growAt(float x, float y, double ms) {
     if (word == nullptr) return false;
     const Word::Growth growth = word->growNow();
     // A line for whoever watches the program's output (its tests).
-    if (growth == Word::Growth::Grows)
+    if (growth == Word::Growth::Grows) {
+        HandGrowths::grown(slotOf(word));
         std::printf("grown by a double click: %s\n", word->mText);
-    else
+    } else
         std::printf("not grown by a double click: %s (%s)\n", word->mText,
                     whyNot(static_cast<int>(growth)).c_str());
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Dictionary.h"
 #include "GlyphFont.h"
+#include "HandGrowths.h"
 #include "Poster.h"
 #include "Reading.h"
 #include "Snake.h"
@@ -265,6 +266,8 @@ void helloApp::mouseUp(float, float, int button) {
 }
 
 void helloApp::idle() {
+    // Words grown by hand in the run that is replayed, before the draws.
+    HandGrowths::due(lumRunStats().steps);
     if (zooming == 1)
         zoomDepth += 50;
     else if (zooming == 2)
@@ -277,11 +280,15 @@ void helloApp::idle() {
 
     // A full registry offers no divisions, but the frames keep their pace.
     const bool full = wordPtr >= registrySize - 1;
-    if (!full) {
-        for (int i = 0; i < wordPtr; i++)
-            allWords[i]->maybeDivide();
+    if (mOffersWait) {
+        mOffersWait = false;
+    } else {
+        if (!full) {
+            for (int i = 0; i < wordPtr; i++)
+                allWords[i]->maybeDivide();
+        }
+        if (once) mCycle->step(clockMs(), full, !full && mCompletion->complete(), wordPtr);
     }
-    if (once) mCycle->step(clockMs(), full, !full && mCompletion->complete(), wordPtr);
 
     mStepTaken = true;
     // Frames start at least frameDelay milliseconds apart: the step sleeps
@@ -473,6 +480,7 @@ void helloApp::firstDraw() {
     }
     mLookFont = setTextLook();
     growFirstRing();
+    HandGrowths::treeBegins(lumRunStats().steps);
     mCycle->begin(clockMs());
     frameFirstRing();
     lumHidePointer();
@@ -519,7 +527,15 @@ void helloApp::growFrom(const std::string& word) {
     const std::vector<char*> old = mNeverDividing;
     mStartWord = word;
     mNeverDividing = neverDividingTexts(word);
-    if (once) regrowTree();
+    if (once) {
+        // As the run's first tree grows: from the seed, its ring drawn once
+        // before its words are first offered divisions.
+        lumSrand(lumSeed());
+        regrowTree();
+        mOffersWait = true;
+        HandGrowths::replay({});
+        HandGrowths::treeBegins(lumRunStats().steps + 1);
+    }
     for (char* text : old)
         delete[] text;
 }

@@ -79,8 +79,10 @@ class helloApp final : public luApp {
     void keyDown(char key) override;
     void specialKeyDown(int key) override;
     // Grows a new tree from word from now on (the tree shown is freed at
-    // once), as if the program had started with it; word must be acceptable
-    // (StartWord::acceptable).
+    // once), as if the program had started with it: the random numbers from
+    // the run's seed again, the ring drawn once before its words are offered
+    // divisions, so that a run started with word and the seed grows the same
+    // tree at the same steps; word must be acceptable (StartWord::acceptable).
     void growFrom(const std::string& word);
     // Reading and growing the words; null when off (plain kiosk mode).
     Reading* reading() const { return mReading; }
@@ -128,9 +130,10 @@ class helloApp final : public luApp {
     Reading* mReading;                      // reading and growing the words; null: off
     bool mButtonsZoom;                      // held buttons zoom (not in kiosk mode)
     bool mStepTaken = false;                // an idle step has run since the last draw
-    StepLook mBefore{}, mLast{};            // of the step before the last, and of the last
-    float mShownShare = 1;                  // the moment of the last frame shown
-    View mShownView{};                      // and its view
+    bool mOffersWait = false;    // the next idle step offers no divisions (a tree from growFrom)
+    StepLook mBefore{}, mLast{}; // of the step before the last, and of the last
+    float mShownShare = 1;       // the moment of the last frame shown
+    View mShownView{};           // and its view
 
     bool stepPicture(bool show);
     void applyView(const View& view);

@@ -364,6 +364,8 @@ int lumCurrentTimeMillis();
 void lumSetFilmClock(long ms);
 void lumColorHsb(float hue, float saturation, float brightness, float alpha);
 void lumSrand(unsigned seed);
+// The seed last given to lumSrand (the clock's, or --seed's).
+unsigned lumSeed();
 int lumRand(); // 0 to 32767, the C standard's example generator
 float lumRandomf();
 // The largest value lumRandomf can return: 1 - 1/32768.

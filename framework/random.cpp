@@ -3,9 +3,15 @@
 #include "lum.h"
 
 static uint32_t randState = 1;
+static unsigned lastSeed = 1;
 
 void lumSrand(unsigned seed) {
     randState = seed;
+    lastSeed = seed;
+}
+
+unsigned lumSeed() {
+    return lastSeed;
 }
 
 int lumRand() {

@@ -27,7 +27,7 @@
 // WORDSNAKE_TEXT; its finer glyphs are fetched with the dictionary),
 // ?motion=display (drawn at every animation frame, as WORDSNAKE_MOTION), and for
 // tests ?seed=N (a fixed random seed) and ?frames=N (the picture stops after
-// N frames).
+// N frames); ?grown= is the Share control's (page-share.js).
 (function () {
   'use strict';
 
@@ -120,6 +120,7 @@
     fullscreen.hidden = true;
     play.hidden = true;
     posterButton.hidden = true;
+    document.getElementById('share').hidden = true;
     problem.textContent = words;
     problem.hidden = false;
   }
@@ -892,6 +893,9 @@
     startNote.hidden = true;
     const address = new URL(window.location.href);
     address.searchParams.set('start', word);
+    // The seed too, and no words grown by hand yet: the address grows this tree.
+    address.searchParams.set('seed', String(page.module._wordsnake_seed() >>> 0));
+    address.searchParams.delete('grown');
     history.replaceState(null, '', address);
     nameThePage(word);
   }

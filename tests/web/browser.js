@@ -52,8 +52,9 @@ async function launch() {
 // the page has said what stopped it). `before` runs in the page before its
 // scripts, `setup` on the puppeteer page before it loads (a viewport, media
 // features; or `viewport` alone), and page.requests lists what the page asked for, with the bytes
-// that came (the transfer, headers and all).
-async function open(browser, address, { before, setup, viewport } = {}) {
+// that came (the transfer, headers and all). The page's service worker is
+// passed by (each visit is a first visit, from the network) unless `worker`.
+async function open(browser, address, { before, setup, viewport, worker } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   page.consoleLines = [];
@@ -62,6 +63,7 @@ async function open(browser, address, { before, setup, viewport } = {}) {
   page.requests = [];
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
+  if (!worker) await cdp.send('Network.setBypassServiceWorker', { bypass: true });
   const byId = new Map();
   // Requests over the network still on their way, and who waits for none.
   const pending = new Set();
@@ -161,6 +163,7 @@ async function runChecks(checks, only, run) {
     } catch (error) {
       failed++;
       console.log(`FAIL  ${sentence}\n      ${error.message}`);
+      if (process.env.CHECK_STACKS) console.log(error.stack);
     }
   }
   // A choice of checks that matches none has checked nothing.

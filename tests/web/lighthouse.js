@@ -2,7 +2,10 @@
 // its default mobile run (a phone's screen, slow 4G and a 4 times slower CPU,
 // simulated), in Debian's chromium, the page served by the plain server of
 // `make web-serve`. Prints the accessibility and performance scores and the
-// audits that failed; with --check, fails unless accessibility is 100.
+// audits that failed, and whether the page can be installed (Lighthouse 12
+// has no installability audit of its own: chromium's check, which the old
+// audit read, once the page's service worker runs); with --check, fails
+// unless accessibility is 100.
 //   node lighthouse.js WEB_DIR [--check] [--rows]
 'use strict';
 const path = require('path');
@@ -20,15 +23,44 @@ async function audit(lighthouse, browser, url) {
   return result.lhr;
 }
 
+// Chromium's installability check of the page at url, once its service
+// worker has taken over: "installable", or the reasons it is not.
+async function installability(browser, url) {
+  const page = await browser.newPage();
+  try {
+    const running = () => page.waitForFunction(() => window.wordsnake && wordsnake.state === 'running' &&
+      wordsnake.module._wordsnake_frames() > 0, { timeout: 30000 });
+    await page.goto(url);
+    await running();
+    // A page that registers its worker (page-offline.js), once it serves it.
+    if (await page.evaluate(() => Boolean(wordsnake.offline))) {
+      await page.waitForFunction(() => navigator.serviceWorker.ready.then((r) => Boolean(r.active)),
+                                 { timeout: 60000 });
+      await page.reload();
+      await running();
+    }
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const manifest = await cdp.send('Page.getAppManifest');
+    const errors = installabilityErrors.map((e) => e.errorId + (e.errorArguments.length ?
+      ' (' + e.errorArguments.map((a) => a.name + '=' + a.value).join(', ') + ')' : ''));
+    return { installable: errors.length === 0, errors, manifestErrors: manifest.errors.map((e) => e.message) };
+  } finally {
+    await page.close();
+  }
+}
+
 (async () => {
   const { default: lighthouse } = await import('lighthouse');
   const server = await serve(webDir);
   const chromium = await launch();
   const rows = process.argv.includes('--rows');
   const reports = [];
+  let install = null;
   try {
     // The rows take the run of median performance of three; a check, one run.
     for (let i = 0; i < (rows ? 3 : 1); i++) reports.push(await audit(lighthouse, chromium.browser, server.url));
+    install = await installability(chromium.browser, server.url);
   } finally {
     await chromium.close();
     await server.close();
@@ -52,6 +84,9 @@ async function audit(lighthouse, browser, url) {
                 `performance ${score('performance')} (${timings})`);
     for (const a of failing) console.log(`  failed: ${a.id}: ${a.title}`);
   }
+  console.log('installability (chromium): ' + (install.installable ? 'installable' : 'not installable: ' +
+              install.errors.join('; ')) + (install.manifestErrors.length ? '; manifest: ' +
+              install.manifestErrors.join('; ') : ''));
   if (process.argv.includes('--check') && score('accessibility') !== 100) process.exit(1);
 })().catch((error) => {
   console.error(error);

@@ -344,7 +344,11 @@ const checks = [
       const asked = page.requests.map((r) => r.url.replace(url, ''));
       await page.close();
       assert.match(shown, /^This page needs WebGL/);
-      assert.deepStrictEqual(asked, ['', 'accent-fold.js', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
+      // The page, its scripts (index.html's own order), and the manifest with
+      // an icon, which the browser fetches itself: no program, no data.
+      const pageFiles = ['', 'accent-fold.js', 'wordsnake-page.js', 'page-share.js', 'page-offline.js'];
+      assert.deepStrictEqual(asked.filter((n) => !/^(wordsnake\.webmanifest|icon-\d+\.png)$/.test(n)), pageFiles,
+                             'asked for: ' + asked.join(' '));
     }],
 ];
 
@@ -1090,7 +1094,7 @@ function shownContrast(look, under) {
 
 // The looks and sizes of the page's controls and of the hint, as shown.
 const controlLooks = (page) => page.evaluate(() => {
-  const ids = ['fullscreen', 'poster', 'caption-button', 'grow-word', 'hint'];
+  const ids = ['fullscreen', 'poster', 'share', 'caption-button', 'grow-word', 'hint'];
   const grow = document.querySelector('#grow button');
   const elements = ids.map((id) => document.getElementById(id)).concat([grow]);
   return elements.map((e) => {
