@@ -166,6 +166,7 @@ const checks = [
       const page = await open(browser, url + '?motion=display&seed=' + SEED);
       await middle(page);
       // Once the whole dictionary is there no step waits for a definition.
+      await page.evaluate(() => wordsnake.stream.fetchAll());
       await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 60000 });
       await whenFrames(page, 5);
       const seen = await page.evaluate(() => new Promise((resolve) => {
@@ -313,7 +314,7 @@ const checks = [
       const asked = page.requests.map((r) => r.url.replace(url, ''));
       await page.close();
       assert.match(shown, /^This page needs WebGL/);
-      assert.deepStrictEqual(asked, ['', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
+      assert.deepStrictEqual(asked, ['', 'page-stream.js', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
     }],
 ];
 
@@ -963,7 +964,9 @@ const visitorChecks = [
         return { colour: getComputedStyle(loading).color, background: getComputedStyle(document.body).backgroundColor,
                  max: progress.max, value: progress.value };
       });
-      // The whole dictionary, streamed after the first ring.
+      // The whole dictionary, streamed after the first ring (as a screen that
+      // shows the page all day asks for it).
+      await page.evaluate(() => wordsnake.stream.fetchAll());
       await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 60000 });
       await within(page.allLoaded(), 20000, 'requests still on their way');
       const sent = page.requests.reduce((sum, r) => sum + r.bytes, 0);
