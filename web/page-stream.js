@@ -41,7 +41,7 @@
   // The server as the page last found it: the failures in a row of the
   // files asked for, and when the shared next try is due.
   const server = { failures: 0, retryAt: 0, probe: null, prober: null, requests: 0,
-                   said: new Set(), whenBack: [] };
+                   waiting: 0, said: new Set(), whenBack: [] };
 
   // Whether the server failed the last tries (more than a single one).
   const serverDown = function () { return server.failures >= 2; };
@@ -89,11 +89,20 @@
   // by default); stream; failWhileDown, to give up at once, asking
   // nothing, while the server can't be reached.
   async function fetchWithRetry(url, options) {
+    server.waiting++;
+    try {
+      return await fetchTrying(url, options);
+    } finally {
+      server.waiting--;
+    }
+  }
+
+  async function fetchTrying(url, options) {
     const announced = (options && options.announced) || function () {};
     const received = (options && options.received) || function () {};
     const tries = (options && options.tries) || Infinity;
     const stream = Boolean(options && options.stream);
-    let failed = 0;
+    let failed = 0, said = false;
     for (;;) {
       if (options && options.failWhileDown && serverDown()) throw unreachable(url);
       if (server.failures > 0) {
@@ -125,8 +134,8 @@
       }
       server.failures++;
       server.retryAt = Date.now() + backoffMs(server.failures);
-      keepTrying(url);
-      if (!server.said.has(url)) {
+      if (!said && !server.said.has(url)) {
+        said = true;
         server.said.add(url);
         console.warn('wordsnake: ' + url + ': ' + result.failure + '; trying again, less and less often' +
                      (result.error ? ' (' + result.error.message + ')' : ''));
@@ -135,17 +144,18 @@
     }
   }
 
-  // While the server can't be reached, one request at the backoff's pace
-  // finds out when it answers again, even when every file has given up
-  // (the body of its answer is not read).
+  // While the server can't be reached and every file has given up, one
+  // request at the backoff's pace finds out when it answers again (the body
+  // of its answer is not read).
   function keepTrying(url) {
-    if (server.prober || !serverDown()) return;
+    if (server.prober || server.waiting > 0 || !serverDown()) return;
     server.prober = fetchWithRetry(url, { stream: true }).then(function ({ response }) {
       if (response.body) response.body.cancel();
     }).finally(function () { server.prober = null; });
   }
 
   function unreachable(url) {
+    setTimeout(function () { keepTrying(url); }, 0);
     const error = new Error("Can't load " + url + ': the server does not answer.');
     error.unreachable = true;
     return error;

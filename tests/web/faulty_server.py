@@ -8,7 +8,8 @@ its standard input, one a line, and answers each with a line "ok":
 
     refuse            stop listening: every connection is refused
     accept            listen again, on the same port
-    rule REGEX FAULT  a request whose path matches REGEX gets FAULT:
+    rule REGEX FAULT [N]  a request whose path matches REGEX gets FAULT (the
+                      first N such requests only, when N is given):
                         404         a 404 answer
                         drop        the connection closed before any answer
                         cut         the file's headers, then half its bytes, then the end
@@ -26,7 +27,7 @@ import threading
 import time
 
 directory = sys.argv[1]
-rules = []  # (compiled REGEX, FAULT)
+rules = []  # [compiled REGEX, FAULT, requests left or None]
 lock = threading.Lock()
 
 HTML_PAGE = (b"<!DOCTYPE html>\n<html><head><title>Not Found</title></head>"
@@ -36,8 +37,11 @@ HTML_PAGE = (b"<!DOCTYPE html>\n<html><head><title>Not Found</title></head>"
 
 def fault_for(path):
     with lock:
-        for pattern, fault in rules:
-            if pattern.search(path):
+        for rule in rules:
+            pattern, fault, left = rule
+            if pattern.search(path) and left != 0:
+                if left is not None:
+                    rule[2] = left - 1
                 return fault
     return None
 
@@ -114,7 +118,7 @@ for line in sys.stdin:
         threading.Thread(target=server.serve_forever, daemon=True).start()
     elif words[0] == "rule":
         with lock:
-            rules.append((re.compile(words[1]), words[2]))
+            rules.append([re.compile(words[1]), words[2], int(words[3]) if len(words) > 3 else None])
     elif words[0] == "clear":
         with lock:
             rules.clear()

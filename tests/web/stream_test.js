@@ -350,6 +350,31 @@ const checks = [
         await server.close();
       }
     }],
+  ['Connections dropped under the page\'s files (parts/1.gz cut half way twice, parts.json and glyphs.bin.gz closed before any answer once): each is asked for again and comes, the console has one line for each, and ?seed=7&frames=150 ends as on a fast line, pixel for pixel',
+    async (browser, url) => {
+      const server = await serveWithFaults(webDir);
+      try {
+        await server.command('rule /wordnet/parts/1\\.gz$ cut 2');
+        await server.command('rule /wordnet/parts\\.json$ drop 1');
+        await server.command('rule /wordnet/glyphs\\.bin\\.gz$ drop 1');
+        const address = '?seed=7&frames=150';
+        const fast = await lastPicture(browser, url + address, { fast: true });
+        const page = await visit(browser, server.url + address, { fast: true });
+        await whenFrames(page, 150);
+        const pixels = await canvasPixels(page);
+        const words = await call(page, 'words');
+        const asked = (name) => page.requests.filter((r) => r.url.endsWith(name)).length;
+        const counts = ['parts/1.gz', 'parts.json', 'glyphs.bin.gz'].map(asked);
+        const said = ownLines(page);
+        await page.close();
+        samePicture({ pixels, words }, fast, 'connections dropped');
+        assert.deepStrictEqual(counts, [3, 2, 2], 'requests of parts/1.gz, parts.json, glyphs.bin.gz');
+        assert.strictEqual(said.length, 3, said.join('\n'));
+        return `${words} words; asked for ${counts.join(', ')} times; ${said.length} lines on the console`;
+      } finally {
+        await server.close();
+      }
+    }],
   ['parts/7.gz answers 404: the visitor is told within 20 s, and at frame 1,125 (45 s at the tree\'s pace) the tree holds at least half the words of a visit with the same seed and every part',
     async (browser, url) => {
       const server = await serveWithFaults(webDir);
