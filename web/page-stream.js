@@ -217,10 +217,12 @@
   // A name ending in ".gz" is inflated here, unless the browser has done it
   // already (a server that marks such files as gzip-encoded): only bytes
   // that begin as gzip's do are inflated. Resolves to null for a file the
-  // server does not have when missingIsNull; `tries` as fetchWithRetry's.
-  async function fetchBytes(name, announced, received, missingIsNull, tries) {
-    const { response, bytes } = await fetchWithRetry(name, { announced: announced, received: received,
-                                                             tries: tries });
+  // server does not have when missingIsNull; retry, if given, holds
+  // fetchWithRetry's tries and failWhileDown.
+  async function fetchBytes(name, announced, received, missingIsNull, retry) {
+    const { response, bytes } = await fetchWithRetry(name, {
+      announced: announced, received: received, tries: retry && retry.tries,
+      failWhileDown: retry && retry.failWhileDown });
     if (missingIsNull && response.status === 404) return null;
     if (!response.ok) throw notLoaded(name, response);
     return inflated(name, bytes);
@@ -404,7 +406,7 @@
       if (!arrivals.has(n)) {
         inFlight++;
         page.partsAsked.push([n, why]);
-        const arrival = fetchBytes(partName(n), noBytes, noBytes, false, PART_TRIES)
+        const arrival = fetchBytes(partName(n), noBytes, noBytes, false, { tries: PART_TRIES })
           .then(function (bytes) {
             const fault = unsound(n, bytes);
             if (fault) throw damaged(partName(n), fault);

@@ -597,7 +597,8 @@
     posterButton.disabled = true;
     try {
       if (!m.FS.analyzePath('glyphs-finer.bin').exists) {
-        finerGlyphs = finerGlyphs || fetchBytes(FINER_GLYPHS, function () {}, function () {});
+        finerGlyphs = finerGlyphs || fetchBytes(FINER_GLYPHS, function () {}, function () {}, false,
+                                               { tries: 4, failWhileDown: true });
         m.FS.writeFile('glyphs-finer.bin', await finerGlyphs);
       }
     } catch (error) {
