@@ -350,6 +350,36 @@ const checks = [
         await server.close();
       }
     }],
+  ['A program that does not come at first (wordsnake.wasm.gz dropped four times): the loading screen says that the server can\'t be reached, and the page starts once it comes, the line gone',
+    async (browser) => {
+      const server = await serveWithFaults(webDir);
+      try {
+        await server.command('rule /wordsnake\\.wasm\\.gz$ drop 4');
+        const page = await browser.newPage();
+        page.consoleLines = [];
+        page.on('console', (m) => page.consoleLines.push(m.type() + ': ' + m.text()));
+        const asked = [];
+        page.on('request', (r) => asked.push(r.url()));
+        await page.goto(server.url + '?seed=7');
+        const said = await page.waitForFunction(() => {
+          const e = document.getElementById('coming');
+          return !e.hidden && !document.getElementById('loading').hidden && e.textContent;
+        }, { timeout: 30000, polling: 50 }).then((h) => h.jsonValue());
+        await page.waitForFunction(() => window.wordsnake && wordsnake.state === 'running' &&
+                                   wordsnake.module._wordsnake_frames() >= 10, { timeout: 120000 });
+        const line = await bottomLine(page);
+        const wasm = asked.filter((u) => u.endsWith('wordsnake.wasm.gz')).length;
+        const lines = ownLines(page);
+        await page.close();
+        assert.match(said, /^Can't reach the server: trying again in \d+ s$/);
+        assert.strictEqual(line, '', 'the line stays');
+        assert.ok(wasm >= 5 && wasm <= 6, `wordsnake.wasm.gz asked for ${wasm} times`);
+        assert.strictEqual(lines.length, 1, lines.join('\n'));
+        return `"${said}"; wordsnake.wasm.gz asked for ${wasm} times (the preload's among them)`;
+      } finally {
+        await server.close();
+      }
+    }],
   ['Connections dropped under the page\'s files (parts/1.gz cut half way twice, parts.json and glyphs.bin.gz closed before any answer once): each is asked for again and comes, the console has one line for each, and ?seed=7&frames=150 ends as on a fast line, pixel for pixel',
     async (browser, url) => {
       const server = await serveWithFaults(webDir);
