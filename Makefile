@@ -113,7 +113,8 @@ bench: build data font web
 	@$(XVFB) bench/run_benches.sh $(BUILD) $(RUNDIR)
 
 # Fuzz targets, one for each place where outside bytes enter: the dictionary
-# loader (dict), a ring built from a definition text (snake, which needs an X
+# loader (dict), the web page's parts of a dictionary and their merge into the
+# running dictionary (part), a ring built from a definition text (snake, which needs an X
 # server and runs under Xvfb), the builder's TSV, WordNet and dictd readers
 # (tsv, wordnet, dictd). Each is built with clang, libFuzzer and the address and
 # undefined-behaviour sanitizers, apart from the normal build, and runs for
@@ -125,7 +126,7 @@ bench: build data font web
 # FUZZ_MIN_RATE a second is flagged SLOW there, since it explores little.
 FUZZ_DIR     ?= $(BUILD)/fuzz
 FUZZ_TIME    ?= 45
-FUZZ_TARGETS ?= dict snake tsv wordnet dictd
+FUZZ_TARGETS ?= dict part snake tsv wordnet dictd
 FUZZ_MIN_RATE ?= 100
 FUZZ_CXX     := clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
                 -fno-sanitize-recover=undefined
@@ -138,6 +139,10 @@ SANITIZER_ENV := ASAN_OPTIONS=allocator_may_return_null=1 \
 $(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
+
+$(FUZZ_DIR)/part_fuzz: fuzz/part_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | deps
+	@mkdir -p $(FUZZ_DIR)
+	$(FUZZ_CXX) -Idict fuzz/part_fuzz.cpp $(DICT_SRC) -o $@
 
 READER_SRC   := builder/TermCollector.cpp builder/DictdDatabase.cpp builder/DictdProse.cpp \
                 builder/DictdHeadword.cpp
@@ -329,7 +334,7 @@ web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/accent-fold.js web/wordsnake-page.js web/page-share.js web/page-offline.js web/wordsnake.webmanifest $(WEB_DIR)/
+	@cp web/index.html web/accent-fold.js web/page-stream.js web/wordsnake-page.js web/page-share.js web/page-offline.js web/wordsnake.webmanifest $(WEB_DIR)/
 	@cmp -s $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf || \
 	  cp $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf
 	@for size in 192 512; do \

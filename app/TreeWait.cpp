@@ -12,3 +12,13 @@ const char* TreeWait::missing(Dictionary& dict) {
     }
     return nullptr;
 }
+
+std::vector<const char*> TreeWait::dividingSoon(Dictionary& dict, size_t most) {
+    std::vector<const char*> soon;
+    if (dict.complete()) return soon;
+    for (int i = 0; i < helloApp::newWordPtr && soon.size() < most; i++) {
+        const Word* word = helloApp::allWords[i];
+        if (word->mMarkedForDeath && !dict.arrived(word->mText)) soon.push_back(word->mText);
+    }
+    return soon;
+}

@@ -7,6 +7,9 @@
 #ifndef TREEWAIT_H
 #define TREEWAIT_H
 
+#include <cstddef>
+#include <vector>
+
 class Dictionary;
 
 class TreeWait {
@@ -14,6 +17,10 @@ class TreeWait {
     // The text of a word that divides at the next draw and whose definition
     // has not arrived, or null.
     static const char* missing(Dictionary& dict);
+    // The texts of the words in their death phase (each divides within 21
+    // frames) whose definitions have not arrived, at most `most`: what the
+    // tree will wait for next, unless it comes first.
+    static std::vector<const char*> dividingSoon(Dictionary& dict, size_t most);
 };
 
 #endif

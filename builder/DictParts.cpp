@@ -68,20 +68,26 @@ DictParts::DictParts(const std::vector<std::string>& terms,
     Terms table(terms);
     // Breadth first from the start term, then the rest.
     std::vector<char> seen(terms.size(), 0);
-    auto reach = [&](int64_t number) {
+    std::vector<int> divisions; // of each term of order, from the start term
+    auto visit = [&](int64_t number, int depth) {
         if (number < 0 || seen[number]) return;
         seen[number] = 1;
         order.push_back(static_cast<size_t>(number));
+        divisions.push_back(depth);
     };
-    reach(table.resolve(start));
+    visit(table.resolve(start), 0);
     for (size_t next = 0; next < order.size(); next++) {
         FittingSelection::words(definitions[order[next]], [&](std::string_view word) {
-            reach(table.resolve(std::string(word)));
+            visit(table.resolve(std::string(word)), divisions[next] + 1);
         });
     }
+    size_t reached = 0;
+    while (reached < divisions.size() && divisions[reached] <= kReachDivisions)
+        reached++;
     for (size_t i = 0; i < terms.size(); i++)
-        reach(static_cast<int64_t>(i));
+        visit(static_cast<int64_t>(i), kReachDivisions + 1);
     assignParts(definitions, firstBytes);
+    reach = reached == 0 ? 0 : partOf[order[reached - 1]] + 1;
 
     // Each word that is not a term settles where its term arrives.
     std::vector<std::vector<std::string>> settledIn(parts.size());

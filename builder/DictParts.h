@@ -45,6 +45,11 @@ class DictParts {
     std::map<unsigned char, std::string> termLists;
     // Words settled, over all parts.
     size_t settled = 0;
+    // Rings nest five deep, so a tree grown from the start word looks up the
+    // terms within four divisions of it (the start term being none): they
+    // lie in the first `reach` parts, which a page may fetch ahead of need.
+    static constexpr int kReachDivisions = 4;
+    size_t reach = 0;
 
   private:
     void assignParts(const std::vector<std::string>& definitions, size_t firstBytes);

@@ -3,8 +3,10 @@
 //   cutdict IN OUT
 // writes OUT/parts/N.gz (the parts, gzipped, 0 the start term's),
 // OUT/terms/HH.gz (the terms that begin with the byte of hex HH, with their
-// parts) and OUT/parts.json (how many parts, each one's bytes, and the HH of
-// the term lists there are, so that the page asks for no list that is not).
+// parts) and OUT/parts.json (how many parts, each one's bytes and CRC-32, so
+// that the page knows a whole part from a damaged one, how many of the first
+// parts hold what a tree from the start word reaches, and the HH of the term
+// lists there are, so that the page asks for no list that is not).
 #include "DataFolder.h"
 #include "DictParts.h"
 #include "Dictionary.h"
@@ -69,10 +71,14 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(out / "terms");
     std::filesystem::create_directories(out / "parts");
     std::filesystem::create_directories(out / "terms");
-    std::string sizes;
+    std::string sizes, sums;
     for (size_t p = 0; p < cut.parts.size(); p++) {
-        writeGzip(out / "parts" / (std::to_string(p) + ".gz"), cut.parts[p]);
-        sizes += (p ? "," : "") + std::to_string(cut.parts[p].size());
+        const std::string& part = cut.parts[p];
+        writeGzip(out / "parts" / (std::to_string(p) + ".gz"), part);
+        sizes += (p ? "," : "") + std::to_string(part.size());
+        const uLong sum = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(part.data()),
+                                static_cast<uInt>(part.size()));
+        sums += (p ? "," : "") + std::to_string(sum);
     }
     std::string lists;
     for (const auto& [first, list] : cut.termLists) {
@@ -83,8 +89,8 @@ int main(int argc, char** argv) {
     }
     FILE* json = std::fopen((out / "parts.json").c_str(), "w");
     if (!json) fail("can't write " + (out / "parts.json").string());
-    std::fprintf(json, "{\"parts\": %zu, \"bytes\": [%s], \"terms\": [%s]}\n", cut.parts.size(),
-                 sizes.c_str(), lists.c_str());
+    std::fprintf(json, "{\"parts\": %zu, \"reach\": %zu, \"bytes\": [%s], \"sums\": [%s], \"terms\": [%s]}\n",
+                 cut.parts.size(), cut.reach, sizes.c_str(), sums.c_str(), lists.c_str());
     std::fclose(json);
     std::printf("cutdict: %zu terms in %zu parts, %zu words settled\n", terms.size(),
                 cut.parts.size(), cut.settled);

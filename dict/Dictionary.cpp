@@ -1,6 +1,7 @@
 #include "Dictionary.h"
 
 #include "AccentFold.h"
+#include "DictPart.h"
 #include "DictReader.h"
 #include "Utf8Text.h"
 
@@ -104,23 +105,20 @@ void Dictionary::settle(const char* word) {
 }
 
 bool Dictionary::merge(const char* part, size_t length) {
-    if (length < 4) return false;
-    const auto* head = reinterpret_cast<const unsigned char*>(part);
-    const size_t indexBytes = head[0] | head[1] << 8 | head[2] << 16 | size_t(head[3]) << 24;
-    if (indexBytes > length - 4) return false;
-    const size_t dataBytes = length - 4 - indexBytes;
-    // Text reading only ever shortens the definitions' bytes; a zero stays
-    // after the last definition.
-    if (dataBytes >= kDefBufferSize - mFilled) return false;
-    FILE* index = fmemopen(const_cast<char*>(part + 4), indexBytes, "r");
-    FILE* data = fmemopen(const_cast<char*>(part + 4 + indexBytes), dataBytes, "r");
-    if (index && data) {
-        DictReader reader("", this);
-        mFilled += reader.readPart(index, data, mFilled, dataBytes);
+    // Read and checked whole first: a part that is not sound, or does not fit
+    // (a zero stays after the last definition), changes nothing.
+    const DictPart read(part, length);
+    if (!read.ok() || read.definitions.size() >= kDefBufferSize - mFilled) return false;
+    memcpy(mDefBuffer + mFilled, read.definitions.data(), read.definitions.size());
+    for (const DictPart::Record& record : read.records) {
+        if (record.settled)
+            settle(record.text.c_str());
+        else
+            // A later record of the same term replaces the earlier offset.
+            define(record.text.c_str(), static_cast<uint32_t>(mFilled + record.offset));
     }
-    if (index) fclose(index);
-    if (data) fclose(data);
-    return index && data;
+    mFilled += read.definitions.size();
+    return true;
 }
 
 bool Dictionary::arrived(const char* word) {

@@ -68,8 +68,9 @@ class Dictionary {
     void expectMore();
     // Merges a part: a 4-byte little-endian length n, then n bytes of index
     // records and the definitions they point to (as the two dictionary files
-    // hold them; see DictReader). Returns false, merging nothing, when the
-    // part is cut short or its definitions do not fit.
+    // hold them; see DictPart). Returns false, merging nothing, when the
+    // part is not sound (cut short, garbage, another file) or its
+    // definitions do not fit.
     bool merge(const char* part, size_t length);
     // Word's lookup finds what it will find in the whole dictionary.
     void settle(const char* word);

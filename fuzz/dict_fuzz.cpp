@@ -3,7 +3,9 @@
 // The input is split into an "index.def" and a "data.def" (its first two
 // bytes give the index size), which are written to a scratch directory and
 // loaded into a Dictionary by DictReader. Every term line of the index, words of the data and
-// a few fixed texts are then looked up, and each answer is compared with a
+// a few fixed texts are then looked up, and each answer (and, as if more of
+// the dictionary were to come, whether the word has arrived: a term, or a
+// word settled by a line that ends in the settled mark) is compared with a
 // plain reference model of the file format; the text reader is also checked
 // against the CR LF rule with small block sizes. Any difference aborts.
 #include "AccentFold.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -37,9 +40,19 @@ std::string textContent(const std::string& raw) {
     return out;
 }
 
-// The file format as a reference: text content, records, skip rules.
+std::string lowerCased(std::string text) {
+    text = text.substr(0, Dictionary::kTempTermSize - 1);
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The file format as a reference: text content, records, skip rules. A term
+// line that ends in the settled mark names a settled word, not a term.
 struct Model {
     std::map<std::string, uint32_t> terms;
+    std::set<std::string> settled;
     std::string data;
 
     Model(const std::string& indexRaw, const std::string& dataRaw) {
@@ -60,19 +73,18 @@ struct Model {
             uint32_t offset = 0;
             for (int i = 3; i >= 0; i--)
                 offset = offset << 8 | (unsigned char)index[lineEnd + i];
-            if (valid && length >= 2 && offset < data.size()) {
-                const std::string term = index.substr(pos, length - 2);
-                terms[term.substr(0, term.find('\0'))] = offset; // a C text ends at NUL
-            }
+            const std::string line = index.substr(pos, length - 2);
+            const std::string text = line.substr(0, line.find('\0')); // a C text ends at NUL
+            if (valid && length >= 2 && index[pos + length - 2] == DictReader::kSettledMark)
+                settled.insert(lowerCased(text));
+            else if (valid && length >= 2 && offset < data.size())
+                terms[text] = offset;
             pos = lineEnd + 4;
         }
     }
 
     std::string lookup(const char* query) const {
-        std::string key(query, strnlen(query, Dictionary::kTempTermSize - 1));
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
+        std::string key = lowerCased(query);
         // At each length the key as it stands, then (beyond ASCII) its other
         // spellings, which AccentFold's own tests hold to their tables.
         for (; !key.empty(); key.pop_back()) {
@@ -88,6 +100,12 @@ struct Model {
             }
         }
         return "";
+    }
+    // Whether a lookup of query answers as in the whole dictionary, while
+    // more is expected: a term of its own, or a settled word.
+    bool arrived(const char* query) const {
+        const std::string key = lowerCased(query);
+        return terms.count(key) > 0 || settled.count(key) > 0;
     }
 };
 
@@ -105,6 +123,7 @@ Dictionary* dictionary = nullptr;
 size_t bufferUsed = 0;
 
 Dictionary* reload(const Model& model) {
+    dictionary->completed(); // forgets the settled words of the last input
     dictionary->clear();
     memset(dictionary->mDefBuffer, 0, bufferUsed);
     bufferUsed = model.data.size();
@@ -144,6 +163,12 @@ void checkLookups(const std::string& index, const std::string& data) {
         }
         check(model.lookup(text) == answer, "answer differs from the model");
     }
+    // As if more were to come: which words answer as they will.
+    d->expectMore();
+    for (const std::string& query : queries(index, data))
+        check(model.arrived(query.c_str()) == d->arrived(query.c_str()),
+              "arrived differs from the model");
+    d->completed();
     for (size_t i = model.data.size(); i < model.data.size() + 64; i++) {
         check(d->mDefBuffer[i] == 0, "buffer not zero after the loaded definitions");
     }

@@ -6,7 +6,7 @@
 // with a progress bar, puts the data files into the program's file system,
 // sizes the canvas to the window, and starts the program, which draws and
 // paces itself; the rest of the dictionary streams behind the first ring
-// (DictionaryStream). Whatever stops it is said on the
+// (DictionaryStream, with the fetches that retry, in page-stream.js). Whatever stops it is said on the
 // page in words, and in detail on the console. Every address is relative to
 // the page, so the folder works from any path of any static web server.
 //
@@ -55,6 +55,10 @@
   const smoothText = params.get('text') === 'smooth';
   const touchScreen = window.matchMedia('(pointer: coarse)').matches;
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+  // The files over a network that may fail, and the dictionary in parts
+  // (page-stream.js).
+  const { fetchWithRetry, fetchStream, fetchBytes, readAll, DictionaryStream } = window.wordsnakeStream;
 
   // What the tests and the benchmarks read.
   const page = window.wordsnake = { state: 'loading', problem: null, module: null, startMs: 0,
@@ -125,68 +129,6 @@
     problem.hidden = false;
   }
 
-  // All the chunks a stream gives, joined.
-  async function readAll(stream) {
-    const reader = stream.getReader();
-    const chunks = [];
-    let length = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      length += value.length;
-    }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
-  }
-
-  // Fetches name, reporting its size when the server announces it, and the
-  // bytes as they arrive (as sent: compressed for a gzipped file); resolves
-  // to the body's stream, or to null for a file the server does not have
-  // when missingIsNull.
-  async function fetchStream(name, announced, received, missingIsNull) {
-    let response;
-    try {
-      response = await fetch(name);
-    } catch (error) {
-      throw new Error("Can't load " + name + ': the server does not answer.', { cause: error });
-    }
-    if (missingIsNull && response.status === 404) return null;
-    if (!response.ok) {
-      throw new Error("Can't load " + name + ' (' + response.status + ' ' +
-                      response.statusText + ').');
-    }
-    announced(Number(response.headers.get('Content-Length')) || 0);
-    return response.body.pipeThrough(new TransformStream({
-      transform(chunk, controller) {
-        received(chunk.length);
-        controller.enqueue(chunk);
-      },
-    }));
-  }
-
-  // Fetches name into an array of bytes (see fetchStream). A name ending in
-  // ".gz" is inflated here, unless the browser has done it already (a server
-  // that marks such files as gzip-encoded): only bytes that begin as gzip's
-  // do are inflated.
-  async function fetchBytes(name, announced, received, missingIsNull) {
-    const counted = await fetchStream(name, announced, received, missingIsNull);
-    if (counted === null) return null;
-    try {
-      const bytes = await readAll(counted);
-      const gzipped = bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b;
-      if (!name.endsWith('.gz') || !gzipped) return bytes;
-      return await readAll(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')));
-    } catch (error) {
-      throw new Error("Can't read " + name + ': the file is damaged or cut short.', { cause: error });
-    }
-  }
-
   // Fetches the program's WebAssembly and compiles it as it arrives,
   // inflated on the way when its first bytes are gzip's (see fetchBytes).
   async function compileProgram(name, announced, received) {
@@ -216,227 +158,6 @@
     } catch (error) {
       throw new Error("Can't read " + name + ': the file is damaged or cut short.', { cause: error });
     }
-  }
-
-  // A text as the dictionary holds it: its UTF-8 bytes, one character a byte,
-  // A to Z lower-cased and cut to 254 bytes, as the program's lookups fold it.
-  function dictionaryBytes(text) {
-    const bytes = new TextEncoder().encode(text).subarray(0, 254);
-    let folded = '';
-    for (const b of bytes) folded += String.fromCharCode(b >= 0x41 && b <= 0x5a ? b + 32 : b);
-    return folded;
-  }
-
-  function byteString(bytes) {
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 8192) {
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    }
-    return text;
-  }
-
-  // The dictionary, in parts: `make web` cuts it (build/tools/cutdict) in the
-  // order a tree grown from the default start word needs it, the start term
-  // alone first, then breadth first through the definitions, then the rest;
-  // term lists (terms/HH.gz, the terms beginning with the byte of hex HH)
-  // give the part of every term. The program starts with the part of its
-  // start word; the rest streams once the first ring is drawn, at most two
-  // parts at a time, each merged into the running dictionary as it arrives.
-  // A word that the tree waits for (wordsnake_waiting_for) has its part
-  // fetched before the others; a wait of more than a second is said on the
-  // page.
-  function DictionaryStream(dict, announced, received) {
-    const noBytes = function () {};
-    const termLists = new Map(); // first byte -> promise of a Map term -> part
-    const merged = new Set();
-    const arrivals = new Map(); // part -> promise of its merge
-    const first = []; // parts wanted before the order's next
-    let count = 0, next = 0, inFlight = 0, module = null, flowing = false, ended = false;
-    const coming = document.getElementById('coming');
-    page.dictionaryComplete = false;
-
-    const partName = function (n) { return dict + '/parts/' + n + '.gz'; };
-    let partsList = null; // promise of parts.json, asked for by startPart
-
-    // The part that holds the term a lookup of word (as dictionaryBytes)
-    // finds, -1 for none.
-    const partOf = async function (word) {
-      if (!word) return -1;
-      // At each length the word as it stands, then its other spellings
-      // (accent-fold.js), as the program's lookup tries them.
-      for (let w = word; w.length > 0; w = w.slice(0, -1)) {
-        for (const spelling of [w].concat(window.wordsnakeAccentFold.alternatives(w))) {
-          const terms = await termList(spelling.charCodeAt(0));
-          if (terms.has(spelling)) return terms.get(spelling);
-        }
-      }
-      return -1;
-    };
-
-    // The terms that begin with the byte key, and their parts (none, without
-    // asking, for a byte that parts.json lists no term list of).
-    const termList = async function (key) {
-      const listed = (await partsList) || {};
-      const hex = key.toString(16).padStart(2, '0');
-      if (Array.isArray(listed.terms) && !listed.terms.includes(hex)) return new Map();
-      if (!termLists.has(key)) {
-        const name = dict + '/terms/' + key.toString(16).padStart(2, '0') + '.gz';
-        const list = fetchBytes(name, noBytes, noBytes, true).then(function (bytes) {
-          const terms = new Map();
-          if (bytes === null) return terms; // no term begins with that byte
-          let from = 0;
-          for (let i = 0; i < bytes.length; i++) {
-            if (bytes[i] !== 10) continue;
-            const line = bytes.subarray(from, i);
-            from = i + 1;
-            const tab = line.lastIndexOf(9);
-            if (tab > 0) {
-              terms.set(byteString(line.subarray(0, tab)), Number(byteString(line.subarray(tab + 1))));
-            }
-          }
-          return terms;
-        });
-        termLists.set(key, list);
-        list.catch(function () { termLists.delete(key); });
-      }
-      return termLists.get(key);
-    };
-
-    const merge = function (n, bytes) {
-      const at = module._malloc(bytes.length);
-      module.HEAPU8.set(bytes, at);
-      const ok = module._wordsnake_merge(at, bytes.length);
-      module._free(at);
-      if (!ok) console.error('wordsnake: ' + partName(n) + ' is damaged: its words wait for nothing');
-      merged.add(n);
-      endIfComplete();
-    };
-
-    const endIfComplete = function () {
-      if (merged.size === count && !ended) {
-        ended = true;
-        module._wordsnake_stream_end();
-        page.dictionaryComplete = true;
-        coming.hidden = true;
-      }
-    };
-
-    // Fetches part n (once) and merges it; resolves when it is merged.
-    const arrive = function (n) {
-      if (!arrivals.has(n)) {
-        inFlight++;
-        const arrival = fetchBytes(partName(n), noBytes, noBytes).then(function (bytes) {
-          inFlight--;
-          merge(n, bytes);
-          pump();
-        }, function (error) {
-          inFlight--;
-          arrivals.delete(n);
-          console.warn('wordsnake: ' + error.message + ' Trying again.');
-          first.push(n);
-          setTimeout(pump, 2000);
-          throw error;
-        });
-        arrivals.set(n, arrival);
-      }
-      return arrivals.get(n);
-    };
-
-    const pump = function () {
-      while (inFlight < 2) {
-        let n = -1;
-        while (n < 0 && first.length) {
-          const f = first.shift();
-          if (!arrivals.has(f)) n = f;
-        }
-        while (n < 0 && flowing && next < count) {
-          const f = next++;
-          if (!arrivals.has(f)) n = f;
-        }
-        if (n < 0) return;
-        arrive(n).catch(noBytes);
-      }
-    };
-
-    // The part of word, fetched before the rest; resolves once it is merged.
-    const need = async function (word) {
-      const n = await partOf(dictionaryBytes(word));
-      if (n < 0 || merged.has(n)) return n;
-      if (!arrivals.has(n)) first.unshift(n);
-      pump();
-      while (!merged.has(n)) {
-        // A part that failed to come is tried again after a pause.
-        await (arrivals.get(n) || arrive(n)).catch(function () {
-          return new Promise(function (resolve) { setTimeout(resolve, 2000); });
-        });
-      }
-      return n;
-    };
-
-    // The word the tree waits for: its part first; a word whose part has
-    // come (or that no term begins) looks up now as it ever will.
-    let waitingFor = '', waitingSince = 0, said = false;
-    page.waitsSaid = 0; // waits long enough to be said, for the checks
-    const demand = function (word) {
-      need(word).then(function (n) {
-        if (n < 0 || merged.has(n)) module.ccall('wordsnake_settle', null, ['string'], [word]);
-      }, function () { waitingFor = ''; });
-    };
-    const watch = function () {
-      if (ended || page.state === 'failed') return;
-      const word = module.ccall('wordsnake_waiting_for', 'string', [], []);
-      const now = performance.now();
-      if (!word) {
-        waitingFor = '';
-        waitingSince = 0;
-      } else if (word !== waitingFor) {
-        waitingFor = word;
-        waitingSince = waitingSince || now;
-        demand(word);
-      }
-      coming.hidden = !waitingSince || now - waitingSince < 1000;
-      if (!coming.hidden && !said) page.waitsSaid++;
-      said = !coming.hidden;
-      window.requestAnimationFrame(watch);
-    };
-
-    // Resolves to the start word's part, split into the two dictionary
-    // files the program starts with.
-    this.startPart = async function (word) {
-      partsList = fetchBytes(dict + '/parts.json', noBytes, noBytes).then(function (bytes) {
-        return JSON.parse(new TextDecoder().decode(bytes));
-      });
-      const n = word === DEFAULT_START ? 0 : Math.max(0, await partOf(dictionaryBytes(word)));
-      const bytes = await fetchBytes(partName(n), announced, received);
-      count = (await partsList).parts;
-      merged.add(n);
-      arrivals.set(n, Promise.resolve());
-      const length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
-      return { index: bytes.subarray(4, 4 + length), data: bytes.subarray(4 + length) };
-    };
-
-    // Once the program has drawn its first frame, the rest streams.
-    this.afterFirstFrame = function (m) {
-      module = m;
-      endIfComplete();
-      const look = function () {
-        if (page.state === 'failed') return;
-        if (m._wordsnake_frames() < 1) {
-          window.requestAnimationFrame(look);
-          return;
-        }
-        page.firstFrameMs = performance.now();
-        performance.mark('wordsnake-first-frame');
-        flowing = true;
-        pump();
-        watch();
-      };
-      window.requestAnimationFrame(look);
-    };
-
-    // Before a tree grows from word: its part.
-    this.need = need;
-    this.progress = function () { return { parts: count, merged: merged.size }; };
   }
 
   function webglContext() {
@@ -853,9 +574,9 @@
   // null when it has none.
   async function dictionaryList() {
     try {
-      const response = await fetch('dicts.json');
+      const { response, bytes } = await fetchWithRetry('dicts.json');
       if (!response.ok) return null;
-      const list = await response.json();
+      const list = JSON.parse(new TextDecoder().decode(bytes));
       return Array.isArray(list) ? list.filter(function (n) { return typeof n === 'string'; }) : null;
     } catch (error) {
       return null;
@@ -912,7 +633,8 @@
     posterButton.disabled = true;
     try {
       if (!m.FS.analyzePath('glyphs-finer.bin').exists) {
-        finerGlyphs = finerGlyphs || fetchBytes(FINER_GLYPHS, function () {}, function () {});
+        finerGlyphs = finerGlyphs || fetchBytes(FINER_GLYPHS, function () {}, function () {}, false,
+                                               { tries: 4, failWhileDown: true });
         m.FS.writeFile('glyphs-finer.bin', await finerGlyphs);
       }
     } catch (error) {
@@ -998,7 +720,7 @@
       received += count;
       if (total > 0) progress.value = Math.min(received, total);
     };
-    const stream = page.stream = new DictionaryStream(dict, onSize, onBytes);
+    const stream = page.stream = new DictionaryStream(dict, onSize, onBytes, page, DEFAULT_START);
     // The program's script runs as soon as it has come.
     const program = [compileProgram('wordsnake.wasm.gz', onSize, onBytes),
                      fetchBytes('wordsnake.js.gz', onSize, onBytes).then(runScript)];
@@ -1075,7 +797,7 @@
         performance.mark('wordsnake-main');
         module._wordsnake_stream_begin();
         nameThePage(startWord);
-        stream.afterFirstFrame(module);
+        stream.afterFirstFrame(module, startWord === DEFAULT_START);
       }],
       onRuntimeInitialized: function () {
         performance.mark('wordsnake-runtime');

@@ -4,11 +4,10 @@
 // arrive. Until the last has come, a step whose division needs a definition
 // that has not arrived waits (TreeWait), and the script reads which word it
 // waits for, to fetch that word's part first and to say that the dictionary
-// is still coming.
+// is still coming, and which words divide soon, to fetch their parts ahead.
 //
 // LIMITATIONS: a regrowth due to the regrow time looks its start word up as
-// the dictionary stands then (the page streams the whole dictionary within
-// the first minute).
+// the dictionary stands then (the start word's part came first).
 // DEPENDENCIES: emscripten (exported functions), the page's main loop
 // (lumHoldStepsWhile), the last frame's texts (helloApp::drawStill).
 #include "Dictionary.h"
@@ -19,6 +18,8 @@
 
 #include <GL/gl.h>
 #include <emscripten.h>
+
+#include <string>
 
 namespace {
 
@@ -77,6 +78,21 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_waiting_for() {
     Dictionary* dict = dictionary();
     const char* word = dict != nullptr ? TreeWait::missing(*dict) : nullptr;
     return word != nullptr ? word : "";
+}
+
+// The words that divide within the next frames and whose definitions have
+// not arrived, one a line (at most 8), for the page to fetch their parts
+// ahead.
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_dividing_soon() {
+    static std::string soon;
+    soon.clear();
+    if (Dictionary* dict = dictionary()) {
+        for (const char* word : TreeWait::dividingSoon(*dict, 8)) {
+            soon += word;
+            soon += '\n';
+        }
+    }
+    return soon.c_str();
 }
 
 } // extern "C"

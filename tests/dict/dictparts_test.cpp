@@ -121,15 +121,50 @@ TEST_F(DictionaryPartsTest, ADamagedOrOversizedPartMergesNothing) {
     load(Files(kFirst));
     LoadedDictionary d;
     d->expectMore();
-    const std::string good = Files(kSecond).part();
+    const std::string good = Files(kSecond, kSettledSecond).part();
     std::string longIndex = good;
     longIndex[0] = '\xff'; // an index longer than the part
     const std::string oversized = "\0\0\0\0"s + std::string(Dictionary::kDefBufferSize, 'x');
-    for (const std::string& bad : {good.substr(0, 3), longIndex, oversized}) {
-        EXPECT_FALSE(d->merge(bad.data(), bad.size()));
-        EXPECT_EQ(d->mDefinitions->count, 2);
-        EXPECT_FALSE(d->arrived("concise"));
+    // Parts that would redefine a term the tree already holds, if any of
+    // them were let in.
+    const std::string redefining =
+        Files(std::vector<Entry>{{"definition", "garbage"}, {"word", "more"}}).part();
+    std::string midDefinition = redefining, noEnd = redefining, nulInTerm = redefining;
+    midDefinition[4 + 12] = 3; // the first term's offset, into its definition
+    noEnd.pop_back();          // the last definition without its NUL
+    nulInTerm[4 + 2] = '\0';   // "de\0inition"
+    std::string noLf = Files(std::vector<Entry>{{"definition", "garbage"}}).part();
+    noLf[4 + 11] = 'x'; // the term line runs on into its offset
+    const std::string html = "<!DOCTYPE html>\n<html><body>404 Not Found</body></html>\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"three bytes", good.substr(0, 3)},
+        {"an index longer than the part", longIndex},
+        {"definitions that do not fit", oversized},
+        {"cut in half", good.substr(0, good.size() / 2)},
+        {"cut in the index", redefining.substr(0, 4 + 20)},
+        {"an HTML page served in its place", html},
+        {"garbage", std::string("\x10\0\0\0garbage\tgarbage\n\x01\x02", 20)},
+        {"an offset into a definition", midDefinition},
+        {"a last definition without its end", noEnd},
+        {"a NUL in a term", nulInTerm},
+        {"a term line without its LF", noLf},
+    };
+    for (const auto& c : cases) {
+        const size_t filled = d->mFilled;
+        EXPECT_FALSE(d->merge(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_EQ(d->mDefinitions->count, 2) << c.what;
+        EXPECT_EQ(d->mFilled, filled) << c.what;
+        EXPECT_STREQ(d->lookup("definition"), kFirst[0].definition.c_str()) << c.what;
+        for (const char* word : {"concise", "word", "words", "word;"})
+            EXPECT_FALSE(d->arrived(word)) << c.what << ": " << word;
     }
+    // The sound part is taken in after all of them.
+    ASSERT_TRUE(d->merge(good.data(), good.size()));
+    EXPECT_STREQ(d->lookup("concise"), "expressing much in few words");
+    EXPECT_TRUE(d->arrived("words"));
 }
 
 } // namespace

@@ -125,6 +125,29 @@ TEST_F(DictPartsTest, TheStartTermComesAloneThenWhatItsRingReaches) {
     EXPECT_EQ(cut.order.size(), kSmall.terms.size());
 }
 
+TEST_F(DictPartsTest, TheReachEndsWithThePartOfTheTermsFourDivisionsAway) {
+    // A chain: each term's definition is the next term, "six" five
+    // divisions from "definition", "zero" reached from nothing.
+    const std::vector<std::string> terms = {"definition", "five",  "four", "one",
+                                            "six",        "three", "two",  "zero"};
+    const std::vector<std::string> definitions = {"one", "six",  "five",  "two",
+                                                  "end", "four", "three", "none"};
+    const DictParts cut(terms, definitions, "Definition", 1);
+    const auto part = [&](const char* term) {
+        return cut.partOf[std::find(terms.begin(), terms.end(), term) - terms.begin()];
+    };
+    EXPECT_EQ(cut.reach, part("four") + 1);
+    EXPECT_GT(part("five"), part("four"));
+    EXPECT_GE(part("five"), cut.reach);
+    EXPECT_GE(part("zero"), cut.reach);
+    // A dictionary all of whose terms are near the start is reached whole.
+    const DictParts small(kSmall.terms, kSmall.definitions, "Definition", 16);
+    EXPECT_LT(small.partOf[std::find(kSmall.terms.begin(), kSmall.terms.end(), "mean") -
+                           kSmall.terms.begin()],
+              small.reach);
+    EXPECT_LE(small.reach, small.parts.size());
+}
+
 TEST_F(DictPartsTest, TermListsNameEachTermsPartUnderItsFirstByte) {
     const DictParts cut(kSmall.terms, kSmall.definitions, "Definition", 16);
     size_t listed = 0;

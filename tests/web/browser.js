@@ -33,6 +33,34 @@ async function serve(dir) {
   return { url, close: () => new Promise((r) => { server.once('exit', r); server.kill(); }) };
 }
 
+// The same folder from tests/web/faulty_server.py, which fails on call:
+// command(line) sends it one of its commands ("refuse", "accept", "rule
+// REGEX FAULT", "clear") and resolves once it has taken it.
+async function serveWithFaults(dir) {
+  const server = spawn('python3', ['-u', path.join(__dirname, 'faulty_server.py'), dir],
+                       { stdio: ['pipe', 'pipe', 'inherit'] });
+  let out = '', waiting = [];
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve(m[0]);
+      let lf;
+      while ((lf = out.indexOf('\n')) >= 0) {
+        const line = out.slice(0, lf);
+        out = out.slice(lf + 1);
+        if (line === 'ok' && waiting.length) waiting.shift()();
+      }
+    });
+    server.on('exit', (code) => reject(new Error('the server ended (' + code + ')')));
+  });
+  const command = (line) => new Promise((resolve) => {
+    waiting.push(resolve);
+    server.stdin.write(line + '\n');
+  });
+  return { url, command, close: () => new Promise((r) => { server.once('exit', r); server.kill(); }) };
+}
+
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-chromium-'));
   const browser = await puppeteer.launch({
@@ -174,4 +202,4 @@ async function runChecks(checks, only, run) {
   return { ran, failed };
 }
 
-module.exports = { ROOT, serve, launch, open, call, canvasPixels, sleep, runChecks, within, download };
+module.exports = { ROOT, serve, serveWithFaults, launch, open, call, canvasPixels, sleep, runChecks, within, download };

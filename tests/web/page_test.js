@@ -198,6 +198,7 @@ const checks = [
       const page = await open(browser, url + '?motion=display&seed=' + SEED);
       await middle(page);
       // Once the whole dictionary is there no step waits for a definition.
+      await page.evaluate(() => wordsnake.stream.fetchAll());
       await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 60000 });
       await whenFrames(page, 5);
       const seen = await page.evaluate(() => new Promise((resolve) => {
@@ -346,7 +347,7 @@ const checks = [
       assert.match(shown, /^This page needs WebGL/);
       // The page, its scripts (index.html's own order), and the manifest with
       // an icon, which the browser fetches itself: no program, no data.
-      const pageFiles = ['', 'accent-fold.js', 'wordsnake-page.js', 'page-share.js', 'page-offline.js'];
+      const pageFiles = ['', 'accent-fold.js', 'page-stream.js', 'wordsnake-page.js', 'page-share.js', 'page-offline.js'];
       assert.deepStrictEqual(asked.filter((n) => !/^(wordsnake\.webmanifest|icon-\d+\.png)$/.test(n)), pageFiles,
                              'asked for: ' + asked.join(' '));
     }],
@@ -1007,7 +1008,9 @@ const visitorChecks = [
         return { colour: getComputedStyle(loading).color, background: getComputedStyle(document.body).backgroundColor,
                  max: progress.max, value: progress.value };
       });
-      // The whole dictionary, streamed after the first ring.
+      // The whole dictionary, streamed after the first ring (as a screen that
+      // shows the page all day asks for it).
+      await page.evaluate(() => wordsnake.stream.fetchAll());
       await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 60000 });
       await within(page.allLoaded(), 20000, 'requests still on their way');
       const sent = page.requests.reduce((sum, r) => sum + r.bytes, 0);

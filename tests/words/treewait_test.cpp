@@ -93,6 +93,31 @@ TEST_F(TreeWaitTest, WaitsOnlyForADivisionDueAtTheNextDrawWhoseDefinitionHasNotA
     EXPECT_EQ(TreeWait::missing(*parts), nullptr);
 }
 
+TEST_F(TreeWaitTest, WordsDividingSoonAreTheMarkedOnesWhoseDefinitionsHaveNotArrived) {
+    std::unique_ptr<Dictionary> parts(dictionaryOf({{"cat", "a small feline"}}));
+    parts->expectMore();
+    resetRegistries();
+    Snake* s = own(new Snake("cat small word feline tiny", nullptr, 0, 0, 0, parts.get()));
+    helloApp::wordPtr = helloApp::newWordPtr;
+    dying(wordAt(s, 0), 3);  // arrived: nothing to fetch
+    dying(wordAt(s, 1), 0);  // just marked
+    dying(wordAt(s, 3), 20); // at its division
+    // "word" and "tiny" are not marked: they may never divide.
+    const auto texts = [](const std::vector<const char*>& words) {
+        std::string joined;
+        for (const char* w : words)
+            joined += std::string(w) + ' ';
+        return joined;
+    };
+    EXPECT_EQ(texts(TreeWait::dividingSoon(*parts, 8)), "small feline ");
+    EXPECT_EQ(texts(TreeWait::dividingSoon(*parts, 1)), "small ");
+    const std::string small = partOf("small", "little");
+    ASSERT_TRUE(parts->merge(small.data(), small.size()));
+    EXPECT_EQ(texts(TreeWait::dividingSoon(*parts, 8)), "feline ");
+    parts->completed();
+    EXPECT_TRUE(TreeWait::dividingSoon(*parts, 8).empty());
+}
+
 TEST_F(TreeWaitTest, ADictionaryThatCameWholeNeverWaits) {
     Snake* s = ring("zebra quagga okapi");
     helloApp::wordPtr = helloApp::newWordPtr;
