@@ -81,7 +81,8 @@ async function launch() {
 // scripts, `setup` on the puppeteer page before it loads (a viewport, media
 // features; or `viewport` alone), and page.requests lists what the page asked for, with the bytes
 // that came (the transfer, headers and all). The page's service worker is
-// passed by (each visit is a first visit, from the network) unless `worker`.
+// neither registered nor used (each visit is a first visit, from the
+// network) unless `worker`.
 async function open(browser, address, { before, setup, viewport, worker } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
@@ -91,7 +92,12 @@ async function open(browser, address, { before, setup, viewport, worker } = {}) 
   page.requests = [];
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
-  if (!worker) await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+  if (!worker) {
+    await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+    // Nor is one registered: its own fetches (what it keeps) would reach the
+    // server beside the page's, which the checks count.
+    await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
+  }
   const byId = new Map();
   // Requests over the network still on their way, and who waits for none.
   const pending = new Set();

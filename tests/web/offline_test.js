@@ -148,7 +148,12 @@ const checks = [
       try {
         const page = await open(browser, server.url + '?seed=' + SEED, { viewport: PHONE, worker: true });
         await whenFrames(page, 60);
-        await page.waitForFunction(() => wordsnake.dictionaryComplete, { timeout: 60000 });
+        // A visit of a minute fetches what the tree from the start word
+        // reaches (the first parts), not the whole dictionary.
+        await page.waitForFunction(() => {
+          const p = wordsnake.stream.progress();
+          return p.reach > 0 && p.arrived.filter((n) => n < p.reach).length === p.reach;
+        }, { timeout: 60000 });
         await allKept(page);
         const onlineSaid = await page.evaluate(() => [wordsnake.offline.said, document.getElementById('offline').hidden]);
         const kept = await page.evaluate(() => wordsnake.offline.kept.size);
@@ -171,7 +176,6 @@ const checks = [
         const firstRing = seen.words;
         await page.waitForFunction((n) => wordsnake.module._wordsnake_words() > n, { timeout: 20000 }, firstRing);
         const words = await page.evaluate(() => wordsnake.module._wordsnake_words());
-        const dbg = await page.evaluate(() => [wordsnake.module._wordsnake_frames(), wordsnake.module._wordsnake_steps(), location.search, wordsnake.dictionaryComplete, document.activeElement.id]);
         await page.close();
         assert.deepStrictEqual(onlineSaid, [false, true], 'the offline line shows while online');
         assert.ok(seen.served, 'the reloaded page is not served by the worker');
@@ -212,7 +216,6 @@ const checks = [
                             'wordsnake-' + second, 20000);
         await whenFrames(page, 30);
         const words = await page.evaluate(() => wordsnake.module._wordsnake_words());
-        const dbg = await page.evaluate(() => [wordsnake.module._wordsnake_frames(), wordsnake.module._wordsnake_steps(), location.search, wordsnake.dictionaryComplete, document.activeElement.id]);
         await page.close();
         assert.strictEqual(refused, 503, 'the old worker served a file of the new release');
         assert.ok(words > 10, `${words} words`);

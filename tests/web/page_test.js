@@ -1390,7 +1390,10 @@ visitorChecks.push(
         let allRead = null;
         page.on('response', async (r) => {
           reading++;
-          bytes.push((await r.buffer().catch(() => Buffer.alloc(0))).length + JSON.stringify(r.headers()).length);
+          // The manifest and its icon are the browser's own fetch for an
+          // installable page, not the page's.
+          if (!/(wordsnake\.webmanifest|icon-\d+\.png)$/.test(r.url()))
+            bytes.push((await r.buffer().catch(() => Buffer.alloc(0))).length + JSON.stringify(r.headers()).length);
           if (--reading === 0 && allRead) allRead();
         });
         await page.goto(url + '?seed=' + SEED + '&start=' + encodeURIComponent(value));

@@ -393,6 +393,9 @@ const checks = [
         await whenFrames(page, 150);
         const pixels = await canvasPixels(page);
         const words = await call(page, 'words');
+        // Part 1 comes at its third asking, after two waits of the backoff,
+        // which may fall after frame 150 on a busy machine.
+        await page.waitForFunction(() => wordsnake.stream.progress().arrived.includes(1), { timeout: 120000 });
         const asked = (name) => page.requests.filter((r) => r.url.endsWith(name)).length;
         const counts = ['parts/1.gz', 'parts.json', 'glyphs.bin.gz'].map(asked);
         const said = ownLines(page);
