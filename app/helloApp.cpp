@@ -11,6 +11,7 @@
 #include "TreeCompletion.h"
 #include "TextLook.h"
 #include "TreeCycle.h"
+#include "TreeFraming.h"
 #include "ViewDrift.h"
 #include "Wander.h"
 #include "Word.h"
@@ -332,7 +333,7 @@ bool helloApp::stepPicture(bool show) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f);
-    mDrift->step(clockMs(), W, H, posX, posY);
+    mDrift->step(clockMs(), W, H, posX, posY, TreeFraming::scaleAt(zoomDepth, viewEyeDistance));
     keepFramed();
     const View view{posX, posY, zoomDepth};
     applyView(view);
@@ -345,6 +346,7 @@ bool helloApp::stepPicture(bool show) {
     startSnake->draw();
     TextBatch::flush(show);
     glPopMatrix();
+    frameTree();
     // A new tree's first picture has none before it to come from.
     mBefore = newTree ? StepLook{view, mCycle->fade()} : mLast;
     mLast = {view, mCycle->fade()};
@@ -510,6 +512,38 @@ void helloApp::fitZoom() {
         ViewDrift::fittingZoom(static_cast<float>(startSnake->mFinalRadius), W, H, viewEyeDistance);
     mFramedWidth = W;
     mFramedHeight = H;
+    mFramedZoom = zoomDepth;
+    mFittedZoom = zoomDepth;
+}
+
+// In installation mode, while nobody is at the pointer and nobody has
+// zoomed, a tree too small for the screen is framed nearer (and back out as
+// it outgrows the window): five looks a second at the texts last drawn in
+// the window.
+void helloApp::frameTree() {
+    if (!mCycle->regrows() || !mDrift->drifting() || mFramedWidth <= 0 ||
+        zoomDepth != mFramedZoom || ++mFramingLooks < 5)
+        return;
+    mFramingLooks = 0;
+    std::vector<TreeFraming::Box> boxes;
+    for (const TextBatch::Shown& text : TextBatch::shownTexts()) {
+        TreeFraming::Box box{W, H, 0, 0};
+        bool seen = false;
+        for (int corner = 0; corner < 4; corner++) {
+            const float u = text.box[corner == 1 || corner == 2 ? 2 : 0];
+            const float v = text.box[corner >= 2 ? 3 : 1];
+            const float* m = text.m;
+            const float w = m[3] * u + m[7] * v + m[11];
+            if (!(w > 0)) continue;
+            const float x = ((m[0] * u + m[4] * v + m[8]) / w + 1) * 0.5f * W;
+            const float y = ((m[1] * u + m[5] * v + m[9]) / w + 1) * 0.5f * H;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
+                   std::max(box.y1, y)};
+            seen = true;
+        }
+        if (seen) boxes.push_back(box);
+    }
+    zoomDepth = TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance);
     mFramedZoom = zoomDepth;
 }
 

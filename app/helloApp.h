@@ -120,8 +120,10 @@ class helloApp final : public luApp {
     // The window and the zoom that the first ring was last framed for
     // (installation mode); a width of 0 while it was not.
     float mFramedWidth = 0, mFramedHeight = 0, mFramedZoom = 0;
-    GlyphFont* mFont = nullptr;             // the text font it opened (appFont while it draws)
-    GlyphFont* mLookFont = nullptr;         // the finer font of smooth text, if any
+    float mFittedZoom = 0;          // the first ring's own framing, before TreeFraming drew nearer
+    int mFramingLooks = 0;          // steps since the framing last looked
+    GlyphFont* mFont = nullptr;     // the text font it opened (appFont while it draws)
+    GlyphFont* mLookFont = nullptr; // the finer font of smooth text, if any
     std::map<int, GlyphFont*> mPosterFonts; // the posters' fonts, by raster
     bool mDisplayMotion;                    // drawn at the display's rate, between the steps
     Reading* mReading;                      // reading and growing the words; null: off
@@ -143,6 +145,7 @@ class helloApp final : public luApp {
     void frameFirstRing();
     void fitZoom();
     void keepFramed();
+    void frameTree();
     void regrowTree();
     void releaseTree();
     GlyphFont* posterFont(int scale);

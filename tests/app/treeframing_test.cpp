@@ -1,0 +1,131 @@
+// The framing of a tree too small for the screen: nearer step by step while
+// its words cover too little and span little of the window, back out once it
+// outgrows the window, never farther than its own framing nor nearer than
+// the nearest; and the glide's bound, which keeps the tree's middle on the
+// screen however near the framing has come.
+#include "TreeFraming.h"
+#include "ViewDrift.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const float D = 1000; // eye distance: one unit a pixel at z = 0
+
+// A ring of n word boxes of w x h pixels around a circle of radius r in the
+// middle of a width x height window, scaled by s about the middle.
+std::vector<TreeFraming::Box> ring(int n, float w, float h, float r, float s, float width,
+                                   float height) {
+    std::vector<TreeFraming::Box> boxes;
+    for (int i = 0; i < n; i++) {
+        const float a = 2 * static_cast<float>(M_PI) * i / n;
+        const float cx = width / 2 + s * r * std::cos(a), cy = height / 2 + s * r * std::sin(a);
+        boxes.push_back({cx - s * w / 2, cy - s * h / 2, cx + s * w / 2, cy + s * h / 2});
+    }
+    return boxes;
+}
+
+TEST(TreeFraming, ShareClipsEachBoxToTheWindow) {
+    EXPECT_FLOAT_EQ(TreeFraming::share({{0, 0, 100, 100}}, 1000, 1000), 0.01f);
+    EXPECT_FLOAT_EQ(TreeFraming::share({{-50, -50, 50, 50}}, 1000, 1000), 0.0025f);
+    EXPECT_FLOAT_EQ(TreeFraming::share({{2000, 0, 2100, 100}}, 1000, 1000), 0);
+    EXPECT_FLOAT_EQ(TreeFraming::share({}, 1000, 1000), 0);
+}
+
+// A five-word ring of 175 x 200 pixels, as a regrowth left on a 1920 x 1080
+// screen, is framed nearer look by look, each look a small step, until its
+// words cover their share; then the zoom holds. The same on a 4K screen.
+TEST(TreeFraming, ASmallTreeIsFramedNearerUntilItCoversItsShare) {
+    const struct { float width, height; } screens[] = {{1024, 768}, {1920, 1080}, {3840, 2160}};
+    for (const auto& screen : screens) {
+        const float start = 0;
+        float zoom = start;
+        int looks = 0;
+        for (; looks < 500; looks++) {
+            const float s = TreeFraming::scaleAt(zoom, D);
+            const auto boxes = ring(5, 60, 16, 80, s, screen.width, screen.height);
+            const float next =
+                TreeFraming::nextZoom(zoom, start, boxes, screen.width, screen.height, D);
+            EXPECT_LE(TreeFraming::scaleAt(next, D) / s, TreeFraming::kStep * 1.0001f);
+            if (next == zoom) {
+                // It covers its share, or spans most of the window, or is
+                // as near as the framing goes.
+                float span = 0;
+                for (const auto& a : boxes)
+                    for (const auto& b : boxes)
+                        span = std::max(
+                            {span, (b.x1 - a.x0) / screen.width, (b.y1 - a.y0) / screen.height});
+                EXPECT_TRUE(TreeFraming::share(boxes, screen.width, screen.height) >=
+                                TreeFraming::kLeastShare ||
+                            span >= TreeFraming::kNearSpan * 0.95f ||
+                            s * TreeFraming::kStep > TreeFraming::kMostScale)
+                    << screen.width << " after " << looks << " looks";
+                EXPECT_GE(TreeFraming::share(boxes, screen.width, screen.height), 0.03f)
+                    << screen.width << ": still a speck";
+                break;
+            }
+            EXPECT_GT(next, zoom);
+            zoom = next;
+        }
+        EXPECT_GT(looks, 10) << screen.width;
+        EXPECT_LT(looks, 500) << screen.width << ": the zoom never settled";
+        EXPECT_LE(TreeFraming::scaleAt(zoom, D), TreeFraming::kMostScale * 1.0001f);
+    }
+}
+
+// A tree that fills its share, or spans most of the window already, is left
+// as it is; one that has outgrown the window after being framed nearer goes
+// back out, but never farther than its own framing.
+TEST(TreeFraming, AFullTreeKeepsItsZoomAndAGrownOneGoesBackOut) {
+    const float W = 1920, H = 1080;
+    const auto full = ring(40, 200, 40, 400, 1, W, H);
+    ASSERT_GE(TreeFraming::share(full, W, H), TreeFraming::kLeastShare);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, full, W, H, D), 0);
+    const auto wide = ring(3, 20, 10, 0.45f * W, 1, W, H); // few words, wide apart
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, wide, W, H, D), 0);
+    const float near = 500;                           // scale 2
+    const auto grown = ring(60, 100, 20, W, 1, W, H); // spans twice the window
+    const float out = TreeFraming::nextZoom(near, 0, grown, W, H, D);
+    EXPECT_LT(out, near);
+    EXPECT_NEAR(TreeFraming::scaleAt(out, D), 2 / TreeFraming::kStep, 1e-4);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, grown, W, H, D), 0);
+    EXPECT_EQ(TreeFraming::nextZoom(-300, -300, grown, W, H, D), -300);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, {}, W, H, D), 0);
+}
+
+// The scene's middle shows 3 (x - W/2) * scale pixels from the window's
+// middle for a view x: over a long glide at any scale it stays within
+// 3 kReach of the window's width, on the screen.
+TEST(TreeFraming, TheGlideKeepsTheTreesMiddleOnTheScreenAtAnyScale) {
+    const float W = 1920, H = 1080;
+    for (const float scale : {1.0f, 2.0f, 4.0f, 16.0f}) {
+        ViewDrift drift(true);
+        float x = 0, y = 0;
+        drift.start(W, H, 0, x, y);
+        float farthest = 0;
+        for (double t = 0; t < 300000; t += 40) {
+            drift.step(t, W, H, x, y, scale);
+            farthest = std::max(farthest, std::fabs(3 * (x - W / 2) * scale) / W);
+            farthest = std::max(farthest, std::fabs(3 * (y - H / 2) * scale) / H);
+        }
+        EXPECT_LE(farthest, 3 * ViewDrift::kReach * 1.001f) << "scale " << scale;
+        EXPECT_GE(farthest, 3 * ViewDrift::kReach * 0.5f) << "scale " << scale << ": no glide";
+    }
+    // A scale that grows while the view glides narrows the bound with it.
+    ViewDrift drift(true);
+    float x = 0, y = 0;
+    drift.start(W, H, 0, x, y);
+    float scale = 1;
+    for (double t = 0; t < 300000; t += 40) {
+        if (static_cast<long>(t) % 200 == 0 && scale < TreeFraming::kMostScale)
+            scale *= TreeFraming::kStep;
+        drift.step(t, W, H, x, y, scale);
+        ASSERT_LE(std::fabs(3 * (x - W / 2) * scale) / W, 3 * ViewDrift::kReach * 1.001f) << t;
+    }
+}
+
+} // namespace
