@@ -253,6 +253,10 @@ bool lumPostersToFiles();
 // the whole screen).
 bool lumScreenArea(int area[4]);
 void lumSetScreenArea(const int area[4]); // null: the whole screen
+// Claims the screen, or the area of it that the window fills, for this
+// process (framework/desktop/screenclaim.cpp; the page always has its own).
+// False, with holder saying where, when another wordsnake holds it.
+bool lumClaimScreen(std::string& holder);
 // Reads text as "WxH+X+Y": sizes 1 to 32767, offsets 0 to 32767, decimal
 // digits only, nothing around it. area receives x, y, width, height.
 // (framework/geometry.cpp, on every platform.)
