@@ -1,6 +1,7 @@
 #include "TreeFraming.h"
 
 #include <algorithm>
+#include <cmath>
 
 float TreeFraming::scaleAt(float zoom, float eyeDistance) {
     // A length L at depth z shows L * D / (D - z) pixels.
@@ -19,10 +20,11 @@ float TreeFraming::share(const std::vector<Box>& boxes, float width, float heigh
 }
 
 float TreeFraming::nextZoom(float zoom, float startZoom, const std::vector<Box>& boxes, float width,
-                            float height, float eyeDistance) {
+                            float height, float eyeDistance, float seconds) {
     if (boxes.empty() || !(width > 0) || !(height > 0) || !(eyeDistance > 0) ||
-        !(zoom < eyeDistance))
+        !(zoom < eyeDistance) || !(seconds > 0))
         return zoom;
+    const float step = std::pow(kPerSecond, std::min(seconds, 1.0f));
     float x0 = boxes[0].x0, y0 = boxes[0].y0, x1 = boxes[0].x1, y1 = boxes[0].y1;
     for (const Box& b : boxes) {
         x0 = std::min(x0, b.x0);
@@ -35,9 +37,9 @@ float TreeFraming::nextZoom(float zoom, float startZoom, const std::vector<Box>&
     const float least = scaleAt(startZoom, eyeDistance);
     float wanted = scale;
     if (share(boxes, width, height) < kLeastShare && span < kNearSpan)
-        wanted = std::min(scale * kStep, std::max(kMostScale, least));
+        wanted = std::min(scale * step, std::max(kMostScale, least));
     else if (span > kMostSpan && scale > least)
-        wanted = std::max(scale / kStep, least);
+        wanted = std::max(scale / step, least);
     if (wanted == scale) return zoom;
     return eyeDistance - eyeDistance / wanted;
 }

@@ -1,5 +1,5 @@
 // The zoom of installation mode while nobody is at the pointer: a tree too
-// small to fill its share of the screen is framed nearer, a step a look,
+// small to fill its share of the screen is framed nearer, a little a look,
 // until its words cover enough of it or it spans most of the window; once
 // it has grown past the window it is framed back out, never farther than
 // the zoom it started at. A young tree of a short definition (a ring of five
@@ -19,15 +19,16 @@ class TreeFraming {
     struct Box {
         float x0, y0, x1, y1; // window pixels, x0 <= x1, y0 <= y1
     };
-    // The texts' boxes must cover this share of the window (about a sixth of
-    // it is ink: glyph boxes hold much paper).
-    static constexpr float kLeastShare = 0.08f;
-    // Nearer only while the texts span less than this of the window's width
-    // and of its height; back out once they span more than kMostSpan.
-    static constexpr float kNearSpan = 0.8f;
+    // The texts' boxes must cover this share of the window (about a tenth
+    // of a glyph box is ink: the boxes hold much paper).
+    static constexpr float kLeastShare = 0.12f;
+    // Nearer only while the texts span less than the window's width and its
+    // height; back out once they span more than kMostSpan of it.
+    static constexpr float kNearSpan = 1.0f;
     static constexpr float kMostSpan = 1.6f;
-    // A look changes the scale of the scene by this factor at most.
-    static constexpr float kStep = 1.02f;
+    // The scale of the scene changes by this factor a second at most, on
+    // the clock (a slow renderer's few frames frame the tree as fast).
+    static constexpr float kPerSecond = 1.3f;
     // The nearest framing: the scene at this many times the scale of the
     // plane where a unit is a pixel.
     static constexpr float kMostScale = 16.0f;
@@ -35,11 +36,12 @@ class TreeFraming {
     // The scale at which a scene at z translation zoom, seen from
     // eyeDistance (the distance at which a unit is a pixel), shows.
     static float scaleAt(float zoom, float eyeDistance);
-    // The zoom for the next frames: zoom moved by one step, nearer or back
-    // out, or kept, for the texts' boxes of the last frame in a window of
+    // The zoom for the next frames, seconds after the last look: zoom moved
+    // nearer or back out by what those seconds allow (at most one second's
+    // worth), or kept, for the texts' boxes of the last frame in a window of
     // width x height; startZoom is the tree's own framing, the farthest.
     static float nextZoom(float zoom, float startZoom, const std::vector<Box>& boxes, float width,
-                          float height, float eyeDistance);
+                          float height, float eyeDistance, float seconds);
     // The texts' share of the window, boxes clipped to it.
     static float share(const std::vector<Box>& boxes, float width, float height);
 };

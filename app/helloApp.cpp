@@ -518,13 +518,18 @@ void helloApp::fitZoom() {
 
 // In installation mode, while nobody is at the pointer and nobody has
 // zoomed, a tree too small for the screen is framed nearer (and back out as
-// it outgrows the window): five looks a second at the texts last drawn in
-// the window.
+// it outgrows the window): a look at the texts last drawn in the window
+// every fifth of a second at most.
 void helloApp::frameTree() {
+    const double nowMs = clockMs();
     if (!mCycle->regrows() || !mDrift->drifting() || mFramedWidth <= 0 ||
-        zoomDepth != mFramedZoom || ++mFramingLooks < 5)
+        zoomDepth != mFramedZoom) {
+        mFramingLookMs = nowMs;
         return;
-    mFramingLooks = 0;
+    }
+    if (nowMs - mFramingLookMs < 200) return;
+    const float seconds = static_cast<float>(nowMs - mFramingLookMs) / 1000;
+    mFramingLookMs = nowMs;
     std::vector<TreeFraming::Box> boxes;
     for (const TextBatch::Shown& text : TextBatch::shownTexts()) {
         TreeFraming::Box box{W, H, 0, 0};
@@ -543,7 +548,8 @@ void helloApp::frameTree() {
         }
         if (seen) boxes.push_back(box);
     }
-    zoomDepth = TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance);
+    zoomDepth =
+        TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds);
     mFramedZoom = zoomDepth;
 }
 

@@ -41,6 +41,7 @@ TEST(TreeFraming, ShareClipsEachBoxToTheWindow) {
 // words cover their share; then the zoom holds. The same on a 4K screen.
 TEST(TreeFraming, ASmallTreeIsFramedNearerUntilItCoversItsShare) {
     const struct { float width, height; } screens[] = {{1024, 768}, {1920, 1080}, {3840, 2160}};
+    const float look = std::pow(TreeFraming::kPerSecond, 0.2f); // the most a look of 0.2 s may
     for (const auto& screen : screens) {
         const float start = 0;
         float zoom = start;
@@ -49,8 +50,8 @@ TEST(TreeFraming, ASmallTreeIsFramedNearerUntilItCoversItsShare) {
             const float s = TreeFraming::scaleAt(zoom, D);
             const auto boxes = ring(5, 60, 16, 80, s, screen.width, screen.height);
             const float next =
-                TreeFraming::nextZoom(zoom, start, boxes, screen.width, screen.height, D);
-            EXPECT_LE(TreeFraming::scaleAt(next, D) / s, TreeFraming::kStep * 1.0001f);
+                TreeFraming::nextZoom(zoom, start, boxes, screen.width, screen.height, D, 0.2f);
+            EXPECT_LE(TreeFraming::scaleAt(next, D) / s, look * 1.0001f);
             if (next == zoom) {
                 // It covers its share, or spans most of the window, or is
                 // as near as the framing goes.
@@ -62,7 +63,7 @@ TEST(TreeFraming, ASmallTreeIsFramedNearerUntilItCoversItsShare) {
                 EXPECT_TRUE(TreeFraming::share(boxes, screen.width, screen.height) >=
                                 TreeFraming::kLeastShare ||
                             span >= TreeFraming::kNearSpan * 0.95f ||
-                            s * TreeFraming::kStep > TreeFraming::kMostScale)
+                            s * look > TreeFraming::kMostScale)
                     << screen.width << " after " << looks << " looks";
                 EXPECT_GE(TreeFraming::share(boxes, screen.width, screen.height), 0.03f)
                     << screen.width << ": still a speck";
@@ -84,17 +85,33 @@ TEST(TreeFraming, AFullTreeKeepsItsZoomAndAGrownOneGoesBackOut) {
     const float W = 1920, H = 1080;
     const auto full = ring(40, 200, 40, 400, 1, W, H);
     ASSERT_GE(TreeFraming::share(full, W, H), TreeFraming::kLeastShare);
-    EXPECT_EQ(TreeFraming::nextZoom(0, 0, full, W, H, D), 0);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, full, W, H, D, 0.2f), 0);
     const auto wide = ring(3, 20, 10, 0.45f * W, 1, W, H); // few words, wide apart
-    EXPECT_EQ(TreeFraming::nextZoom(0, 0, wide, W, H, D), 0);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, wide, W, H, D, 0.2f), 0);
     const float near = 500;                           // scale 2
     const auto grown = ring(60, 100, 20, W, 1, W, H); // spans twice the window
-    const float out = TreeFraming::nextZoom(near, 0, grown, W, H, D);
+    const float out = TreeFraming::nextZoom(near, 0, grown, W, H, D, 0.2f);
     EXPECT_LT(out, near);
-    EXPECT_NEAR(TreeFraming::scaleAt(out, D), 2 / TreeFraming::kStep, 1e-4);
-    EXPECT_EQ(TreeFraming::nextZoom(0, 0, grown, W, H, D), 0);
-    EXPECT_EQ(TreeFraming::nextZoom(-300, -300, grown, W, H, D), -300);
-    EXPECT_EQ(TreeFraming::nextZoom(0, 0, {}, W, H, D), 0);
+    EXPECT_NEAR(TreeFraming::scaleAt(out, D), 2 / std::pow(TreeFraming::kPerSecond, 0.2f), 1e-4);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, grown, W, H, D, 0.2f), 0);
+    EXPECT_EQ(TreeFraming::nextZoom(-300, -300, grown, W, H, D, 0.2f), -300);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, {}, W, H, D, 0.2f), 0);
+}
+
+// The framing keeps to the clock: a slow renderer's one look after a second
+// moves as far as a fast one's five looks, and a stall moves no further
+// than a second does.
+TEST(TreeFraming, TheFramingMovesOnTheClock) {
+    const float W = 3840, H = 2160;
+    const auto speck = ring(5, 60, 16, 80, 1, W, H);
+    float fast = 0;
+    for (int i = 0; i < 5; i++)
+        fast = TreeFraming::nextZoom(fast, 0, speck, W, H, D, 0.2f);
+    const float slow = TreeFraming::nextZoom(0, 0, speck, W, H, D, 1.0f);
+    EXPECT_NEAR(TreeFraming::scaleAt(fast, D), TreeFraming::kPerSecond, 1e-3);
+    EXPECT_NEAR(TreeFraming::scaleAt(slow, D), TreeFraming::kPerSecond, 1e-3);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, speck, W, H, D, 30.0f), slow);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, speck, W, H, D, 0), 0);
 }
 
 // The scene's middle shows 3 (x - W/2) * scale pixels from the window's
@@ -122,7 +139,7 @@ TEST(TreeFraming, TheGlideKeepsTheTreesMiddleOnTheScreenAtAnyScale) {
     float scale = 1;
     for (double t = 0; t < 300000; t += 40) {
         if (static_cast<long>(t) % 200 == 0 && scale < TreeFraming::kMostScale)
-            scale *= TreeFraming::kStep;
+            scale *= std::pow(TreeFraming::kPerSecond, 0.2f);
         drift.step(t, W, H, x, y, scale);
         ASSERT_LE(std::fabs(3 * (x - W / 2) * scale) / W, 3 * ViewDrift::kReach * 1.001f) << t;
     }
