@@ -19,6 +19,12 @@ float TreeFraming::share(const std::vector<Box>& boxes, float width, float heigh
     return static_cast<float>(covered / (static_cast<double>(width) * height));
 }
 
+float TreeFraming::nextReach(float reach, float share, float seconds) {
+    const float wanted = std::clamp(share / kLeastShare, kLeastReach, 1.0f);
+    const float most = kReachPerSecond * std::clamp(seconds, 0.0f, 1.0f);
+    return std::clamp(wanted, reach - most, reach + most);
+}
+
 float TreeFraming::nextZoom(float zoom, float startZoom, const std::vector<Box>& boxes, float width,
                             float height, float eyeDistance, float seconds) {
     if (boxes.empty() || !(width > 0) || !(height > 0) || !(eyeDistance > 0) ||

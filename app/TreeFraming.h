@@ -21,14 +21,15 @@ class TreeFraming {
     };
     // The texts' boxes must cover this share of the window (about a tenth
     // of a glyph box is ink: the boxes hold much paper).
-    static constexpr float kLeastShare = 0.12f;
-    // Nearer only while the texts span less than the window's width and its
-    // height; back out once they span more than kMostSpan of it.
-    static constexpr float kNearSpan = 1.0f;
-    static constexpr float kMostSpan = 1.6f;
+    static constexpr float kLeastShare = 0.15f;
+    // Nearer only while the texts span less than kNearSpan of the window's
+    // width and height (a little past the edges: thin rings show more ink
+    // so); back out once they span more than kMostSpan of it.
+    static constexpr float kNearSpan = 1.2f;
+    static constexpr float kMostSpan = 1.8f;
     // The scale of the scene changes by this factor a second at most, on
     // the clock (a slow renderer's few frames frame the tree as fast).
-    static constexpr float kPerSecond = 1.3f;
+    static constexpr float kPerSecond = 1.5f;
     // The nearest framing: the scene at this many times the scale of the
     // plane where a unit is a pixel.
     static constexpr float kMostScale = 16.0f;
@@ -42,6 +43,16 @@ class TreeFraming {
     // width x height; startZoom is the tree's own framing, the farthest.
     static float nextZoom(float zoom, float startZoom, const std::vector<Box>& boxes, float width,
                           float height, float eyeDistance, float seconds);
+    // The glide's reach (a share of ViewDrift's, 1 by default) for the next
+    // frames, seconds after the last look: a tree that covers less than its
+    // share of the window (one that the turn of the view swings out past an
+    // edge, rings seen edge on) draws the glide in towards the middle, down
+    // to kLeastReach, and one that covers it lets the glide out again; by at
+    // most kReachPerSecond a second, so that the view glides rather than
+    // jumps.
+    static float nextReach(float reach, float share, float seconds);
+    static constexpr float kLeastReach = 0.25f;
+    static constexpr float kReachPerSecond = 0.25f;
     // The texts' share of the window, boxes clipped to it.
     static float share(const std::vector<Box>& boxes, float width, float height);
 };

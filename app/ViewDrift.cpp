@@ -83,15 +83,17 @@ void ViewDrift::step(double nowMs, float width, float height, float& x, float& y
     const double share = distance > most ? most / distance : 1.0;
     x += static_cast<float>(dx * share);
     y += static_cast<float>(dy * share);
-    // Once inside the bound the view stays in it as the bound narrows (the
-    // scale grows by small steps); a view that a pointer left outside comes
-    // in along the path, without a jump.
+    // Once inside the bound the view stays with it as the bound narrows (the
+    // scale grows, the reach is drawn in), at no more than the glide's pace
+    // again, so that it glides rather than jumps; a view that a pointer left
+    // outside comes in along the path.
     const float bound = kReach * nearer;
     const float left = width * (0.5f - bound), right = width * (0.5f + bound);
     const float bottom = height * (0.5f - bound), top = height * (0.5f + bound);
     if (mInside) {
-        x = std::clamp(x, left, right);
-        y = std::clamp(y, bottom, top);
+        const float pace = static_cast<float>(kMaxSpeed * width * seconds);
+        x = std::clamp(std::clamp(x, left, right), x - pace, x + pace);
+        y = std::clamp(std::clamp(y, bottom, top), y - pace, y + pace);
     } else {
         mInside = x >= left && x <= right && y >= bottom && y <= top;
     }

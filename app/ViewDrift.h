@@ -55,7 +55,8 @@ class ViewDrift {
     // as many times farther for the same view, so the path's reach, and the
     // view while it glides, keep within kReach / scale of the middle (the
     // tree's middle stays within 3 kReach of the window's middle, on the
-    // screen).
+    // screen); a bound that narrows takes the view along at no more than
+    // the glide's pace again each way.
     void step(double nowMs, float width, float height, float& x, float& y, float scale = 1);
 
   private:

@@ -220,11 +220,19 @@ helloApp::~helloApp() {
 void helloApp::keyDown(char key) {
     if (key == 'g') screenGrab();
     if (key == 'p' && lumPostersToFiles()) poster(*mPoster);
+    // A v after a film that ended by itself (ffmpeg failed, a full disk)
+    // is most likely meant to end it: it says that the film has ended, and
+    // the next v starts a new one.
     if (key == 'v') {
-        if (mRecorder->recording())
+        if (mRecorder->recording()) {
             mRecorder->stop();
-        else
+        } else if (!mRecorder->endedAlone().empty()) {
+            std::fprintf(stderr, "%s; v again starts a new film\n",
+                         mRecorder->endedAlone().c_str());
+            mRecorder->forgetEnd();
+        } else {
             mRecorder->start();
+        }
     }
     // The film is complete before Escape winds the program down.
     if (key == 27) mRecorder->stop();
@@ -333,7 +341,10 @@ bool helloApp::stepPicture(bool show) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f);
-    mDrift->step(clockMs(), W, H, posX, posY, TreeFraming::scaleAt(zoomDepth, viewEyeDistance));
+    // The glide keeps within its bound for the scene's scale, narrowed further
+    // while the tree covers too little of the window (frameTree).
+    mDrift->step(clockMs(), W, H, posX, posY,
+                 TreeFraming::scaleAt(zoomDepth, viewEyeDistance) / mGlideReach);
     keepFramed();
     const View view{posX, posY, zoomDepth};
     applyView(view);
@@ -503,6 +514,7 @@ void helloApp::growFirstRing() {
 void helloApp::frameFirstRing() {
     if (!mDrift->enabled()) return;
     mDrift->start(W, H, clockMs(), posX, posY);
+    mGlideReach = 1;
     fitZoom();
 }
 
@@ -548,6 +560,7 @@ void helloApp::frameTree() {
         }
         if (seen) boxes.push_back(box);
     }
+    mGlideReach = TreeFraming::nextReach(mGlideReach, TreeFraming::share(boxes, W, H), seconds);
     zoomDepth =
         TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds);
     mFramedZoom = zoomDepth;

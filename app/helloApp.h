@@ -121,6 +121,7 @@ class helloApp final : public luApp {
     // (installation mode); a width of 0 while it was not.
     float mFramedWidth = 0, mFramedHeight = 0, mFramedZoom = 0;
     float mFittedZoom = 0;          // the first ring's own framing, before TreeFraming drew nearer
+    float mGlideReach = 1;          // the share of the glide's reach that frameTree allows
     double mFramingLookMs = 0;      // when the framing last looked (clockMs)
     GlyphFont* mFont = nullptr;     // the text font it opened (appFont while it draws)
     GlyphFont* mLookFont = nullptr; // the finer font of smooth text, if any

@@ -298,9 +298,11 @@ void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, 
 // gives up on that file and the program goes on.
 FILE* lumOpenImageFile(const char* name);
 // Closes an image file. A failed write or close (or `failed` set by the
-// writer) reports "can't write NAME" on stderr, removes the partial file when
-// it is a regular file, and returns false; the program goes on.
-bool lumCloseImageFile(FILE* file, const char* name, bool failed = false);
+// writer, with error the errno of its failed write when it knows it) reports
+// "can't write NAME: REASON (errno N)" on stderr ("can't write NAME" when no
+// reason is known), removes the partial file when it is a regular file, and
+// returns false; the program goes on.
+bool lumCloseImageFile(FILE* file, const char* name, bool failed = false, int error = 0);
 
 // ---------------------------------------------------------------------------
 // Utilities: clock, HSB colour, random numbers.

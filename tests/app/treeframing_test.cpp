@@ -114,6 +114,45 @@ TEST(TreeFraming, TheFramingMovesOnTheClock) {
     EXPECT_EQ(TreeFraming::nextZoom(0, 0, speck, W, H, D, 0), 0);
 }
 
+// A tree that covers too little draws the glide in, by a quarter of its
+// reach a second at most, down to a quarter; one that covers its share lets
+// it out again the same way.
+TEST(TreeFraming, TheGlideIsDrawnInWhileTheTreeCoversTooLittle) {
+    float reach = 1;
+    for (int i = 0; i < 5; i++)
+        reach = TreeFraming::nextReach(reach, 0.01f, 0.2f);
+    EXPECT_NEAR(reach, 1 - TreeFraming::kReachPerSecond, 1e-5);
+    for (int i = 0; i < 100; i++)
+        reach = TreeFraming::nextReach(reach, 0, 0.2f);
+    EXPECT_FLOAT_EQ(reach, TreeFraming::kLeastReach);
+    EXPECT_NEAR(TreeFraming::nextReach(reach, 1, 30), reach + TreeFraming::kReachPerSecond, 1e-5);
+    for (int i = 0; i < 100; i++)
+        reach = TreeFraming::nextReach(reach, TreeFraming::kLeastShare, 0.2f);
+    EXPECT_FLOAT_EQ(reach, 1);
+    // Half the share: half the reach.
+    for (int i = 0; i < 100; i++)
+        reach = TreeFraming::nextReach(reach, TreeFraming::kLeastShare / 2, 0.2f);
+    EXPECT_FLOAT_EQ(reach, 0.5f);
+    // The view follows a reach drawn in without a jump: no step of the glide
+    // is longer than its pace allows.
+    ViewDrift drift(true);
+    const float W = 1920, H = 1080;
+    float x = 0, y = 0;
+    drift.start(W, H, 0, x, y);
+    reach = 1;
+    float longest = 0;
+    for (double t = 0; t < 120000; t += 40) {
+        if (t > 60000 && static_cast<long>(t) % 200 == 0)
+            reach = TreeFraming::nextReach(reach, 0, 0.2f);
+        const float x0 = x, y0 = y;
+        drift.step(t, W, H, x, y, 1 / reach);
+        if (t > 10000) longest = std::max(longest, std::hypot(x - x0, y - y0));
+    }
+    EXPECT_FLOAT_EQ(reach, TreeFraming::kLeastReach);
+    EXPECT_LE(std::fabs(x - W / 2), ViewDrift::kReach * TreeFraming::kLeastReach * W * 1.001f);
+    EXPECT_LE(longest, 3 * ViewDrift::kMaxSpeed * W * 0.04f); // the glide and the bound, each way
+}
+
 // The scene's middle shows 3 (x - W/2) * scale pixels from the window's
 // middle for a view x: over a long glide at any scale it stays within
 // 3 kReach of the window's width, on the screen.

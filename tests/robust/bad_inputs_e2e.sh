@@ -178,7 +178,7 @@ await "full disk" "$dir"
 xdotool mousemove 512 384 key g
 wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "full disk: nothing on standard error"
 settle # and nothing more is said
-[ "$(cat "$dir/err.txt")" = "can't write screen-0000.tif" ] ||
+[ "$(cat "$dir/err.txt")" = "can't write screen-0000.tif: File too large (errno 27)" ] ||
   fail "full disk: standard error says $(cat "$dir/err.txt")"
 [ ! -e "$dir/screen-0000.tif" ] || fail "full disk: a partly written grab is left"
 wait_frames 25 # the program goes on drawing
