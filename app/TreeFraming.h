@@ -29,7 +29,7 @@ class TreeFraming {
     static constexpr float kMostSpan = 1.8f;
     // The scale of the scene changes by this factor a second at most, on
     // the clock (a slow renderer's few frames frame the tree as fast).
-    static constexpr float kPerSecond = 1.5f;
+    static constexpr float kPerSecond = 2.0f;
     // The nearest framing: the scene at this many times the scale of the
     // plane where a unit is a pixel.
     static constexpr float kMostScale = 16.0f;
