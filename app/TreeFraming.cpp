@@ -31,13 +31,26 @@ float TreeFraming::nextZoom(float zoom, float startZoom, const std::vector<Box>&
         !(zoom < eyeDistance) || !(seconds > 0))
         return zoom;
     const float step = std::pow(kPerSecond, std::min(seconds, 1.0f));
-    float x0 = boxes[0].x0, y0 = boxes[0].y0, x1 = boxes[0].x1, y1 = boxes[0].y1;
+    // The extent of the words, less the farthest twentieth of them on each
+    // side when there are many: a ring seen edge on, a thin thread of tiny
+    // words across the screen, does not make a sparse tree look wide.
+    std::vector<float> lows[2], highs[2];
     for (const Box& b : boxes) {
-        x0 = std::min(x0, b.x0);
-        y0 = std::min(y0, b.y0);
-        x1 = std::max(x1, b.x1);
-        y1 = std::max(y1, b.y1);
+        lows[0].push_back(b.x0);
+        lows[1].push_back(b.y0);
+        highs[0].push_back(b.x1);
+        highs[1].push_back(b.y1);
     }
+    const size_t n = boxes.size(), cut = n >= kManyBoxes ? n / 20 : 0;
+    float low[2], high[2];
+    for (int axis = 0; axis < 2; axis++) {
+        std::nth_element(lows[axis].begin(), lows[axis].begin() + cut, lows[axis].end());
+        low[axis] = lows[axis][cut];
+        std::nth_element(highs[axis].begin(), highs[axis].begin() + (n - 1 - cut),
+                         highs[axis].end());
+        high[axis] = highs[axis][n - 1 - cut];
+    }
+    const float x0 = low[0], y0 = low[1], x1 = high[0], y1 = high[1];
     const float span = std::max((x1 - x0) / width, (y1 - y0) / height);
     const float scale = scaleAt(zoom, eyeDistance);
     const float least = scaleAt(startZoom, eyeDistance);

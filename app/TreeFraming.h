@@ -12,6 +12,7 @@
 #ifndef TREEFRAMING_H
 #define TREEFRAMING_H
 
+#include <cstddef>
 #include <vector>
 
 class TreeFraming {
@@ -27,6 +28,9 @@ class TreeFraming {
     // so); back out once they span more than kMostSpan of it.
     static constexpr float kNearSpan = 1.2f;
     static constexpr float kMostSpan = 1.8f;
+    // From this many words on, the span leaves out the farthest twentieth
+    // of them on each side.
+    static constexpr size_t kManyBoxes = 40;
     // The scale of the scene changes by this factor a second at most, on
     // the clock (a slow renderer's few frames frame the tree as fast).
     static constexpr float kPerSecond = 2.0f;

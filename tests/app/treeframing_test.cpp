@@ -98,6 +98,25 @@ TEST(TreeFraming, AFullTreeKeepsItsZoomAndAGrownOneGoesBackOut) {
     EXPECT_EQ(TreeFraming::nextZoom(0, 0, {}, W, H, D, 0.2f), 0);
 }
 
+// A sparse tree of small words with a thread of a few tiny words across the
+// screen (a ring seen edge on) is framed nearer all the same: the farthest
+// twentieth of the words on each side does not count in its span. With few
+// words every word counts.
+TEST(TreeFraming, AThinThreadAcrossTheScreenDoesNotStopTheFraming) {
+    const float W = 3840, H = 2160;
+    auto tree = ring(60, 40, 10, 300, 1, W, H);
+    for (int i = 0; i < 3; i++) {
+        const float x = W * (0.05f + 0.45f * i), y = H * (0.05f + 0.45f * i);
+        tree.push_back({x, y, x + 4, y + 2});
+    }
+    ASSERT_LT(TreeFraming::share(tree, W, H), TreeFraming::kLeastShare);
+    EXPECT_GT(TreeFraming::nextZoom(0, 0, tree, W, H, D, 0.2f), 0);
+    std::vector<TreeFraming::Box> few(tree.begin(), tree.begin() + 5);
+    few.push_back(tree.back());
+    few.push_back(tree[tree.size() - 3]);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, few, W, H, D, 0.2f), 0);
+}
+
 // The framing keeps to the clock: a slow renderer's one look after a second
 // moves as far as a fast one's five looks, and a stall moves no further
 // than a second does.
