@@ -106,7 +106,7 @@ TEST(TreeFraming, AThinThreadAcrossTheScreenDoesNotStopTheFraming) {
     const float W = 3840, H = 2160;
     auto tree = ring(60, 40, 10, 300, 1, W, H);
     for (int i = 0; i < 3; i++) {
-        const float x = W * (0.05f + 0.45f * i), y = H * (0.05f + 0.45f * i);
+        const float x = W * (-0.15f + 0.65f * i), y = H * (-0.15f + 0.65f * i);
         tree.push_back({x, y, x + 4, y + 2});
     }
     ASSERT_LT(TreeFraming::share(tree, W, H), TreeFraming::kLeastShare);
