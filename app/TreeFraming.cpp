@@ -54,10 +54,18 @@ float TreeFraming::nextZoom(float zoom, float startZoom, const std::vector<Box>&
     const float span = std::max((x1 - x0) / width, (y1 - y0) / height);
     const float scale = scaleAt(zoom, eyeDistance);
     const float least = scaleAt(startZoom, eyeDistance);
+    // The words' boxes on the screen against all of them: a framing that
+    // has the words mostly off the screen (come so near that the view is
+    // inside a ring) must not come nearer for the words it no longer shows.
+    double whole = 0;
+    for (const Box& b : boxes)
+        whole += static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0);
+    const float shown = share(boxes, width, height);
+    const float onScreen = whole > 0 ? static_cast<float>(shown * width * height / whole) : 0;
     float wanted = scale;
-    if (share(boxes, width, height) < kLeastShare && span < kNearSpan)
+    if (shown < kLeastShare && span < kNearSpan && onScreen >= kNearOnScreen)
         wanted = std::min(scale * step, std::max(kMostScale, least));
-    else if (span > kMostSpan && scale > least)
+    else if ((span > kMostSpan || onScreen < kBackOnScreen) && scale > least)
         wanted = std::max(scale / step, least);
     if (wanted == scale) return zoom;
     return eyeDistance - eyeDistance / wanted;

@@ -1,10 +1,10 @@
 // The zoom of installation mode while nobody is at the pointer: a tree too
 // small to fill its share of the screen is framed nearer, a little a look,
 // until its words cover enough of it or it spans most of the window; once
-// it has grown past the window it is framed back out, never farther than
-// the zoom it started at. A young tree of a short definition (a ring of five
-// words) would otherwise stand as a speck in the middle of a large screen
-// until it grew, or for good when its words have little to grow from.
+// it has grown past the window, or the words are mostly off the screen, it
+// is framed back out, never farther than the zoom it started at. A young tree of a short definition
+// (a ring of five words) would otherwise stand as a speck in the middle of a large screen until it
+// grew, or for good when its words have little to grow from.
 //
 // The framing looks at the texts of the frame last drawn, as boxes in window
 // pixels: their share of the window (each box clipped to it, overlaps
@@ -28,6 +28,11 @@ class TreeFraming {
     // so); back out once they span more than kMostSpan of it.
     static constexpr float kNearSpan = 1.2f;
     static constexpr float kMostSpan = 1.8f;
+    // Nearer only while at least kNearOnScreen of the words' boxes' area is
+    // on the screen; back out while less than kBackOnScreen is (apart, so
+    // that the framing settles between them).
+    static constexpr float kNearOnScreen = 0.7f;
+    static constexpr float kBackOnScreen = 0.4f;
     // From this many words on, the span leaves out the farthest twentieth
     // of them on each side.
     static constexpr size_t kManyBoxes = 40;

@@ -117,6 +117,20 @@ TEST(TreeFraming, AThinThreadAcrossTheScreenDoesNotStopTheFraming) {
     EXPECT_EQ(TreeFraming::nextZoom(0, 0, few, W, H, D, 0.2f), 0);
 }
 
+// Words mostly off the screen (the framing come so near that the view is
+// inside a ring of large words) take the framing back out, not nearer.
+TEST(TreeFraming, WordsMostlyOffTheScreenTakeTheFramingBackOut) {
+    const float W = 3840, H = 2160;
+    // Two large words, most of each past an edge, and a few small ones.
+    std::vector<TreeFraming::Box> boxes = {{-3000, 900, 200, 1300}, {3600, 800, 7000, 1200}};
+    for (int i = 0; i < 3; i++)
+        boxes.push_back({1800.0f + 20 * i, 1000, 1810.0f + 20 * i, 1005});
+    ASSERT_LT(TreeFraming::share(boxes, W, H), TreeFraming::kLeastShare);
+    const float near = 800; // scale 5
+    EXPECT_LT(TreeFraming::nextZoom(near, 0, boxes, W, H, D, 0.2f), near);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, boxes, W, H, D, 0.2f), 0); // never past its own framing
+}
+
 // The framing keeps to the clock: a slow renderer's one look after a second
 // moves as far as a fast one's five looks, and a stall moves no further
 // than a second does.
