@@ -54,20 +54,14 @@ float TreeFraming::nextZoom(float zoom, float startZoom, const std::vector<Box>&
     const float span = std::max((x1 - x0) / width, (y1 - y0) / height);
     const float scale = scaleAt(zoom, eyeDistance);
     const float least = scaleAt(startZoom, eyeDistance);
-    // The words on the screen (at least half of a word's box) against all of
-    // them: a framing that has the words mostly off the screen (come so near
-    // that the view is inside a ring) must not come nearer for the words it
-    // no longer shows. Counted by words, so that a large ring contracting
-    // into place does not outweigh the tree.
-    size_t seen = 0;
-    for (const Box& b : boxes) {
-        const float w = std::min(b.x1, width) - std::max(b.x0, 0.0f);
-        const float h = std::min(b.y1, height) - std::max(b.y0, 0.0f);
-        const float area = (b.x1 - b.x0) * (b.y1 - b.y0);
-        seen += w > 0 && h > 0 && 2 * w * h >= area;
-    }
+    // The words' boxes on the screen against all of them: a framing that
+    // has the words mostly off the screen (come so near that the view is
+    // inside a ring) must not come nearer for the words it no longer shows.
+    double whole = 0;
+    for (const Box& b : boxes)
+        whole += static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0);
     const float shown = share(boxes, width, height);
-    const float onScreen = static_cast<float>(seen) / static_cast<float>(boxes.size());
+    const float onScreen = whole > 0 ? static_cast<float>(shown * width * height / whole) : 0;
     float wanted = scale;
     if (shown < kLeastShare && span < kNearSpan && onScreen >= kNearOnScreen)
         wanted = std::min(scale * step, std::max(kMostScale, least));

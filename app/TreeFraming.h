@@ -28,11 +28,11 @@ class TreeFraming {
     // so); back out once they span more than kMostSpan of it.
     static constexpr float kNearSpan = 1.2f;
     static constexpr float kMostSpan = 1.8f;
-    // Nearer only while at least kNearOnScreen of the words are on the
-    // screen (half of a word's box or more); back out while fewer than
-    // kBackOnScreen are (apart, so that the framing settles between them).
-    static constexpr float kNearOnScreen = 0.5f;
-    static constexpr float kBackOnScreen = 0.25f;
+    // Nearer only while at least kNearOnScreen of the words' boxes' area is
+    // on the screen; back out while less than kBackOnScreen is (apart, so
+    // that the framing settles between them).
+    static constexpr float kNearOnScreen = 0.7f;
+    static constexpr float kBackOnScreen = 0.4f;
     // From this many words on, the span leaves out the farthest twentieth
     // of them on each side.
     static constexpr size_t kManyBoxes = 40;

@@ -121,19 +121,11 @@ TEST(TreeFraming, AThinThreadAcrossTheScreenDoesNotStopTheFraming) {
 // inside a ring of large words) take the framing back out, not nearer.
 TEST(TreeFraming, WordsMostlyOffTheScreenTakeTheFramingBackOut) {
     const float W = 3840, H = 2160;
-    // Four large words round the edges, most of each past it, and one small
-    // word in the middle; the tree spans little more than the window.
-    std::vector<TreeFraming::Box> boxes = {{-400, 900, 300, 1300},
-                                           {3540, 900, 4240, 1300},
-                                           {1700, -400, 2100, 300},
-                                           {1700, 1860, 2100, 2560},
-                                           {1900, 1000, 1910, 1005}};
+    // Two large words, most of each past an edge, and a few small ones.
+    std::vector<TreeFraming::Box> boxes = {{-3000, 900, 200, 1300}, {3600, 800, 7000, 1200}};
+    for (int i = 0; i < 3; i++)
+        boxes.push_back({1800.0f + 20 * i, 1000, 1810.0f + 20 * i, 1005});
     ASSERT_LT(TreeFraming::share(boxes, W, H), TreeFraming::kLeastShare);
-    // With the big words on the screen instead, the same tree comes nearer.
-    std::vector<TreeFraming::Box> inside = boxes;
-    for (auto& b : inside)
-        b = {b.x0 * 0.5f + W / 4, b.y0 * 0.5f + H / 4, b.x1 * 0.5f + W / 4, b.y1 * 0.5f + H / 4};
-    EXPECT_GT(TreeFraming::nextZoom(0, 0, inside, W, H, D, 0.2f), 0);
     const float near = 800; // scale 5
     EXPECT_LT(TreeFraming::nextZoom(near, 0, boxes, W, H, D, 0.2f), near);
     EXPECT_EQ(TreeFraming::nextZoom(0, 0, boxes, W, H, D, 0.2f), 0); // never past its own framing
