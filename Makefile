@@ -217,13 +217,18 @@ ARGS ?=
 # The installation's screen: the program as the service runs it, with
 # WordNet, nobody at the pointer, a picture of the screen every 5 s for
 # SCREENS_MINUTES (10), none of them less than 1% drawn after the first 10 s,
-# a new tree every SCREENS_REGROW minutes after the last is complete (1).
+# a new tree every SCREENS_REGROW minutes after the last is complete (1), and
+# on until SCREENS_REGROWTHS new trees have grown (4), on a screen of
+# SCREENS_SIZE (1920x1080; 3840x2160 for 4K, 1024x768 as the tests').
 # Figures: $(BUILD)/screens.txt.
-SCREENS_MINUTES ?= 10
-SCREENS_REGROW  ?= 1
+SCREENS_MINUTES   ?= 10
+SCREENS_REGROW    ?= 1
+SCREENS_REGROWTHS ?= 4
+SCREENS_SIZE      ?= 1920x1080
 
 soak-screens: build-run data font
-	SCREENS_MINUTES=$(SCREENS_MINUTES) SCREENS_REGROW=$(SCREENS_REGROW) SCREENS_LOG=$(CURDIR)/$(BUILD)/screens.txt \
+	SCREENS_MINUTES=$(SCREENS_MINUTES) SCREENS_REGROW=$(SCREENS_REGROW) SCREENS_REGROWTHS=$(SCREENS_REGROWTHS) \
+	  SCREENS_LOG=$(CURDIR)/$(BUILD)/screens-$(SCREENS_SIZE).txt XRUN_SCREEN=$(SCREENS_SIZE)x24 \
 	  tests/xrun.sh tests/robust/screens_soak.sh $(CURDIR)/$(BUILD)/app/wordsnake $(abspath $(RUNDIR)) \
 	  $(CURDIR)/$(BUILD)/tests/app/imgstat
 

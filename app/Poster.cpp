@@ -111,6 +111,7 @@ bool Poster::render(int width, int height, const std::function<void(const float*
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, pw);
     bool failed = false;
+    int error = 0;
     float clip[16];
     for (int top = ph; top > 0 && !failed; top -= th) {
         const int y = std::max(top - th, 0), h = top - y;
@@ -123,13 +124,15 @@ bool Poster::render(int width, int height, const std::function<void(const float*
         }
         // The strip holds its rows bottom first.
         const size_t row = static_cast<size_t>(pw) * 3;
-        for (int r = h - 1; r >= 0 && !failed; r--)
+        for (int r = h - 1; r >= 0 && !failed; r--) {
             failed = std::fwrite(strip.data() + r * row, 1, row, file) != row;
+            if (failed) error = errno;
+        }
     }
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    if (!lumCloseImageFile(file, name.c_str(), failed)) return false;
+    if (!lumCloseImageFile(file, name.c_str(), failed, error)) return false;
     std::printf("%s: saved\n", name.c_str());
     std::fflush(stdout);
     return true;

@@ -22,6 +22,7 @@ float ViewDrift::fittingZoom(float ringRadius, float width, float height, float 
 
 void ViewDrift::beginGlide(double nowMs) {
     mDrifting = true;
+    mInside = false;
     mDriftSince = nowMs;
     mLastStepMs = nowMs;
 }
@@ -50,7 +51,7 @@ void ViewDrift::pointerMoved(float px, float py, double nowMs, float& x, float& 
     y = py + mOffsetY;
 }
 
-void ViewDrift::step(double nowMs, float width, float height, float& x, float& y) {
+void ViewDrift::step(double nowMs, float width, float height, float& x, float& y, float scale) {
     if (!mEnabled || width <= 0 || height <= 0) return;
     if (!mDrifting) {
         if (nowMs - mLastMoveMs < kStillMs) return;
@@ -69,7 +70,8 @@ void ViewDrift::step(double nowMs, float width, float height, float& x, float& y
     const double turn = 2 * M_PI;
     // The path widens from the middle over kWidenMs: a young tree, one ring
     // or a few, stays in the middle of the screen until it has grown.
-    const float reach = kReach * static_cast<float>(std::min(1.0, since / kWidenMs));
+    const float nearer = scale > 1 ? 1 / scale : 1;
+    const float reach = kReach * nearer * static_cast<float>(std::min(1.0, since / kWidenMs));
     const float targetX =
         width * (0.5f + reach * static_cast<float>(std::sin(turn * since / kPeriodXMs)));
     const float targetY =
@@ -81,4 +83,18 @@ void ViewDrift::step(double nowMs, float width, float height, float& x, float& y
     const double share = distance > most ? most / distance : 1.0;
     x += static_cast<float>(dx * share);
     y += static_cast<float>(dy * share);
+    // Once inside the bound the view stays with it as the bound narrows (the
+    // scale grows, the reach is drawn in), at no more than the glide's pace
+    // again, so that it glides rather than jumps; a view that a pointer left
+    // outside comes in along the path.
+    const float bound = kReach * nearer;
+    const float left = width * (0.5f - bound), right = width * (0.5f + bound);
+    const float bottom = height * (0.5f - bound), top = height * (0.5f + bound);
+    if (mInside) {
+        const float pace = static_cast<float>(kMaxSpeed * width * seconds);
+        x = std::clamp(std::clamp(x, left, right), x - pace, x + pace);
+        y = std::clamp(std::clamp(y, bottom, top), y - pace, y + pace);
+    } else {
+        mInside = x >= left && x <= right && y >= bottom && y <= top;
+    }
 }

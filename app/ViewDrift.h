@@ -50,8 +50,14 @@ class ViewDrift {
     // A frame at nowMs: glides the view (x, y) when the pointer has been
     // still. While it glides, a window that changed its size (the first
     // frames come before the window is full screen) keeps the view at the
-    // same place relative to it.
-    void step(double nowMs, float width, float height, float& x, float& y);
+    // same place relative to it. scale is the scene's scale at its zoom (see
+    // TreeFraming::scaleAt): a scene framed nearer moves the tree's middle
+    // as many times farther for the same view, so the path's reach, and the
+    // view while it glides, keep within kReach / scale of the middle (the
+    // tree's middle stays within 3 kReach of the window's middle, on the
+    // screen); a bound that narrows takes the view along at no more than
+    // the glide's pace again each way.
+    void step(double nowMs, float width, float height, float& x, float& y, float scale = 1);
 
   private:
     bool mEnabled;
@@ -62,6 +68,7 @@ class ViewDrift {
     float mLastPointerX = 0, mLastPointerY = 0;
     float mOffsetX = 0, mOffsetY = 0; // the view less the pointer, after a takeover
     float mWidth = 0, mHeight = 0;    // the window's size at the last step
+    bool mInside = false;             // the glide has brought the view within its bound
 
     void beginGlide(double nowMs);
 };

@@ -12,6 +12,7 @@
 #include "TreeCompletion.h"
 #include "TextLook.h"
 #include "TreeCycle.h"
+#include "TreeFraming.h"
 #include "ViewDrift.h"
 #include "Wander.h"
 #include "Word.h"
@@ -220,11 +221,19 @@ helloApp::~helloApp() {
 void helloApp::keyDown(char key) {
     if (key == 'g') screenGrab();
     if (key == 'p' && lumPostersToFiles()) poster(*mPoster);
+    // A v after a film that ended by itself (ffmpeg failed, a full disk)
+    // is most likely meant to end it: it says that the film has ended, and
+    // the next v starts a new one.
     if (key == 'v') {
-        if (mRecorder->recording())
+        if (mRecorder->recording()) {
             mRecorder->stop();
-        else
+        } else if (!mRecorder->endedAlone().empty()) {
+            std::fprintf(stderr, "%s; v again starts a new film\n",
+                         mRecorder->endedAlone().c_str());
+            mRecorder->forgetEnd();
+        } else {
             mRecorder->start();
+        }
     }
     // The film is complete before Escape winds the program down.
     if (key == 27) mRecorder->stop();
@@ -339,7 +348,10 @@ bool helloApp::stepPicture(bool show) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f);
-    mDrift->step(clockMs(), W, H, posX, posY);
+    // The glide keeps within its bound for the scene's scale, narrowed further
+    // while the tree covers too little of the window (frameTree).
+    mDrift->step(clockMs(), W, H, posX, posY,
+                 TreeFraming::scaleAt(zoomDepth, viewEyeDistance) / mGlideReach);
     keepFramed();
     const View view{posX, posY, zoomDepth};
     applyView(view);
@@ -352,6 +364,7 @@ bool helloApp::stepPicture(bool show) {
     startSnake->draw();
     TextBatch::flush(show);
     lumPopMatrix();
+    frameTree();
     // A new tree's first picture has none before it to come from.
     mBefore = newTree ? StepLook{view, mCycle->fade()} : mLast;
     mLast = {view, mCycle->fade()};
@@ -503,6 +516,7 @@ void helloApp::growFirstRing() {
 void helloApp::frameFirstRing() {
     if (!mDrift->enabled()) return;
     mDrift->start(W, H, clockMs(), posX, posY);
+    mGlideReach = 1;
     fitZoom();
 }
 
@@ -512,6 +526,45 @@ void helloApp::fitZoom() {
         ViewDrift::fittingZoom(static_cast<float>(startSnake->mFinalRadius), W, H, viewEyeDistance);
     mFramedWidth = W;
     mFramedHeight = H;
+    mFramedZoom = zoomDepth;
+    mFittedZoom = zoomDepth;
+}
+
+// In installation mode, while nobody is at the pointer and nobody has
+// zoomed, a tree too small for the screen is framed nearer (and back out as
+// it outgrows the window): a look at the texts last drawn in the window
+// every fifth of a second at most.
+void helloApp::frameTree() {
+    const double nowMs = clockMs();
+    if (!mCycle->regrows() || !mDrift->drifting() || mFramedWidth <= 0 ||
+        zoomDepth != mFramedZoom) {
+        mFramingLookMs = nowMs;
+        return;
+    }
+    if (nowMs - mFramingLookMs < 200) return;
+    const float seconds = static_cast<float>(nowMs - mFramingLookMs) / 1000;
+    mFramingLookMs = nowMs;
+    std::vector<TreeFraming::Box> boxes;
+    for (const TextBatch::Shown& text : TextBatch::shownTexts()) {
+        TreeFraming::Box box{W, H, 0, 0};
+        bool seen = false;
+        for (int corner = 0; corner < 4; corner++) {
+            const float u = text.box[corner == 1 || corner == 2 ? 2 : 0];
+            const float v = text.box[corner >= 2 ? 3 : 1];
+            const float* m = text.m;
+            const float w = m[3] * u + m[7] * v + m[11];
+            if (!(w > 0)) continue;
+            const float x = ((m[0] * u + m[4] * v + m[8]) / w + 1) * 0.5f * W;
+            const float y = ((m[1] * u + m[5] * v + m[9]) / w + 1) * 0.5f * H;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
+                   std::max(box.y1, y)};
+            seen = true;
+        }
+        if (seen) boxes.push_back(box);
+    }
+    mGlideReach = TreeFraming::nextReach(mGlideReach, TreeFraming::share(boxes, W, H), seconds);
+    zoomDepth =
+        TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds);
     mFramedZoom = zoomDepth;
 }
 

@@ -123,8 +123,11 @@ class helloApp final : public luApp {
     // The window and the zoom that the first ring was last framed for
     // (installation mode); a width of 0 while it was not.
     float mFramedWidth = 0, mFramedHeight = 0, mFramedZoom = 0;
-    GlyphFont* mFont = nullptr;             // the text font it opened (appFont while it draws)
-    GlyphFont* mLookFont = nullptr;         // the finer font of smooth text, if any
+    float mFittedZoom = 0;          // the first ring's own framing, before TreeFraming drew nearer
+    float mGlideReach = 1;          // the share of the glide's reach that frameTree allows
+    double mFramingLookMs = 0;      // when the framing last looked (clockMs)
+    GlyphFont* mFont = nullptr;     // the text font it opened (appFont while it draws)
+    GlyphFont* mLookFont = nullptr; // the finer font of smooth text, if any
     std::map<int, GlyphFont*> mPosterFonts; // the posters' fonts, by raster
     bool mDisplayMotion;                    // drawn at the display's rate, between the steps
     Reading* mReading;                      // reading and growing the words; null: off
@@ -148,6 +151,7 @@ class helloApp final : public luApp {
     void frameFirstRing();
     void fitZoom();
     void keepFramed();
+    void frameTree();
     void regrowTree();
     void releaseTree();
     GlyphFont* posterFont(int scale);

@@ -84,6 +84,13 @@ int main(int argc, char** argv) {
     lumOpen();
     if (settings.hasSeed) lumSrand(settings.seed);
     if (!fitScreen(settings)) std::exit(1);
+    // One picture per screen or area; a film rendered off screen takes none,
+    // nor does a hack in a saver's window (the saver decides what it shows).
+    std::string holder;
+    if (settings.filmSeconds <= 0 && !settings.saverWindow() && !lumClaimScreen(holder)) {
+        std::fprintf(stderr, "wordsnake: %s\n", holder.c_str());
+        std::exit(0);
+    }
     if (!lumFrameProbe(settings.frameFile.c_str())) std::exit(1);
     if (settings.stats) std::atexit(printRunStats);
     // Written files go to the output folder, which becomes the working

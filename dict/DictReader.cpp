@@ -52,6 +52,27 @@ std::string DictReader::parse() {
     if (ferror(dataFile.file)) return cantRead("data.def");
     if (ferror(indexFile.file)) return cantRead("index.def");
     mDictionary->mFilled = dataBytes;
+    // Only the first kMaxDataBytes are loaded of a larger data.def.
+    return judge(dataBytes, dataBytes < kMaxDataBytes);
+}
+
+// A damaged dictionary shows next to nothing and looks like a working one:
+// it is said, with the file at fault, in one line.
+std::string DictReader::judge(size_t dataBytes, bool dataWhole) const {
+    const IndexFigures& f = mFigures;
+    const std::string index = DataFolder::path("index.def");
+    if (f.records == 0 && !f.cutShort) return index + " is empty: it holds no term\n";
+    if (f.unreadable * 2 >= f.records)
+        return index + " is damaged: " + std::to_string(f.unreadable) + " of its " +
+               std::to_string(f.records + f.cutShort) + " records can't be read\n";
+    if (f.cutShort)
+        return index + " is cut short: it ends inside the record after its first " +
+               std::to_string(f.records) + "\n";
+    if (f.pastEnd > 0 && dataWhole)
+        return DataFolder::path("data.def") +
+               " is shorter than index.def needs: " + std::to_string(f.pastEnd) + " of " +
+               std::to_string(f.records) + " definitions begin past its " +
+               std::to_string(dataBytes) + " bytes\n";
     return std::string();
 }
 
@@ -73,10 +94,12 @@ size_t DictReader::readPart(FILE* indexFile, FILE* dataFile, size_t base, size_t
 // fewer than 2 bytes, an offset beyond the loaded definitions. A record cut
 // short by the end of the file is dropped. A settled word's record settles it.
 void DictReader::readIndex(TextReader& index, size_t base, size_t dataBytes) {
+    mFigures = IndexFigures();
     char line[kMaxTermLine + 1];
     for (;;) {
         size_t length = index.readLine(line, sizeof line);
         if (length == 0) return;
+        mFigures.cutShort = true; // until the record is whole
         bool valid = length >= 2;
         if (length == kMaxTermLine && line[length - 1] != '\n') {
             // Overlong: skip the rest of the line; the offset follows it.
@@ -89,9 +112,14 @@ void DictReader::readIndex(TextReader& index, size_t base, size_t dataBytes) {
         }
         unsigned char bytes[4];
         if (index.read(reinterpret_cast<char*>(bytes), 4) < 4) return;
+        mFigures.cutShort = false;
+        mFigures.records++;
         const uint32_t offset =
             bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-        if (!valid) continue; // too short for a term, or overlong
+        if (!valid) {
+            mFigures.unreadable++; // too short for a term, or overlong
+            continue;
+        }
         const bool settled = line[length - 2] == kSettledMark;
         line[length - 2] = '\0';
         if (settled)
@@ -99,5 +127,7 @@ void DictReader::readIndex(TextReader& index, size_t base, size_t dataBytes) {
         else if (offset < dataBytes)
             // A later record of the same term replaces the earlier offset.
             mDictionary->define(line, static_cast<uint32_t>(base + offset));
+        else
+            mFigures.pastEnd++;
     }
 }

@@ -33,8 +33,12 @@ class DictReader {
     Dictionary* mDictionary;
 
     DictReader(const char* fileName, Dictionary* dict);
-    // Loads both files. Returns why a file could not be opened or read (the
-    // lines to show on standard error), else empty.
+    // Loads both files. Returns why a file could not be opened or read, or
+    // why what was read is no dictionary (the lines to show on standard
+    // error), else empty. No dictionary: an empty index.def; one whose
+    // records mostly break its format; one cut short inside a record; a
+    // data.def, read whole, that ends before a definition the index points
+    // to begins. The terms that could be read are loaded all the same.
     std::string parse();
     // Reads one part: its definitions go into the dictionary's buffer from
     // byte `base` on, at most `room` bytes; the index's offsets count from
@@ -44,7 +48,17 @@ class DictReader {
     static void toLower(char* str);
 
   private:
+    // What the last reading of an index found.
+    struct IndexFigures {
+        size_t records = 0;    // whole records, the unreadable ones too
+        size_t unreadable = 0; // a term line too short or too long
+        size_t pastEnd = 0;    // a definition beginning past the loaded bytes
+        bool cutShort = false; // the file ended inside a record
+    };
+    IndexFigures mFigures;
+
     void readIndex(TextReader& index, size_t base, size_t dataBytes);
+    std::string judge(size_t dataBytes, bool dataWhole) const;
 };
 
 #endif

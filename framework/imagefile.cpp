@@ -23,13 +23,22 @@ FILE* lumOpenImageFile(const char* name) {
     return file;
 }
 
-bool lumCloseImageFile(FILE* file, const char* name, bool failed) {
+bool lumCloseImageFile(FILE* file, const char* name, bool failed, int error) {
+    errno = 0;
     const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    if (!flushed && error == 0) error = errno;
     struct stat opened {};
     const bool regular = fstat(fileno(file), &opened) == 0 && S_ISREG(opened.st_mode);
+    errno = 0;
     const bool closed = std::fclose(file) == 0;
+    if (!closed && error == 0) error = errno;
     if (flushed && closed && !failed) return true;
-    std::fprintf(stderr, "can't write %s\n", name);
+    // The reason, too: a full disk ("No space left on device") calls for
+    // room, not for another folder.
+    if (error != 0)
+        std::fprintf(stderr, "can't write %s: %s (errno %d)\n", name, std::strerror(error), error);
+    else
+        std::fprintf(stderr, "can't write %s\n", name);
     // A truncated image would pass for a saved one. Remove it, but only when
     // the name still leads to the regular file that was written (never a
     // device such as /dev/full, never what a symbolic link points at).

@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,11 +74,18 @@ class luRecorder {
     // is closed whichever way the program ends.
     static void stopAll();
 
+    // When the last film ended by itself (ffmpeg failed, the disk full),
+    // "NAME ended by itself after N frames: REASON", until forgetEnd; empty
+    // when the last film was ended by a stop, or none ran.
+    const std::string& endedAlone() const { return mEndedAlone; }
+    void forgetEnd() { mEndedAlone.clear(); }
+
   private:
     void writerLoop();
     bool writeFrame(const unsigned char* pixels);
-    // Ends the recording; failed is true when the writer or ffmpeg failed.
-    void finish(bool failed);
+    // Ends the recording; failed is true when the writer or ffmpeg failed,
+    // alone when nobody asked for the end (ffmpeg failed by itself).
+    void finish(bool failed, bool alone = false);
 
     bool begin(const char* prefix, int width, int height, int rate, int buffers);
 
@@ -99,6 +107,7 @@ class luRecorder {
     bool mClosing;
     bool mFailed;
     std::thread* mWriter;
+    std::string mEndedAlone;
 };
 
 #endif

@@ -298,6 +298,10 @@ bool lumPostersToFiles();
 // the whole screen).
 bool lumScreenArea(int area[4]);
 void lumSetScreenArea(const int area[4]); // null: the whole screen
+// Claims the screen, or the area of it that the window fills, for this
+// process (framework/desktop/screenclaim.cpp; the page always has its own).
+// False, with holder saying where, when another wordsnake holds it.
+bool lumClaimScreen(std::string& holder);
 // Reads text as "WxH+X+Y": sizes 1 to 32767, offsets 0 to 32767, decimal
 // digits only, nothing around it. area receives x, y, width, height.
 // (framework/geometry.cpp, on every platform.)
@@ -352,9 +356,11 @@ void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, 
 // gives up on that file and the program goes on.
 FILE* lumOpenImageFile(const char* name);
 // Closes an image file. A failed write or close (or `failed` set by the
-// writer) reports "can't write NAME" on stderr, removes the partial file when
-// it is a regular file, and returns false; the program goes on.
-bool lumCloseImageFile(FILE* file, const char* name, bool failed = false);
+// writer, with error the errno of its failed write when it knows it) reports
+// "can't write NAME: REASON (errno N)" on stderr ("can't write NAME" when no
+// reason is known), removes the partial file when it is a regular file, and
+// returns false; the program goes on.
+bool lumCloseImageFile(FILE* file, const char* name, bool failed = false, int error = 0);
 
 // ---------------------------------------------------------------------------
 // Utilities: clock, HSB colour, random numbers.

@@ -2,6 +2,7 @@
 // 768 bytes. Stream errors are sticky and checked when the file is closed.
 #include "lum.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -78,6 +79,7 @@ bool lumWriteTiffFile(const char* name, const unsigned char* pixels, int width, 
     FILE* file = lumOpenImageFile(name);
     if (file == nullptr) return false;
     lumWriteTiffHeader(file, width, height);
-    if (bytes > 0) std::fwrite(pixels, 1, bytes, file);
-    return lumCloseImageFile(file, name);
+    int error = 0;
+    if (bytes > 0 && std::fwrite(pixels, 1, bytes, file) != bytes) error = errno;
+    return lumCloseImageFile(file, name, error != 0, error);
 }

@@ -116,8 +116,10 @@ void writePpmFile(const char* name, const unsigned char* pixels, int width, int 
     FILE* file = lumOpenImageFile(name);
     if (file == nullptr) return;
     std::fprintf(file, "%s %d %d %d\n", "P6", width, height, 255);
-    std::fwrite(pixels, 1, static_cast<size_t>(width) * static_cast<size_t>(height) * 3, file);
-    lumCloseImageFile(file, name);
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    int error = 0;
+    if (std::fwrite(pixels, 1, bytes, file) != bytes) error = errno;
+    lumCloseImageFile(file, name, error != 0, error);
 }
 
 void writeGrab(const char* name, int width, int height) {

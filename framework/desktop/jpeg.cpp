@@ -1,6 +1,7 @@
 // JPEG writer over libjpeg's compression interface.
 #include "lum.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 
@@ -58,7 +59,9 @@ void lumWriteJpegFile(const char* name, const unsigned char* pixels, int width, 
     if (file == nullptr) return;
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
+    errno = 0;
     const bool written = compress(&cinfo, &errors, pixels, width, height, quality);
-    lumCloseImageFile(file, name, !written);
+    // libjpeg's own writes stop at the first that fails, leaving its errno.
+    lumCloseImageFile(file, name, !written, written ? 0 : errno);
     jpeg_destroy_compress(&cinfo);
 }

@@ -58,6 +58,45 @@ bool diskFull(const char* log) {
     return full;
 }
 
+// Whether name is a whole MP4 file: its top-level boxes (a 32-bit size and a
+// type each; a size of 1: a 64-bit size follows; 0: to the end) fill it
+// exactly, and one of them is the index, "moov", without which no player can
+// read the pictures. A film cut short (ffmpeg killed, a full disk) lacks it.
+bool wholeFilm(const char* name) {
+    FILE* file = std::fopen(name, "rb");
+    if (!file) return false;
+    bool index = false, whole = false;
+    unsigned char head[16];
+    for (long long at = 0;;) {
+        if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0) break;
+        const size_t got = std::fread(head, 1, 8, file);
+        if (got == 0) {
+            whole = at > 0;
+            break;
+        }
+        if (got < 8) break;
+        unsigned long long size = 0;
+        for (int i = 0; i < 4; i++)
+            size = size << 8 | head[i];
+        if (size == 1) {
+            if (std::fread(head + 8, 1, 8, file) < 8) break;
+            size = 0;
+            for (int i = 8; i < 16; i++)
+                size = size << 8 | head[i];
+        }
+        if (std::memcmp(head + 4, "moov", 4) == 0) index = true;
+        if (size == 0) { // to the end of the file
+            whole = true;
+            break;
+        }
+        if (size < 8) break;
+        at += static_cast<long long>(size);
+        if (std::fseek(file, 0, SEEK_END) != 0 || std::ftell(file) < at) break;
+    }
+    std::fclose(file);
+    return whole && index;
+}
+
 void removeIfEmpty(const char* name) {
     FILE* file = std::fopen(name, "r");
     if (!file) return;
@@ -209,6 +248,7 @@ bool luRecorder::begin(const char* prefix, int width, int height, int rate, int 
     mFrames = 0;
     mMainMs = mWaitMs = mCpuMs = mEncoderCpuMs = 0;
     mClosing = mFailed = false;
+    mEndedAlone.clear();
     mQueued.clear();
     mFree.clear();
     for (int i = 0; i < buffers; i++)
@@ -243,7 +283,7 @@ void luRecorder::frameFrom(const std::function<void(unsigned char* pixels)>& fil
         }
         if (mFailed) {
             lock.unlock();
-            finish(true);
+            finish(true, true);
             return;
         }
         index = mFree.front();
@@ -326,7 +366,7 @@ bool luRecorder::writeFrame(const unsigned char* pixels) {
     return true;
 }
 
-void luRecorder::finish(bool failed) {
+void luRecorder::finish(bool failed, bool alone) {
     if (mWriter) {
         {
             std::lock_guard<std::mutex> lock(mLock);
@@ -367,6 +407,7 @@ void luRecorder::finish(bool failed) {
         removeIfEmpty(mLog);
         std::printf("%s: %ld frames\n", mName, mFrames);
         std::fflush(stdout);
+        mEndedAlone.clear();
         return;
     }
     char how[64];
@@ -377,10 +418,22 @@ void luRecorder::finish(bool failed) {
     char where[80] = "";
     removeIfEmpty(mLog);
     if (access(mLog, F_OK) == 0) std::snprintf(where, sizeof where, "; see %s", mLog);
+    // Whether the disk is full is seen before anything is removed. What
+    // ffmpeg could finish is kept; a film it could not close (no index: no
+    // player reads it) is removed rather than left to pass for one.
+    char reason[120];
     if (diskFull(mLog))
-        std::fprintf(stderr, "recording %s stopped after %ld frames: the disk is full%s\n", mName,
-                     mFrames, where);
+        std::snprintf(reason, sizeof reason, "%s", std::strerror(ENOSPC));
     else
-        std::fprintf(stderr, "recording %s stopped after %ld frames: ffmpeg ended early (%s)%s\n",
-                     mName, mFrames, how, where);
+        std::snprintf(reason, sizeof reason, "ffmpeg ended early (%s)", how);
+    const bool kept = wholeFilm(mName);
+    if (!kept) std::remove(mName);
+    char line[400];
+    std::snprintf(line, sizeof line, "recording %s stopped after %ld frames: %s; %s%s", mName,
+                  mFrames, reason,
+                  kept ? "what it holds is kept" : "the unfinished film is removed", where);
+    std::fprintf(stderr, "%s\n", line);
+    mEndedAlone = alone ? std::string(mName) + " ended by itself after " + std::to_string(mFrames) +
+                              " frames: " + reason
+                        : "";
 }

@@ -15,3 +15,8 @@ bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string&,
     if (settings.lastFrame > 0) wordsnake_stop_after(settings.lastFrame);
     return true;
 }
+
+// A page is a place of its own.
+bool lumClaimScreen(std::string&) {
+    return true;
+}

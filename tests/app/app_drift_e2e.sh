@@ -79,7 +79,12 @@ echo "the pointer takes over: the middle moved $jump px, then $followed px with 
   "$still px in 75 frames after"
 [ "$jump" -le 40 ] || fail "the view jumped by $jump px when the pointer moved"
 [ "$followed" -ge 60 ] || fail "the pointer does not move the view"
-[ "$still" -le 30 ] || fail "the view goes on moving while the pointer rests"
+# A ring this small is framed nearer while nobody is at the pointer (a
+# speck on the screen otherwise), which magnifies the spin's movement and
+# the pointer's alike: the spin while the pointer rests moves the middle by
+# less than a third of what the pointer's move did (a glide going on would
+# move it by several times that).
+[ $((still * 3)) -le "$followed" ] || fail "the view goes on moving while the pointer rests"
 end_with_escape
 [ ! -s "$dir/err.txt" ] || fail "stderr: $(cat "$dir/err.txt")"
 

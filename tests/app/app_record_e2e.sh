@@ -187,11 +187,19 @@ encoder=$(pgrep -P "$PID" -x ffmpeg) || fail "no ffmpeg child of the program"
 kill -9 "$encoder"
 wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "ffmpeg killed: nothing reported"
 settle # and nothing more is said
-grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: ffmpeg ended early \(killed by signal 9\)" \
+grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: ffmpeg ended early \(killed by signal 9\); the unfinished film is removed" \
   "$dir/err.txt" && [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "stderr: $(cat "$dir/err.txt")"
 kill -0 "$PID" 2>/dev/null || fail "the program ended with its ffmpeg"
+# A film that ffmpeg could not close has no index: no player reads it.
+[ ! -e "$dir/screen-0000.mp4" ] || fail "the film of the killed ffmpeg is left"
 grab "$dir" screen-0000.tif # still drawing
-# and films again, into the next name
+# The v after it (meant to end the film) says the film had ended, and starts
+# none; the next v films again, into the next name.
+xdotool key v
+wait_for_line "$dir/err.txt" '^screen-0000\.mp4 ended by itself after [0-9]+ frames: ffmpeg ended early \(killed by signal 9\); v again starts a new film$' \
+  >/dev/null || fail "the v after the end: $(cat "$dir/err.txt")"
+settle
+grep -q '^screen-0001' "$dir/out.txt" && fail "the v after the end started a film"
 xdotool key v
 wait_for_line "$dir/out.txt" '^screen-0001\.mp4: recording$' 60 >/dev/null || fail "no film after"
 wait_frames 25
@@ -224,7 +232,7 @@ wait_frames 25
 xdotool key v
 wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "a full disk: nothing reported"
 settle # and nothing more is said
-grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: the disk is full(; see .*)?" \
+grep -qxE "recording screen-0000\.mp4 stopped after [0-9]+ frames: No space left on device; (what it holds is kept|the unfinished film is removed)(; see .*)?" \
   "$dir/err.txt" && [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "stderr: $(cat "$dir/err.txt")"
 kill -0 "$PID" 2>/dev/null || fail "the program ended on a full disk"
 end_with_escape "after a full disk"

@@ -216,6 +216,59 @@ TEST_F(MissingFileTest, AMissingFileIsReportedWithAHint) {
     }
 }
 
+// Files that open and read but make no dictionary: an empty index, one that
+// is mostly noise, one cut inside a record, definitions that end before the
+// index's offsets. Each is said in one line that names the file at fault;
+// what could be read is still loaded. A sound dictionary is silent, also
+// with a bad record among many good ones.
+TEST_F(MissingFileTest, ADamagedDictionaryIsSaidInOneLineNamingTheFile) {
+    std::string good, data;
+    for (int i = 0; i < 10; i++) {
+        good += record("term" + std::to_string(i) + "\t\n", static_cast<uint32_t>(data.size()));
+        data += "definition " + std::to_string(i) + '\0';
+    }
+    const std::string overlong = record(std::string(150, 'x') + "\t\n", 0);
+    std::string noise;
+    for (int i = 0; i < 4000; i++)
+        noise += static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        const char* name;
+        std::string index, data;
+        const char* message; // empty: none
+    } cases[] = {
+        {"both empty", "", "", "index.def is empty: it holds no term\n"},
+        {"an empty index", "", data, "index.def is empty: it holds no term\n"},
+        {"an index of noise", noise, data,
+         "index.def is damaged: [0-9]+ of its [0-9]+ records "
+         "can't be read\n"},
+        {"records mostly overlong", record("term0\t\n", 0) + overlong + overlong, data,
+         "index.def is damaged: 2 of its 3 records can't be read\n"},
+        {"an index cut inside a record", good.substr(0, good.size() - 2), data,
+         "index.def is cut short: it ends inside the record after its first 9\n"},
+        {"an index cut inside a term line", good + "term10", data,
+         "index.def is cut short: it ends inside the record after its first 10\n"},
+        {"an empty data.def", good, "",
+         "data.def is shorter than index.def needs: 10 of 10 definitions begin past its 0 bytes\n"},
+        {"a data.def cut short", good, data.substr(0, 60),
+         "data.def is shorter than index.def needs: 5 of 10 definitions begin past its 60 bytes\n"},
+        {"a sound dictionary", good, data, ""},
+        {"one overlong record of many", good + overlong, data, ""},
+    };
+    for (const auto& c : cases) {
+        writeFile("index.def", c.index);
+        writeFile("data.def", c.data);
+        LoadedDictionary d;
+        if (*c.message == '\0') {
+            EXPECT_EQ(d->loadError(), "") << c.name;
+        } else {
+            EXPECT_THAT(d->loadError(), ::testing::MatchesRegex(c.message)) << c.name;
+        }
+        if (c.index == good) {
+            EXPECT_STREQ(d->lookup("term0"), c.data.empty() ? "" : "definition 0") << c.name;
+        }
+    }
+}
+
 TEST_F(MissingFileTest, LoadedFilesLeaveNoError) {
     writeFile("index.def", record("x\t\n", 0));
     writeFile("data.def", "ex\0"s);

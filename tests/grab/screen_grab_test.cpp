@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -500,7 +501,9 @@ TEST_P(GrabFailure, UnwritableNameIsReportedAndTheProgramGoesOn) {
 TEST_P(GrabFailure, FullDeviceIsReportedAndTheProgramGoesOn) {
     testing::internal::CaptureStderr();
     grabAs(GetParam().format, "/dev/full");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't write /dev/full\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "can't write /dev/full: " + std::string(std::strerror(ENOSPC)) + " (errno " +
+                  std::to_string(ENOSPC) + ")\n");
 }
 
 // Grabs with a file size limit standing in for a full disk, tells that the
@@ -519,7 +522,8 @@ TEST_P(GrabFailure, PartlyWrittenGrabIsRemoved) {
     draw(patternAt);
     const char* name = GetParam().name;
     EXPECT_EXIT(grabOnFullDisk(GetParam().format, name), testing::ExitedWithCode(0),
-                std::string("can't write ") + name + "\nstill running\n$");
+                std::string("can't write ") + name + ": " + std::strerror(EFBIG) + " \\(errno " +
+                    std::to_string(EFBIG) + "\\)\nstill running\n$");
     EXPECT_FALSE(fileExists(name));
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -294,7 +295,9 @@ TEST_F(WriterTest, FullDeviceIsReportedAndTheProgramGoesOn) {
         SCOPED_TRACE(format);
         testing::internal::CaptureStderr();
         write("/dev/full");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't write /dev/full\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "can't write /dev/full: " + std::string(std::strerror(ENOSPC)) + " (errno " +
+                      std::to_string(ENOSPC) + ")\n");
         struct stat info {};
         EXPECT_EQ(stat("/dev/full", &info), 0);
         EXPECT_TRUE(S_ISCHR(info.st_mode));
@@ -320,7 +323,8 @@ TEST_F(WriterTest, PartlyWrittenFileIsRemoved) {
         writeBytes("older.img", Bytes(10, 1));
         for (const char* name : {"fresh.img", "older.img"}) {
             EXPECT_EXIT(writeOnFullDisk(write, name), testing::ExitedWithCode(0),
-                        std::string("^can't write ") + name + "\nstill running\n$");
+                        std::string("^can't write ") + name + ": " + std::strerror(EFBIG) +
+                            " \\(errno " + std::to_string(EFBIG) + "\\)\nstill running\n$");
             EXPECT_FALSE(fileExists(name));
         }
     }

@@ -74,15 +74,50 @@ ends_with() {
   passed=$(( passed + 1 ))
 }
 
-# Dictionary files that are empty, or noise: the program runs on, with the
-# terms the noise happens to form or none (the first ring is then "Empty").
+# ends_like CASE DIR REGEX: started in DIR the program ends by itself with
+# status 1 before any window opens, and its standard error is one line that
+# matches REGEX.
+ends_like() {
+  ( cd "$2" && timeout 30 "$prog" >out.txt 2>err.txt ); local status=$?
+  [ "$status" = 1 ] || fail "$1: status $status, standard error $(head -c 2000 "$2/err.txt")"
+  [ "$(wc -l <"$2/err.txt")" = 1 ] && grep -qxE "$3" "$2/err.txt" ||
+    fail "$1: standard error says $(head -c 2000 "$2/err.txt")"
+  passed=$(( passed + 1 ))
+}
+
+# Damaged or empty dictionary files: no dictionary, said in one line that
+# names the file at fault, and status 1 (a picture of next to nothing that
+# runs on would pass for a working installation).
 dir=$(fresh); : >"$dir/index.def"; : >"$dir/data.def"
-runs_on "empty dictionary files" "$dir"
+ends_like "empty dictionary files" "$dir" "index\.def is empty: it holds no term"
+dir=$(fresh); : >"$dir/index.def"
+ends_like "an empty index" "$dir" "index\.def is empty: it holds no term"
 dir=$(fresh); noise 65536 1 >"$dir/index.def"; noise 65536 2 >"$dir/data.def"
-runs_on "dictionary files of noise" "$dir"
-# The index of a real dictionary over noise: every term points into noise.
+ends_like "dictionary files of noise" "$dir" "index\.def is damaged: [0-9]+ of its [0-9]+ records can't be read"
+dir=$(fresh); noise 65536 4 >"$dir/index.def"
+ends_like "an index of noise" "$dir" "index\.def is damaged: [0-9]+ of its [0-9]+ records can't be read"
+dir=$(fresh); head -c $(( $(stat -c %s "$dir/index.def") / 2 )) "$dir/index.def" >"$dir/cut" && mv "$dir/cut" "$dir/index.def"
+ends_like "an index cut in half" "$dir" "index\.def is cut short: it ends inside the record after its first [0-9]+"
+# The index of a real dictionary over its definitions cut in half, or none:
+# terms point past the end of data.def.
+dir=$(fresh); head -c $(( $(stat -c %s "$dir/data.def") / 2 )) "$dir/data.def" >"$dir/cut" && mv "$dir/cut" "$dir/data.def"
+ends_like "definitions cut in half" "$dir" "data\.def is shorter than index\.def needs: [0-9]+ of [0-9]+ definitions begin past its [0-9]+ bytes"
+dir=$(fresh); : >"$dir/data.def"
+ends_like "empty definitions" "$dir" "data\.def is shorter than index\.def needs: [0-9]+ of [0-9]+ definitions begin past its 0 bytes"
+dir=$(fresh); mkdir "$dir/elsewhere"; mv "$dir/index.def" "$dir/data.def" "$dir/elsewhere/"; : >"$dir/elsewhere/index.def"
+( cd "$dir" && timeout 30 "$prog" --data "$dir/elsewhere" >out.txt 2>err.txt ); status=$?
+[ "$status" = 1 ] && [ "$(cat "$dir/err.txt")" = "$dir/elsewhere/index.def is empty: it holds no term" ] ||
+  fail "a damaged dictionary of --data: status $status, standard error $(cat "$dir/err.txt")"
+passed=$(( passed + 1 ))
+# The index of a real dictionary over noise as long as its definitions:
+# every term points into noise, which is shown as it is.
 dir=$(fresh); noise 300 3 >"$dir/data.def"
 runs_on "definitions of noise" "$dir"
+# A sound dictionary that lacks the start word runs as ever: its first ring
+# is the one word "Empty".
+dir=$(fresh)
+WORDSNAKE_START=zzzunknown runs_on "an unknown start word" "$dir"
+grep -q '^Loading' "$dir/out.txt" || fail "an unknown start word: standard output says $(cat "$dir/out.txt")"
 
 # A dictionary file that opens but cannot be read.
 for f in index.def data.def; do
@@ -143,7 +178,7 @@ await "full disk" "$dir"
 xdotool mousemove 512 384 key g
 wait_for_line "$dir/err.txt" . 60 >/dev/null || fail "full disk: nothing on standard error"
 settle # and nothing more is said
-[ "$(cat "$dir/err.txt")" = "can't write screen-0000.tif" ] ||
+[ "$(cat "$dir/err.txt")" = "can't write screen-0000.tif: File too large (errno 27)" ] ||
   fail "full disk: standard error says $(cat "$dir/err.txt")"
 [ ! -e "$dir/screen-0000.tif" ] || fail "full disk: a partly written grab is left"
 wait_frames 25 # the program goes on drawing

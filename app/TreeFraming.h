@@ -1,0 +1,69 @@
+// The zoom of installation mode while nobody is at the pointer: a tree too
+// small to fill its share of the screen is framed nearer, a little a look,
+// until its words cover enough of it or it spans most of the window; once
+// it has grown past the window, or the words are mostly off the screen, it
+// is framed back out, never farther than the zoom it started at. A young tree of a short definition
+// (a ring of five words) would otherwise stand as a speck in the middle of a large screen until it
+// grew, or for good when its words have little to grow from.
+//
+// The framing looks at the texts of the frame last drawn, as boxes in window
+// pixels: their share of the window (each box clipped to it, overlaps
+// counted twice) and their extent.
+#ifndef TREEFRAMING_H
+#define TREEFRAMING_H
+
+#include <cstddef>
+#include <vector>
+
+class TreeFraming {
+  public:
+    struct Box {
+        float x0, y0, x1, y1; // window pixels, x0 <= x1, y0 <= y1
+    };
+    // The texts' boxes must cover this share of the window (about a tenth
+    // of a glyph box is ink: the boxes hold much paper).
+    static constexpr float kLeastShare = 0.15f;
+    // Nearer only while the texts span less than kNearSpan of the window's
+    // width and height (a little past the edges: thin rings show more ink
+    // so); back out once they span more than kMostSpan of it.
+    static constexpr float kNearSpan = 1.2f;
+    static constexpr float kMostSpan = 1.8f;
+    // Nearer only while at least kNearOnScreen of the words' boxes' area is
+    // on the screen; back out while less than kBackOnScreen is (apart, so
+    // that the framing settles between them).
+    static constexpr float kNearOnScreen = 0.7f;
+    static constexpr float kBackOnScreen = 0.4f;
+    // From this many words on, the span leaves out the farthest twentieth
+    // of them on each side.
+    static constexpr size_t kManyBoxes = 40;
+    // The scale of the scene changes by this factor a second at most, on
+    // the clock (a slow renderer's few frames frame the tree as fast).
+    static constexpr float kPerSecond = 2.0f;
+    // The nearest framing: the scene at this many times the scale of the
+    // plane where a unit is a pixel.
+    static constexpr float kMostScale = 16.0f;
+
+    // The scale at which a scene at z translation zoom, seen from
+    // eyeDistance (the distance at which a unit is a pixel), shows.
+    static float scaleAt(float zoom, float eyeDistance);
+    // The zoom for the next frames, seconds after the last look: zoom moved
+    // nearer or back out by what those seconds allow (at most one second's
+    // worth), or kept, for the texts' boxes of the last frame in a window of
+    // width x height; startZoom is the tree's own framing, the farthest.
+    static float nextZoom(float zoom, float startZoom, const std::vector<Box>& boxes, float width,
+                          float height, float eyeDistance, float seconds);
+    // The glide's reach (a share of ViewDrift's, 1 by default) for the next
+    // frames, seconds after the last look: a tree that covers less than its
+    // share of the window (one that the turn of the view swings out past an
+    // edge, rings seen edge on) draws the glide in towards the middle, down
+    // to kLeastReach, and one that covers it lets the glide out again; by at
+    // most kReachPerSecond a second, so that the view glides rather than
+    // jumps.
+    static float nextReach(float reach, float share, float seconds);
+    static constexpr float kLeastReach = 0.25f;
+    static constexpr float kReachPerSecond = 0.25f;
+    // The texts' share of the window, boxes clipped to it.
+    static float share(const std::vector<Box>& boxes, float width, float height);
+};
+
+#endif

@@ -1,0 +1,220 @@
+// The framing of a tree too small for the screen: nearer step by step while
+// its words cover too little and span little of the window, back out once it
+// outgrows the window, never farther than its own framing nor nearer than
+// the nearest; and the glide's bound, which keeps the tree's middle on the
+// screen however near the framing has come.
+#include "TreeFraming.h"
+#include "ViewDrift.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const float D = 1000; // eye distance: one unit a pixel at z = 0
+
+// A ring of n word boxes of w x h pixels around a circle of radius r in the
+// middle of a width x height window, scaled by s about the middle.
+std::vector<TreeFraming::Box> ring(int n, float w, float h, float r, float s, float width,
+                                   float height) {
+    std::vector<TreeFraming::Box> boxes;
+    for (int i = 0; i < n; i++) {
+        const float a = 2 * static_cast<float>(M_PI) * i / n;
+        const float cx = width / 2 + s * r * std::cos(a), cy = height / 2 + s * r * std::sin(a);
+        boxes.push_back({cx - s * w / 2, cy - s * h / 2, cx + s * w / 2, cy + s * h / 2});
+    }
+    return boxes;
+}
+
+TEST(TreeFraming, ShareClipsEachBoxToTheWindow) {
+    EXPECT_FLOAT_EQ(TreeFraming::share({{0, 0, 100, 100}}, 1000, 1000), 0.01f);
+    EXPECT_FLOAT_EQ(TreeFraming::share({{-50, -50, 50, 50}}, 1000, 1000), 0.0025f);
+    EXPECT_FLOAT_EQ(TreeFraming::share({{2000, 0, 2100, 100}}, 1000, 1000), 0);
+    EXPECT_FLOAT_EQ(TreeFraming::share({}, 1000, 1000), 0);
+}
+
+// A five-word ring of 175 x 200 pixels, as a regrowth left on a 1920 x 1080
+// screen, is framed nearer look by look, each look a small step, until its
+// words cover their share; then the zoom holds. The same on a 4K screen.
+TEST(TreeFraming, ASmallTreeIsFramedNearerUntilItCoversItsShare) {
+    const struct { float width, height; } screens[] = {{1024, 768}, {1920, 1080}, {3840, 2160}};
+    const float look = std::pow(TreeFraming::kPerSecond, 0.2f); // the most a look of 0.2 s may
+    for (const auto& screen : screens) {
+        const float start = 0;
+        float zoom = start;
+        int looks = 0;
+        for (; looks < 500; looks++) {
+            const float s = TreeFraming::scaleAt(zoom, D);
+            const auto boxes = ring(5, 60, 16, 80, s, screen.width, screen.height);
+            const float next =
+                TreeFraming::nextZoom(zoom, start, boxes, screen.width, screen.height, D, 0.2f);
+            EXPECT_LE(TreeFraming::scaleAt(next, D) / s, look * 1.0001f);
+            if (next == zoom) {
+                // It covers its share, or spans most of the window, or is
+                // as near as the framing goes.
+                float span = 0;
+                for (const auto& a : boxes)
+                    for (const auto& b : boxes)
+                        span = std::max(
+                            {span, (b.x1 - a.x0) / screen.width, (b.y1 - a.y0) / screen.height});
+                EXPECT_TRUE(TreeFraming::share(boxes, screen.width, screen.height) >=
+                                TreeFraming::kLeastShare ||
+                            span >= TreeFraming::kNearSpan * 0.95f ||
+                            s * look > TreeFraming::kMostScale)
+                    << screen.width << " after " << looks << " looks";
+                EXPECT_GE(TreeFraming::share(boxes, screen.width, screen.height), 0.03f)
+                    << screen.width << ": still a speck";
+                break;
+            }
+            EXPECT_GT(next, zoom);
+            zoom = next;
+        }
+        EXPECT_GT(looks, 10) << screen.width;
+        EXPECT_LT(looks, 500) << screen.width << ": the zoom never settled";
+        EXPECT_LE(TreeFraming::scaleAt(zoom, D), TreeFraming::kMostScale * 1.0001f);
+    }
+}
+
+// A tree that fills its share, or spans most of the window already, is left
+// as it is; one that has outgrown the window after being framed nearer goes
+// back out, but never farther than its own framing.
+TEST(TreeFraming, AFullTreeKeepsItsZoomAndAGrownOneGoesBackOut) {
+    const float W = 1920, H = 1080;
+    const auto full = ring(40, 200, 40, 400, 1, W, H);
+    ASSERT_GE(TreeFraming::share(full, W, H), TreeFraming::kLeastShare);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, full, W, H, D, 0.2f), 0);
+    const auto wide = ring(3, 20, 10, 0.45f * W, 1, W, H); // few words, wide apart
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, wide, W, H, D, 0.2f), 0);
+    const float near = 500;                           // scale 2
+    const auto grown = ring(60, 100, 20, W, 1, W, H); // spans twice the window
+    const float out = TreeFraming::nextZoom(near, 0, grown, W, H, D, 0.2f);
+    EXPECT_LT(out, near);
+    EXPECT_NEAR(TreeFraming::scaleAt(out, D), 2 / std::pow(TreeFraming::kPerSecond, 0.2f), 1e-4);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, grown, W, H, D, 0.2f), 0);
+    EXPECT_EQ(TreeFraming::nextZoom(-300, -300, grown, W, H, D, 0.2f), -300);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, {}, W, H, D, 0.2f), 0);
+}
+
+// A sparse tree of small words with a thread of a few tiny words across the
+// screen (a ring seen edge on) is framed nearer all the same: the farthest
+// twentieth of the words on each side does not count in its span. With few
+// words every word counts.
+TEST(TreeFraming, AThinThreadAcrossTheScreenDoesNotStopTheFraming) {
+    const float W = 3840, H = 2160;
+    auto tree = ring(60, 40, 10, 300, 1, W, H);
+    for (int i = 0; i < 3; i++) {
+        const float x = W * (-0.15f + 0.65f * i), y = H * (-0.15f + 0.65f * i);
+        tree.push_back({x, y, x + 4, y + 2});
+    }
+    ASSERT_LT(TreeFraming::share(tree, W, H), TreeFraming::kLeastShare);
+    EXPECT_GT(TreeFraming::nextZoom(0, 0, tree, W, H, D, 0.2f), 0);
+    std::vector<TreeFraming::Box> few(tree.begin(), tree.begin() + 5);
+    few.push_back(tree.back());
+    few.push_back(tree[tree.size() - 3]);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, few, W, H, D, 0.2f), 0);
+}
+
+// Words mostly off the screen (the framing come so near that the view is
+// inside a ring of large words) take the framing back out, not nearer.
+TEST(TreeFraming, WordsMostlyOffTheScreenTakeTheFramingBackOut) {
+    const float W = 3840, H = 2160;
+    // Two large words, most of each past an edge, and a few small ones.
+    std::vector<TreeFraming::Box> boxes = {{-3000, 900, 200, 1300}, {3600, 800, 7000, 1200}};
+    for (int i = 0; i < 3; i++)
+        boxes.push_back({1800.0f + 20 * i, 1000, 1810.0f + 20 * i, 1005});
+    ASSERT_LT(TreeFraming::share(boxes, W, H), TreeFraming::kLeastShare);
+    const float near = 800; // scale 5
+    EXPECT_LT(TreeFraming::nextZoom(near, 0, boxes, W, H, D, 0.2f), near);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, boxes, W, H, D, 0.2f), 0); // never past its own framing
+}
+
+// The framing keeps to the clock: a slow renderer's one look after a second
+// moves as far as a fast one's five looks, and a stall moves no further
+// than a second does.
+TEST(TreeFraming, TheFramingMovesOnTheClock) {
+    const float W = 3840, H = 2160;
+    const auto speck = ring(5, 60, 16, 80, 1, W, H);
+    float fast = 0;
+    for (int i = 0; i < 5; i++)
+        fast = TreeFraming::nextZoom(fast, 0, speck, W, H, D, 0.2f);
+    const float slow = TreeFraming::nextZoom(0, 0, speck, W, H, D, 1.0f);
+    EXPECT_NEAR(TreeFraming::scaleAt(fast, D), TreeFraming::kPerSecond, 1e-3);
+    EXPECT_NEAR(TreeFraming::scaleAt(slow, D), TreeFraming::kPerSecond, 1e-3);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, speck, W, H, D, 30.0f), slow);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, speck, W, H, D, 0), 0);
+}
+
+// A tree that covers too little draws the glide in, by a quarter of its
+// reach a second at most, down to a quarter; one that covers its share lets
+// it out again the same way.
+TEST(TreeFraming, TheGlideIsDrawnInWhileTheTreeCoversTooLittle) {
+    float reach = 1;
+    for (int i = 0; i < 5; i++)
+        reach = TreeFraming::nextReach(reach, 0.01f, 0.2f);
+    EXPECT_NEAR(reach, 1 - TreeFraming::kReachPerSecond, 1e-5);
+    for (int i = 0; i < 100; i++)
+        reach = TreeFraming::nextReach(reach, 0, 0.2f);
+    EXPECT_FLOAT_EQ(reach, TreeFraming::kLeastReach);
+    EXPECT_NEAR(TreeFraming::nextReach(reach, 1, 30), reach + TreeFraming::kReachPerSecond, 1e-5);
+    for (int i = 0; i < 100; i++)
+        reach = TreeFraming::nextReach(reach, TreeFraming::kLeastShare, 0.2f);
+    EXPECT_FLOAT_EQ(reach, 1);
+    // Half the share: half the reach.
+    for (int i = 0; i < 100; i++)
+        reach = TreeFraming::nextReach(reach, TreeFraming::kLeastShare / 2, 0.2f);
+    EXPECT_FLOAT_EQ(reach, 0.5f);
+    // The view follows a reach drawn in without a jump: no step of the glide
+    // is longer than its pace allows.
+    ViewDrift drift(true);
+    const float W = 1920, H = 1080;
+    float x = 0, y = 0;
+    drift.start(W, H, 0, x, y);
+    reach = 1;
+    float longest = 0;
+    for (double t = 0; t < 120000; t += 40) {
+        if (t > 60000 && static_cast<long>(t) % 200 == 0)
+            reach = TreeFraming::nextReach(reach, 0, 0.2f);
+        const float x0 = x, y0 = y;
+        drift.step(t, W, H, x, y, 1 / reach);
+        if (t > 10000) longest = std::max(longest, std::hypot(x - x0, y - y0));
+    }
+    EXPECT_FLOAT_EQ(reach, TreeFraming::kLeastReach);
+    EXPECT_LE(std::fabs(x - W / 2), ViewDrift::kReach * TreeFraming::kLeastReach * W * 1.001f);
+    EXPECT_LE(longest, 3 * ViewDrift::kMaxSpeed * W * 0.04f); // the glide and the bound, each way
+}
+
+// The scene's middle shows 3 (x - W/2) * scale pixels from the window's
+// middle for a view x: over a long glide at any scale it stays within
+// 3 kReach of the window's width, on the screen.
+TEST(TreeFraming, TheGlideKeepsTheTreesMiddleOnTheScreenAtAnyScale) {
+    const float W = 1920, H = 1080;
+    for (const float scale : {1.0f, 2.0f, 4.0f, 16.0f}) {
+        ViewDrift drift(true);
+        float x = 0, y = 0;
+        drift.start(W, H, 0, x, y);
+        float farthest = 0;
+        for (double t = 0; t < 300000; t += 40) {
+            drift.step(t, W, H, x, y, scale);
+            farthest = std::max(farthest, std::fabs(3 * (x - W / 2) * scale) / W);
+            farthest = std::max(farthest, std::fabs(3 * (y - H / 2) * scale) / H);
+        }
+        EXPECT_LE(farthest, 3 * ViewDrift::kReach * 1.001f) << "scale " << scale;
+        EXPECT_GE(farthest, 3 * ViewDrift::kReach * 0.5f) << "scale " << scale << ": no glide";
+    }
+    // A scale that grows while the view glides narrows the bound with it.
+    ViewDrift drift(true);
+    float x = 0, y = 0;
+    drift.start(W, H, 0, x, y);
+    float scale = 1;
+    for (double t = 0; t < 300000; t += 40) {
+        if (static_cast<long>(t) % 200 == 0 && scale < TreeFraming::kMostScale)
+            scale *= std::pow(TreeFraming::kPerSecond, 0.2f);
+        drift.step(t, W, H, x, y, scale);
+        ASSERT_LE(std::fabs(3 * (x - W / 2) * scale) / W, 3 * ViewDrift::kReach * 1.001f) << t;
+    }
+}
+
+} // namespace
