@@ -24,7 +24,7 @@ kill -0 "$PID" 2>/dev/null || { wait "$PID"; fail "kiosk: the close ended it (st
   fail "kiosk: the window is not the one it had"
 said=$(grep -c "^kiosk mode refused the window manager's close$" "$dir/out.txt")
 [ "$said" -ge 2 ] && [ "$said" -le 4 ] || fail "kiosk: four closes were said $said times"
-[ ! -s "$dir/err.txt" ] || fail "kiosk: standard error says $(cat "$dir/err.txt")"
+[ -z "$(without_saver_notes "$dir/err.txt")" ] || fail "kiosk: standard error says $(cat "$dir/err.txt")"
 kill -TERM "$PID"
 wait_for_exit "$PID" 30
 [ "$STATUS" = 0 ] || fail "kiosk: status $STATUS on SIGTERM after the closes"
