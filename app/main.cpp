@@ -2,6 +2,7 @@
 // and hands it control. Every way the program ends before the main loop is
 // decided here, with its message and status.
 #include "DataFolder.h"
+#include "FrameWords.h"
 #include "Film.h"
 #include "Poster.h"
 #include "Settings.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     if (settings.hasSeed) lumSrand(settings.seed);
     if (!fitScreen(settings)) std::exit(1);
     if (!lumFrameProbe(settings.frameFile.c_str())) std::exit(1);
+    if (settings.frameWords) lumFrameProbeLines(FrameWords::lines);
     if (settings.stats) std::atexit(printRunStats);
     // Written files go to the output folder, which becomes the working
     // directory then: the data files are found where they were meant.

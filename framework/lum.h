@@ -237,6 +237,9 @@ void lumIdleCallback();
 // same way and turns the probe off. The page has none: it counts its frames
 // itself (wordsnake_frames).
 bool lumFrameProbe(const char* path);
+// Lines the frame probe writes after the count (each ending in a newline),
+// asked of lines after each frame; null (the default): none.
+void lumFrameProbeLines(const char* (*lines)());
 // The current GL colour (RGBA).
 void lumCurrentColor(float rgba[4]);
 // Whether the platform writes posters (`p`) as files in the working

@@ -705,6 +705,22 @@ std::vector<TextBatch::Shown> TextBatch::shownTexts() {
     return texts;
 }
 
+void TextBatch::shownBounds(const Shown& text, float bounds[4]) {
+    float corners[8];
+    windowPoint(text.m, text.box[0], text.box[1], corners);
+    windowPoint(text.m, text.box[2], text.box[1], corners + 2);
+    windowPoint(text.m, text.box[2], text.box[3], corners + 4);
+    windowPoint(text.m, text.box[0], text.box[3], corners + 6);
+    bounds[0] = bounds[2] = corners[0];
+    bounds[1] = bounds[3] = corners[1];
+    for (int i = 2; i < 8; i += 2) {
+        bounds[0] = std::min(bounds[0], corners[i]);
+        bounds[2] = std::max(bounds[2], corners[i]);
+        bounds[1] = std::min(bounds[1], corners[i + 1]);
+        bounds[3] = std::max(bounds[3], corners[i + 1]);
+    }
+}
+
 bool TextBatch::shownPlace(const Quads* quads, float corners[8], float* em) {
     const std::vector<Entry>* shown = shownList();
     if (shown == nullptr) return false;
