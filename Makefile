@@ -306,7 +306,7 @@ web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/wordsnake-page.js $(WEB_DIR)/
+	@cp web/index.html web/page-reading.js web/wordsnake-page.js $(WEB_DIR)/
 	@rm -f $(WEB_DIR)/wordsnake.js $(WEB_DIR)/wordsnake.wasm
 	@for f in wordsnake.js wordsnake.wasm; do \
 	  gzip -9 -n -c $(WEB_CMAKE)/$$f >$(WEB_DIR)/$$f.gz.part && mv $(WEB_DIR)/$$f.gz.part $(WEB_DIR)/$$f.gz || exit 1; \

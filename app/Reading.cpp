@@ -18,7 +18,7 @@ constexpr float kStillPixels = 3;
 constexpr float kDoublePixels = 12;
 // A pointer this many pixels off a word's box still takes it (a word's box
 // is its glyphs' box; a hand or a finger lands a little beside small type),
-// or half the word's em when that is more.
+// or half the word's em when that is more, up to twice as many.
 constexpr float kSlackPixels = 8;
 
 bool near(float x0, float y0, float x1, float y1, float distance) {
@@ -66,7 +66,7 @@ float outside(const float b[4], float x, float y) {
 }
 
 float slack(float em) {
-    return std::max(kSlackPixels, em / 2);
+    return std::clamp(em / 2, kSlackPixels, 2 * kSlackPixels);
 }
 
 void tell(const char* what, const Word* word) {
@@ -204,7 +204,7 @@ bool Reading::leftPress(float x, float y, double ms) {
 }
 
 bool Reading::growAt(float x, float y, double ms) {
-    Word* word = wordNear(x, y);
+    Word* word = wordAt(x, y);
     if (word == nullptr) return false;
     grow(word, ms);
     return true;
@@ -229,6 +229,14 @@ void Reading::grow(Word* word, double ms, const char* how) {
     mStillSince = ms;
     mRead = true;
     mAim = word;
+}
+
+bool Reading::readAimed(double ms) {
+    Word* word = mAim != nullptr ? mAim : wordNear(mX, mY);
+    mRead = true;
+    if (word == nullptr) return false;
+    show(word, "", ms);
+    return true;
 }
 
 bool Reading::readAt(float x, float y, double ms) {

@@ -67,9 +67,13 @@ class Reading {
     // Reads the word under x, y at ms, if any: it is marked and its page
     // made. Whether there was one.
     bool readAt(float x, float y, double ms);
-    // Grows the word under x, y at ms if it may; its page says why not.
-    // Whether there was a word.
+    // Grows the word under x, y (no slack: a double tap beside the words
+    // is the page's return to the starting view) at ms if it may; its page
+    // says why not. Whether there was a word.
     bool growAt(float x, float y, double ms);
+    // Reads the word the resting pointer aimed at (see pointerAt), if any:
+    // the page's rest and hold, timed by its script. Whether there was one.
+    bool readAimed(double ms);
     // Grows the word marked, if it may (by Enter, or a double click: how,
     // for the program's line); whether one was.
     bool growMarked(double ms, const char* how = "a double click");

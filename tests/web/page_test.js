@@ -73,14 +73,29 @@ const grownFrom = (page, word) => page.waitForFunction(
   .catch(() => assert.fail(`the tree was not grown from "${word}"`));
 const whenFrames = (page, n) =>
   page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
-// Moves the mouse to (x, y) and gives the turn once the program has heard of
-// the move (under load the browser may hand the event over frames later).
-async function turnAfterMove(page, x, y) {
+// Drags the mouse from (x, y) by dx (a multiple of 12) in steps of 12 pixels
+// and gives the turn once the program has heard of the drag (under load the
+// browser may hand the events over frames later). The page reads the words,
+// so a pointer that moves points, and a drag steers: the scene follows the
+// hand, the view's point moving a third of the drag (a full turn across
+// three windows).
+async function turnAfterDrag(page, x, y, dx) {
   const before = await call(page, 'turn');
   await page.mouse.move(x, y);
+  await page.mouse.down();
+  for (let moved = 12; moved <= Math.abs(dx); moved += 12) await page.mouse.move(x + Math.sign(dx) * moved, y);
+  await page.mouse.up();
   await page.waitForFunction((t) => wordsnake.module._wordsnake_turn() !== t, { timeout: 10000 }, before)
-    .catch(() => assert.fail('the turn stayed at ' + before + ' after the mouse moved to ' + x));
-  return call(page, 'turn');
+    .catch(() => assert.fail('the turn stayed at ' + before + ' after a drag of ' + dx + ' from ' + x));
+  // The drag's last events may come frames after its first: the turn once it
+  // has held for three frames.
+  let turn = await call(page, 'turn');
+  for (;;) {
+    await whenFrames(page, (await call(page, 'frames')) + 3);
+    const now = await call(page, 'turn');
+    if (now === turn) return turn;
+    turn = now;
+  }
 }
 
 // The desktop program's last frame after `frames` frames, pointer in the
@@ -196,13 +211,17 @@ const checks = [
                 `${steps} steps in ${ms.toFixed(0)} ms, where the rule takes ${expected}`);
       return `${frames} frames and ${steps} steps (${expected} by the rule) in ${seen.length - 1} animation frames (${ms.toFixed(0)} ms)`;
     }],
-  ['Moving the pointer turns the scene, a full turn across the window',
+  ['Dragging the pointer turns the scene, a full turn across three windows; moving it without a button points and turns nothing',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED);
-      const turns = [];
-      for (const x of [256, 768]) turns.push(await turnAfterMove(page, x, 384));
+      const turns = [await turnAfterDrag(page, 900, 384, -768)];
+      const drawn = await call(page, 'frames');
+      for (const [x, y] of [[600, 300], [100, 700], [1000, 50]]) await page.mouse.move(x, y);
+      await whenFrames(page, drawn + 5);
+      turns.push(await call(page, 'turn'));
+      turns.push(await turnAfterDrag(page, 120, 384, 768), await turnAfterDrag(page, 120, 384, 768));
       await page.close();
-      assert.deepStrictEqual(turns, [90, 270]);
+      assert.deepStrictEqual(turns, [90, 90, 180, 270]);
     }],
   ['Holding the left button zooms in, and letting go stops the zoom',
     async ({ url, browser }) => {
@@ -265,7 +284,7 @@ const checks = [
       const drawn = await call(page, 'frames');
       await whenFrames(page, drawn + 2);
       const pixels = await canvasPixels(page);
-      const turn = await turnAfterMove(page, 600, 250);
+      const turn = await turnAfterDrag(page, 100, 250, 600);
       await page.close();
       assert.deepStrictEqual([pixels.width, pixels.height], [800, 500]);
       assert.strictEqual(turn, 270, 'the turn does not follow the new width');
@@ -313,7 +332,7 @@ const checks = [
       const asked = page.requests.map((r) => r.url.replace(url, ''));
       await page.close();
       assert.match(shown, /^This page needs WebGL/);
-      assert.deepStrictEqual(asked, ['', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
+      assert.deepStrictEqual(asked, ['', 'page-reading.js', 'wordsnake-page.js'], 'asked for: ' + asked.join(' '));
     }],
 ];
 
@@ -496,7 +515,7 @@ const glChecks = [
         const drawn = await call(page, 'frames');
         await whenFrames(page, drawn + 2);
         // The pointer moves once, from the middle; later sizes keep it there.
-        const turn = sizes.length === 0 ? await turnAfterMove(page, 600, 250) : await call(page, 'turn');
+        const turn = sizes.length === 0 ? await turnAfterDrag(page, 100, 250, 600) : await call(page, 'turn');
         sizes.push(await page.evaluate(() => {
           const c = document.getElementById('canvas');
           return [c.width, c.height];
@@ -884,7 +903,7 @@ const visitorChecks = [
       assert.match(named[1], /wordsnake[\s\S]*WordNet, grown from\s+\u201cDefinition\u201d/);
       assert.deepStrictEqual(states, [1, 0, 1, 0, 1]);
     }],
-  ['Only g, i, p and F1 are the page\'s keys: the others (v, the desktop\'s film, among them) keep their browser action and leave the console clean, and the Full screen button works with Enter and Space',
+  ['Only g, i, p and F1 are the page\'s keys, and on the focused canvas the reading\'s arrows, Enter and Escape: the others (v, the desktop\'s film, among them) keep their browser action and leave the console clean, and the Full screen button works with Enter and Space',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, {
         before: () => {
@@ -913,7 +932,8 @@ const visitorChecks = [
       const keysListed = await page.$eval('#caption .keys', (e) => e.textContent);
       const complained = complaints(page);
       await page.close();
-      assert.deepStrictEqual(seen, keys.map((k) => [k, k === 'g']));
+      const reading = ['g', 'ArrowLeft', 'ArrowDown', 'Enter', 'Escape'];
+      assert.deepStrictEqual(seen, keys.map((k) => [k, reading.includes(k)]));
       assert.deepStrictEqual(complained, []);
       assert.strictEqual(keysListed, 'Keys: g grab, p poster, i caption, F1 full screen');
       assert.notStrictEqual(focusAfterTab, 'canvas', 'Tab did not leave the canvas');
@@ -1108,7 +1128,7 @@ visitorChecks.push(
       }
       return `ink untouched ${untouched}; after each drag ` + figures.map((f) => f.dragged).join(', ');
     }],
-  ['A tap and a one-finger drag inside the faded caption reach the picture (the view turns, the form\'s field takes no focus), and so does the mouse there',
+  ['A tap and a one-finger drag inside the faded caption reach the picture (the view turns, the form\'s field takes no focus), and so does a drag of the mouse there',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
       const cdp = await page.createCDPSession();
@@ -1146,7 +1166,7 @@ visitorChecks.push(
         const r = e.getBoundingClientRect();
         return [r.x + r.width / 2, r.y + r.height / 2];
       });
-      const mouseTurn = await turnAfterMove(laptop, Math.round(corner[0]), Math.round(corner[1]));
+      const mouseTurn = await turnAfterDrag(laptop, Math.round(corner[0]), Math.round(corner[1]), 36);
       const hit = await laptop.evaluate((x, y) => document.elementFromPoint(x, y).id, corner[0], corner[1]);
       await laptop.close();
       assert.notStrictEqual(afterTap[0], 'grow-word', 'a tap in the faded caption focused its field');
@@ -1154,8 +1174,8 @@ visitorChecks.push(
       assert.ok(turnDrag > turn0, `a drag in the faded caption turned ${turn0} to ${turnDrag}`);
       assert.notStrictEqual(focus, 'grow-word');
       assert.strictEqual(hit, 'canvas', 'the mouse meets ' + hit + ' where the faded caption is');
-      assert.ok(Math.abs(mouseTurn - (360 / LAPTOP.width) * Math.round(corner[0])) < 0.01,
-                `the mouse in the faded caption turned the scene to ${mouseTurn}`);
+      assert.ok(Math.abs(mouseTurn - (360 / LAPTOP.width) * (Math.floor(LAPTOP.width / 2) + 12)) < 0.01,
+                `a drag of the mouse in the faded caption turned the scene to ${mouseTurn}`);
       return `caption box ${Math.round(box.width)}x${Math.round(box.height)} on the phone; ` +
              `turn ${turn0} to ${turnDrag} by a drag in it`;
     }],
@@ -1231,7 +1251,7 @@ visitorChecks.push(
         lines.push({ value, note, before, after, stays, grown, complained });
       }
       assert.deepStrictEqual(partly.slice(0, 2), ['running', 'WordNet, grown from \u201cz\u201d (for \u201czzzqqq\u201d)']);
-      assert.match(partly[2], /grown from \u201cz\u201d$/);
+      assert.match(partly[2], /grown from \u201cz\u201d\. Arrow keys read the words, Enter grows the word read, Escape ends reading\.$/);
       for (const l of lines) {
         const what = JSON.stringify(l.value);
         assert.ok(l.before < 100000, `${l.before} bytes came before the note on ${what}`);
@@ -1416,10 +1436,22 @@ visitorChecks.push(
       // A corner of the picture where no word is: the view returns.
       const zoom0 = await call(page, 'zoom');
       await touchMove(cdp, [[170, 420], [220, 420]], [[95, 420], [295, 420]], 500);
-      const corner = await page.evaluate(() =>
-        wordsnake.module.ccall('wordsnake_read', 'string', ['number', 'number'], [3, 3]));
+      // (The point nearest a corner with no word's box within a finger's
+      // slack of it: the pinch has brought the words near.)
+      const [cx, cy] = await page.evaluate(() => {
+        const words = wordsnake.frameWords(), w = window.innerWidth, h = window.innerHeight;
+        const clear = ([x, y]) => !words.some((b) => x > b.x - 20 && x < b.x + b.width + 20 &&
+                                                     y > b.y - 20 && y < b.y + b.height + 20);
+        const points = [];
+        for (let y = 3; y < h; y += 10) for (let x = 3; x < w; x += 10) points.push([x, y]);
+        points.sort((a, b) => Math.min(a[0], w - a[0]) + Math.min(a[1], h - a[1]) -
+                              Math.min(b[0], w - b[0]) - Math.min(b[1], h - b[1]));
+        return points.find(clear) || [3, 3];
+      });
+      const corner = await page.evaluate((x, y) =>
+        wordsnake.module.ccall('wordsnake_read', 'string', ['number', 'number'], [x, y]), cx, cy);
       for (let i = 0; i < 2; i++) {
-        await touch(cdp, 'touchStart', [[3, 3]]);
+        await touch(cdp, 'touchStart', [[cx, cy]]);
         await touch(cdp, 'touchEnd', []);
       }
       await page.waitForFunction((z) => wordsnake.module._wordsnake_zoom() === z, { timeout: 5000 }, zoom0);

@@ -177,7 +177,7 @@ function farTerm() {
 function wholePage() {
   const size = (f) => fs.statSync(path.join(webDir, f)).size;
   const parts = fs.readdirSync(path.join(webDir, 'wordnet', 'parts')).map((f) => 'wordnet/parts/' + f);
-  return ['index.html', 'wordsnake-page.js', 'wordsnake.js.gz', 'wordsnake.wasm.gz', 'dicts.json',
+  return ['index.html', 'page-reading.js', 'wordsnake-page.js', 'wordsnake.js.gz', 'wordsnake.wasm.gz', 'dicts.json',
           'wordnet/parts.json', 'wordnet/glyphs.bin.gz'].concat(parts).reduce((sum, f) => sum + size(f), 0);
 }
 
