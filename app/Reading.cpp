@@ -101,55 +101,30 @@ void Reading::pointerAt(float x, float y, double ms) {
 // The word at x, y in the frame seen when the hand set out for it (a ring
 // may have turned it from there since): the frame drawn when the pointer
 // started to move, or kAimMs before it came to rest if it moved for longer
-// (a hand looks again on its way); of the frames from a little before that
-// to a little before the rest, the nearest to that moment that had a word
-// there; else the word there now, or near it.
+// (a hand looks again on its way), or, for a pointer that jumped there (a
+// touch), the frame shown as it touched; of the frames from a little before
+// that moment to now, the nearest to it whose glyphs were under the point,
+// in front of any other there; else the word there now, or near it.
 Word* Reading::aimedAt(float x, float y, double ms) const {
     const double setOut = std::max(mMovingSince, ms - kAimMs);
     std::vector<const SeenFrame*> frames;
     for (const SeenFrame& frame : mSeen)
-        if (frame.ms >= setOut - kAimMs / 2 && frame.ms <= ms - kAimMs / 4)
-            frames.push_back(&frame);
+        if (frame.ms >= setOut - kAimMs / 2 && frame.ms <= ms) frames.push_back(&frame);
     std::sort(frames.begin(), frames.end(), [setOut](const SeenFrame* a, const SeenFrame* b) {
         return std::fabs(a->ms - setOut) < std::fabs(b->ms - setOut);
     });
-    for (const SeenFrame* frame : frames) {
-        // Of the boxes there, the nearest; of those around it, the smallest
-        // (a word seen edge on, or over a larger one).
-        const void* best = nullptr;
-        float least = 0, leastArea = 0;
-        for (const Seen& seen : frame->words) {
-            const float* b = seen.bounds;
-            const float off = outside(b, x, y), area = (b[2] - b[0]) * (b[3] - b[1]);
-            if (off > kStillPixels) continue;
-            if (best == nullptr || off < least || (off == least && area < leastArea)) {
-                best = seen.quads;
-                least = off;
-                leastArea = area;
-            }
-        }
-        if (Word* word = wordOf(static_cast<const TextBatch::Quads*>(best))) return word;
-    }
+    // The word whose glyphs were under the point then, in front of any
+    // other there, as the window showed it.
+    for (const SeenFrame* frame : frames)
+        if (Word* word = wordOf(TextBatch::textAmong(frame->words, x, y, kLeastEm))) return word;
     return wordNear(x, y);
 }
 
 void Reading::keepFrame(double ms) {
     SeenFrame frame;
     frame.ms = ms;
-    if (mSeen.size() >= 12) {
-        frame.words.swap(mSeen.front().words);
-        frame.words.clear();
-        mSeen.pop_front();
-    }
-    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
-        if (!(t.em >= kLeastEm)) continue;
-        Seen seen{t.quads, {}};
-        TextBatch::shownBounds(t, seen.bounds);
-        if (seen.bounds[2] < 0 || seen.bounds[3] < 0 || seen.bounds[0] >= lumWindowWidth ||
-            seen.bounds[1] >= lumWindowHeight)
-            continue;
-        frame.words.push_back(seen);
-    }
+    if (mSeen.size() >= 12) mSeen.pop_front();
+    frame.words = TextBatch::shownTexts();
     mSeen.push_back(std::move(frame));
 }
 

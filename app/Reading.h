@@ -127,13 +127,9 @@ class Reading {
     float mPressX = 0, mPressY = 0;
     int mChanges = 0;
     // The words of the last frames drawn, for the one a hand aimed at.
-    struct Seen {
-        const void* quads;
-        float bounds[4];
-    };
     struct SeenFrame {
         double ms;
-        std::vector<Seen> words;
+        std::vector<TextBatch::Shown> words;
     };
     std::deque<SeenFrame> mSeen;
 

@@ -693,6 +693,24 @@ const TextBatch::Quads* TextBatch::textAt(float x, float y, float minEm) {
     return nearest;
 }
 
+const TextBatch::Quads* TextBatch::textAmong(const std::vector<Shown>& texts, float x, float y,
+                                             float minEm) {
+    if (lumWindowWidth <= 0 || lumWindowHeight <= 0) return nullptr;
+    const float nx = (x + 0.5f) * 2 / static_cast<float>(lumWindowWidth) - 1;
+    const float ny = (y + 0.5f) * 2 / static_cast<float>(lumWindowHeight) - 1;
+    const Quads* nearest = nullptr;
+    float nearestDepth = 2;
+    for (const Shown& t : texts) {
+        float u, v, depth;
+        if (!(t.em >= minEm) || !planePoint(t.m, nx, ny, u, v, depth) || !(depth < nearestDepth))
+            continue;
+        if (u < t.box[0] || u > t.box[2] || v < t.box[1] || v > t.box[3]) continue;
+        nearest = t.quads;
+        nearestDepth = depth;
+    }
+    return nearest;
+}
+
 std::vector<TextBatch::Shown> TextBatch::shownTexts() {
     std::vector<Shown> texts;
     const std::vector<Entry>* shown = shownList();

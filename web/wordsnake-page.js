@@ -677,10 +677,12 @@
       panel.querySelector('.reading-note').textContent = note;
       panel.querySelector('.reading-note').hidden = !note;
       panel.querySelector('.reading-definition').textContent = definition || 'not in the dictionary';
-      place(at);
       clearTimeout(fadeTimer);
       panel.classList.remove('fading');
       panel.hidden = false;
+      // Clear of the buttons, the caption, its form and the word
+      // (page-reading.js); else the corner away from the word.
+      if (!page.placeReading || !page.placeReading(panel)) place(at);
       return true;
     };
     const fade = function () {
@@ -734,12 +736,14 @@
       clearTimeout(timer);
       pageShowsPanel();
       if (event.type === 'touchstart') {
-        fade();
-        if (event.touches.length !== 1) { held = null; return; }
+        if (event.touches.length !== 1) { fade(); held = null; return; }
         const t = event.changedTouches[0];
         held = { x: t.clientX, y: t.clientY };
         const m = module(), at = toView(held.x, held.y);
+        // A touch on the word read keeps it (a double tap grows it); one
+        // elsewhere ends its reading.
         if (m) m._wordsnake_read_aim(at.x, at.y);
+        if (!m || !m.ccall('wordsnake_reading_page', 'string', [], [])) fade();
         timer = setTimeout(function () { readAimed(at); }, HOLD_MS);
         return;
       }

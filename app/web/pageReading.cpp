@@ -98,9 +98,13 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_read_aimed() {
     return pageText(reading);
 }
 
+// A double tap: the word marked grows (a touch on it keeps it marked), else
+// the word under x, y.
 EMSCRIPTEN_KEEPALIVE const char* wordsnake_grow_at(int x, int y) {
     Reading* reading = pageReading();
-    if (reading == nullptr || !reading->growAt(static_cast<float>(x), fromTop(y), nowMs()))
+    if (reading == nullptr) return "";
+    if (!reading->growMarked(nowMs()) &&
+        !reading->growAt(static_cast<float>(x), fromTop(y), nowMs()))
         return "";
     return pageText(reading);
 }
@@ -155,6 +159,15 @@ EMSCRIPTEN_KEEPALIVE void wordsnake_read_leave() {
 EMSCRIPTEN_KEEPALIVE const char* wordsnake_read_definition(const char* word) {
     auto* app = static_cast<helloApp*>(lumReceiver());
     return app != nullptr ? app->mDictionary->lookup(word) : "";
+}
+
+// The word of the last frame whose glyphs are seen at x, y (the view's
+// pixels from the top left), in front of any other there, or empty; nothing
+// is read or marked (for the page's tests: a word a visitor can see).
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_word_seen(int x, int y) {
+    const TextBatch::Quads* quads =
+        TextBatch::textAt(static_cast<float>(x), fromTop(y), Reading::kLeastEm);
+    return quads != nullptr && quads->text != nullptr ? quads->text : "";
 }
 
 // "x y word": the middle of the largest word of the last frame, in the

@@ -1461,6 +1461,183 @@ visitorChecks.push(
       return `"${r.word}" grew: words ${before} to ${after} (its definition has ${grown})`;
     }],
 );
+
+// ---- A visitor who aims at words, as a person does ---------------------------
+// The visitor picks words from what is on screen (wordsnake.frameWords():
+// type of at least 8 px, a text shown once, seen at its middle in front of
+// any other, no other word's box over its middle,
+// moving no faster than a ring turns, in turn from each part of the screen,
+// the outer parts first), looks where the word is now, brings the mouse there
+// in five steps, one a frame (about 200 ms, as a hand does), or puts a finger
+// on it, looks again and aims again if it has moved, and rests (holds); a
+// second without the word read, it aims anew. A word counts when #reading
+// shows it within 5 s (125 frames); after each, a double click (double tap)
+// must grow that word: #reading shows its page.
+const LAPTOP_1440 = { width: 1440, height: 900, deviceScaleFactor: 2 };
+const centreOf = (w) => [w.x + w.width / 2, w.y + w.height / 2];
+const frameWordsOf = (page) => page.evaluate(() => wordsnake.frameWords());
+const shownWord = (page) => page.evaluate(() => {
+  const panel = document.getElementById('reading');
+  return panel.hidden || panel.classList.contains('fading') ? '' : panel.querySelector('.reading-word').textContent;
+});
+function nearestOf(words, text, [x, y]) {
+  let best = null;
+  for (const w of words) {
+    if (w.word !== text) continue;
+    const [cx, cy] = centreOf(w);
+    if (!best || Math.hypot(cx - x, cy - y) < best.d) best = { w, d: Math.hypot(cx - x, cy - y) };
+  }
+  return best && best.w;
+}
+function pickWord(words, earlier, cell, taken, viewport, strict) {
+  const counts = new Map();
+  for (const w of words) counts.set(w.word, (counts.get(w.word) || 0) + 1);
+  const ok = (w) => {
+    const [cx, cy] = centreOf(w);
+    const before = nearestOf(earlier, w.word, [cx, cy]);
+    if (!before) return false;
+    const [bx, by] = centreOf(before);
+    if (Math.abs(bx - cx) + Math.abs(by - cy) > 40) return false;
+    if (words.some((o) => o !== w && o.x <= cx && cx <= o.x + o.width && o.y <= cy && cy <= o.y + o.height &&
+                          (strict || o.width * o.height <= 4 * w.width * w.height))) return false;
+    return Math.min(w.width, w.height) >= 8 && counts.get(w.word) === 1 && !taken.includes(w.word) &&
+           cx >= 60 && cx < viewport.width - 60 && cy >= 60 && cy < viewport.height - 60 &&
+           Math.floor(cx * 3 / viewport.width) === cell[0] && Math.floor(cy * 3 / viewport.height) === cell[1];
+  };
+  const fitting = words.filter(ok);
+  if (fitting.length === 0) return null;
+  return fitting.reduce((a, b) => {
+    const far = (w) => Math.abs(centreOf(w)[0] - viewport.width / 2) + Math.abs(centreOf(w)[1] - viewport.height / 2);
+    return far(b) > far(a) ? b : a;
+  });
+}
+const CELLS = [[0, 0], [2, 2], [2, 0], [0, 2], [1, 0], [1, 2], [0, 1], [2, 1], [1, 1]];
+// Whether a point shows the word: the canvas is there (not a button or the
+// caption), and the word is in front of any other there.
+const seenAt = (page, [x, y], text) => page.evaluate((x, y, text) => {
+  const e = document.elementFromPoint(x, y);
+  return e !== null && e.id === 'canvas' &&
+    wordsnake.module.ccall('wordsnake_word_seen', 'string', ['number', 'number'],
+                           [Math.round(x), Math.round(y)]) === text;
+}, x, y, text);
+
+async function aimingVisitor(page, viewport, finger) {
+  const cdp = finger ? await page.createCDPSession() : null;
+  let at = [viewport.width / 2, viewport.height / 2];
+  const results = [];
+  const taken = [];
+  for (let i = 0; i < 10; i++) {
+    let target = null, words = await frameWordsOf(page);
+    for (let tries = 0; tries < 100 && !target; tries++) {
+      const earlier = words;
+      await afterFrames(page, 5);
+      words = await frameWordsOf(page);
+      for (const strict of [true, false]) {
+        for (let k = 0; k < CELLS.length && !target; k++) {
+          const w = pickWord(words, earlier, CELLS[(i + k) % CELLS.length], taken, viewport, strict);
+          if (w && await seenAt(page, centreOf(w), w.word)) target = w;
+        }
+        if (target) break;
+      }
+    }
+    assert.ok(target, 'no word of 8 px to pick');
+    taken.push(target.word);
+    const start = Date.now(), startFrame = await call(page, 'frames');
+    let seen = centreOf(target), holds = 0, read = false;
+    const others = [];
+    const aim = async () => {
+      for (let attempt = 0; attempt < 3; attempt++) {
+        const now = nearestOf(await frameWordsOf(page), target.word, seen);
+        if (!now) return;
+        seen = centreOf(now);
+        if (finger) {
+          if (holds > 0) await touch(cdp, 'touchEnd', []);
+          await touch(cdp, 'touchStart', [seen]);
+          holds++;
+          return;
+        }
+        const [x0, y0] = at;
+        for (let step = 1; step <= 5; step++) {
+          at = [Math.round(x0 + (seen[0] - x0) * step / 5), Math.round(y0 + (seen[1] - y0) * step / 5)];
+          await page.mouse.move(at[0], at[1]);
+          await afterFrames(page, 1);
+        }
+        await afterFrames(page, 1);
+        const after = nearestOf(await frameWordsOf(page), target.word, seen);
+        if (!after || (at[0] >= after.x && at[0] <= after.x + after.width && at[1] >= after.y && at[1] <= after.y + after.height)) return;
+      }
+    };
+    await aim();
+    let rested = await call(page, 'frames');
+    while ((await call(page, 'frames')) - startFrame < 125) {
+      await afterFrames(page, 1);
+      const shown = await shownWord(page);
+      if (shown === target.word) { read = true; break; }
+      if (shown && !others.includes(shown)) others.push(shown);
+      const frames = await call(page, 'frames');
+      // A second without it read, or another word read: aim again (a
+      // finger: up to three holds).
+      if ((frames - rested > 25 || (shown && shown !== target.word)) && (!finger || holds < 3)) {
+        await aim();
+        rested = await call(page, 'frames');
+      }
+    }
+    const ms = Date.now() - start;
+    let grown = '';
+    if (read) {
+      if (finger) {
+        await touch(cdp, 'touchEnd', []);
+        // On the word where it is now.
+        const now = nearestOf(await frameWordsOf(page), target.word, seen);
+        if (now) seen = centreOf(now);
+        for (let t = 0; t < 2; t++) {
+          await touch(cdp, 'touchStart', [seen]);
+          await touch(cdp, 'touchEnd', []);
+        }
+      } else {
+        await page.mouse.click(at[0], at[1], { clickCount: 1, delay: 30 });
+        await page.mouse.click(at[0], at[1], { clickCount: 2, delay: 30 });
+      }
+      await afterFrames(page, 5);
+      grown = (await readingShown(page)).word;
+    } else if (finger && holds > 0) {
+      await touch(cdp, 'touchEnd', []);
+    }
+    results.push({ word: target.word, read, ms, grown, others, at: centreOf(target).map(Math.round) });
+    // The pointer, or finger, goes off to the next word.
+    if (!finger) await afterFrames(page, 2);
+  }
+  const readTimes = results.filter((r) => r.read).map((r) => r.ms).sort((a, b) => a - b);
+  const median = readTimes.length ? readTimes[Math.floor((readTimes.length - 1) / 2)] : 0;
+  return { results, read: readTimes.length, median,
+           grown: results.filter((r) => r.read && r.grown === r.word).length };
+}
+function visitorSummary(v) {
+  return `read ${v.read} of 10, median ${v.median} ms, grown ${v.grown} of ${v.read}; missed: ` +
+         (v.results.filter((r) => !r.read).map((r) => `${r.word} at ${r.at} (read instead: ${r.others.join(' ') || 'nothing'})`).join(', ') || 'none');
+}
+visitorChecks.push(
+  ['A visitor with a mouse on a 1440×900 laptop at 2× reads 9 of 10 words aimed at, each within 5 s, and a double click grows each word read',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP_1440 });
+      await whenFrames(page, 25);
+      const v = await aimingVisitor(page, LAPTOP_1440, false);
+      await page.close();
+      assert.ok(v.read >= 9, visitorSummary(v));
+      assert.strictEqual(v.grown, v.read, visitorSummary(v));
+      return visitorSummary(v);
+    }],
+  ['A visitor with a finger on a 390×844 phone at 3× reads 9 of 10 words aimed at, each within 5 s and three holds, and a double tap grows each word read',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
+      await whenFrames(page, 25);
+      const v = await aimingVisitor(page, PHONE, true);
+      await page.close();
+      assert.ok(v.read >= 9, visitorSummary(v));
+      assert.strictEqual(v.grown, v.read, visitorSummary(v));
+      return visitorSummary(v);
+    }],
+);
 // ---- End of reading the words -----------------------------------------------
 
 (async () => {
