@@ -1547,9 +1547,20 @@ async function aimingVisitor(page, viewport, finger) {
     const others = [];
     const aim = async () => {
       for (let attempt = 0; attempt < 3; attempt++) {
-        const now = nearestOf(await frameWordsOf(page), target.word, seen);
-        if (!now) return;
-        seen = centreOf(now);
+        // Where the word shows: its middle, or else a part of it that no
+        // other word covers now; while another covers all of it, the
+        // visitor waits for it to come out (up to a second).
+        let now = null, shows = false;
+        for (let wait = 0; wait < 25 && !shows; wait++) {
+          if (wait > 0) await afterFrames(page, 1);
+          now = nearestOf(await frameWordsOf(page), target.word, seen);
+          if (!now) return;
+          seen = centreOf(now);
+          for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]]) {
+            const point = [now.x + now.width * fx, now.y + now.height * fy];
+            if (await seenAt(page, point, target.word)) { seen = point; shows = true; break; }
+          }
+        }
         if (finger) {
           if (holds > 0) await touch(cdp, 'touchEnd', []);
           await touch(cdp, 'touchStart', [seen]);
