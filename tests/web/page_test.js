@@ -1649,6 +1649,114 @@ visitorChecks.push(
       return visitorSummary(v);
     }],
 );
+
+// ---- Reading with the keys, and where the panel stands -----------------------
+// The boxes the panel must leave clear: the buttons, the caption with its
+// form, the hint, and the word read.
+const panelClearance = (page) => page.evaluate(() => {
+  const box = (e) => {
+    if (!e || e.hidden) return null;
+    const style = getComputedStyle(e);
+    if (style.display === 'none' || Number(style.opacity) === 0) return null;
+    const r = e.getBoundingClientRect();
+    return r.width > 0 ? { name: e.id || e.tagName, left: r.left, top: r.top, right: r.right, bottom: r.bottom } : null;
+  };
+  const panel = box(document.getElementById('reading'));
+  const others = ['caption', 'grow', 'caption-button', 'play', 'fullscreen', 'poster', 'hint']
+    .map((id) => box(document.getElementById(id))).filter(Boolean);
+  const word = wordsnake.module.ccall('wordsnake_reading_box', 'string', [], []);
+  if (word) {
+    const [x, y, w, h] = word.split(' ').map(Number);
+    others.push({ name: 'the word', left: x, top: y, right: x + w, bottom: y + h });
+  }
+  const over = panel ? others.filter((o) => o.left < panel.right && panel.left < o.right &&
+                                            o.top < panel.bottom && panel.top < o.bottom).map((o) => o.name) : ['no panel'];
+  return { over, panel, word: word !== '', others };
+});
+async function readByKeys(page, viewport) {
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  let tabs = 0;
+  while (tabs < 12 && await page.evaluate(() => document.activeElement.id) !== 'canvas') {
+    await page.keyboard.press('Tab');
+    tabs++;
+  }
+  const focus = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { focused: document.activeElement === c, outline: getComputedStyle(c).outlineStyle,
+             label: c.getAttribute('aria-label') };
+  });
+  assert.ok(focus.focused, `${tabs} Tab presses did not reach the canvas`);
+  assert.notStrictEqual(focus.outline, 'none', 'the focused canvas shows no outline');
+  assert.match(focus.label, /Arrow keys read the words, Enter grows the word read, Escape ends reading/);
+  const read = [];
+  let at = [viewport.width / 2, viewport.height / 2];
+  for (let i = 0; i < 5; i++) {
+    const key = i % 2 === 0 ? (at[0] > viewport.width / 2 ? 'ArrowLeft' : 'ArrowRight')
+                            : (at[1] > viewport.height / 2 ? 'ArrowUp' : 'ArrowDown');
+    const before = await shownWord(page);
+    await page.keyboard.press(key);
+    await page.waitForFunction((b) => {
+      const panel = document.getElementById('reading');
+      return !panel.hidden && !panel.classList.contains('fading') &&
+             (panel.querySelector('.reading-word').textContent !== b || b === '');
+    }, { timeout: 5000 }, before).catch(() => {});
+    const r = await readingShown(page);
+    assert.ok(r.shown, `${key} showed no word`);
+    const words = await frameWordsOf(page);
+    assert.ok(!read.includes(r.word) || words.filter((w) => w.word === r.word).length > 1,
+              `${key} read "${r.word}" again`);
+    assert.strictEqual(r.definition, (await definitionOf(page, r.word)) || 'not in the dictionary');
+    assert.strictEqual(r.live, 'polite');
+    const clear = await panelClearance(page);
+    assert.deepStrictEqual(clear.over, [], `the panel of "${r.word}" covers ${clear.over.join(', ')}: ` +
+                           JSON.stringify(clear));
+    read.push(r.word);
+    const box = await page.evaluate(() => wordsnake.module.ccall('wordsnake_reading_box', 'string', [], []));
+    if (box) {
+      const [x, y, w, h] = box.split(' ').map(Number);
+      at = [x + w / 2, y + h / 2];
+    }
+  }
+  const before = await call(page, 'words');
+  await page.keyboard.press('Enter');
+  await afterFrames(page, 3);
+  const grown = await readingShown(page);
+  const after = await call(page, 'words');
+  assert.strictEqual(grown.word, read[read.length - 1], 'Enter showed another word');
+  assert.ok(after > before || grown.note !== '', `Enter did not grow "${grown.word}" nor say why`);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.getElementById('reading').hidden, { timeout: 5000 })
+    .catch(() => assert.fail('Escape left the panel'));
+  return `${tabs} Tab, read ${read.join(', ')}; Enter: ${after > before ? 'grown' : grown.note}`;
+}
+visitorChecks.push(
+  ['With the keyboard on a 1440×900 laptop at 2×: Tab gives the canvas a visible focus and its label says how to read, five arrow presses read five words, each with its definition, the panel covering no button, caption, form or the word, Enter grows the last and Escape ends the reading',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP_1440 });
+      await whenFrames(page, 60);
+      const said = await readByKeys(page, LAPTOP_1440);
+      await page.close();
+      return said;
+    }],
+  ['The panel covers no button, caption, form or the word read on a 390×844 phone and on a 1920×1080 screen, and goes when the form is used',
+    async ({ url, browser }) => {
+      const said = [];
+      for (const viewport of [PHONE, { width: 1920, height: 1080, deviceScaleFactor: 1 }]) {
+        const page = await open(browser, url + '?seed=' + SEED, { viewport });
+        await whenFrames(page, 60);
+        said.push(`${viewport.width}x${viewport.height}: ` + await readByKeys(page, viewport));
+        // The form used: the panel goes.
+        await page.focus('#canvas');
+        await page.keyboard.press('ArrowRight');
+        await whenReading(page);
+        await page.focus('#grow-word');
+        await page.waitForFunction(() => document.getElementById('reading').hidden, { timeout: 5000 })
+          .catch(() => assert.fail('the panel stays while the form is used'));
+        await page.close();
+      }
+      return said.join('; ');
+    }],
+);
 // ---- End of reading the words -----------------------------------------------
 
 (async () => {
