@@ -513,7 +513,11 @@ Keys and mouse:
   pointer resting    with --read, over a word for a moment: shows the word
                      large with its definition, until the pointer moves on
   double click       with --read, on a word: it grows its ring of words at
-                     once, if it may
+                     once, if it may (the word read, if one is)
+  drag               with --read: shifts and turns the scene, which follows the
+                     hand; the pointer, shown, only points
+  arrow keys         with --read: read the nearest word that way; Enter grows
+                     it, Escape ends the reading
   left button held   zooms in
   right button held  zooms out
   g                  saves the window as the next free screen-NNNN.tif
