@@ -1438,7 +1438,7 @@ visitorChecks.push(
       await touchMove(cdp, [[170, 420], [220, 420]], [[95, 420], [295, 420]], 500);
       // (The point nearest a corner with no word's box within a finger's
       // slack of it: the pinch has brought the words near.)
-      const [cx, cy] = await page.evaluate(() => {
+      const [cx, cy, corner] = await page.evaluate(() => {
         const words = wordsnake.frameWords(), w = window.innerWidth, h = window.innerHeight;
         const clear = ([x, y]) => !words.some((b) => x > b.x - 20 && x < b.x + b.width + 20 &&
                                                      y > b.y - 20 && y < b.y + b.height + 20);
@@ -1446,10 +1446,10 @@ visitorChecks.push(
         for (let y = 3; y < h; y += 10) for (let x = 3; x < w; x += 10) points.push([x, y]);
         points.sort((a, b) => Math.min(a[0], w - a[0]) + Math.min(a[1], h - a[1]) -
                               Math.min(b[0], w - b[0]) - Math.min(b[1], h - b[1]));
-        return points.find(clear) || [3, 3];
+        const [x, y] = points.find(clear) || [3, 3];
+        // In the same frame: what reading there finds.
+        return [x, y, wordsnake.module.ccall('wordsnake_read', 'string', ['number', 'number'], [x, y])];
       });
-      const corner = await page.evaluate((x, y) =>
-        wordsnake.module.ccall('wordsnake_read', 'string', ['number', 'number'], [x, y]), cx, cy);
       for (let i = 0; i < 2; i++) {
         await touch(cdp, 'touchStart', [[cx, cy]]);
         await touch(cdp, 'touchEnd', []);
