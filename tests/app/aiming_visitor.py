@@ -69,6 +69,11 @@ def xdo(*args):
     subprocess.run(['xdotool', *map(str, args)], check=True)
 
 
+def move(x, y):
+    """The pointer to x, y, kept on the screen (a word may have turned off it)."""
+    xdo('mousemove', min(max(round(x), 0), width - 1), min(max(round(y), 0), height - 1))
+
+
 def pointer():
     out = subprocess.run(['xdotool', 'getmouselocation', '--shell'], check=True,
                          capture_output=True, text=True).stdout
@@ -142,11 +147,11 @@ def aim(n, target):
         x0, y0 = pointer()
         tx, ty = seen
         if mode == 'jump':
-            xdo('mousemove', round(tx), round(ty))
+            move(tx, ty)
         else:
             steps = 5
             for i in range(1, steps + 1):
-                xdo('mousemove', round(x0 + (tx - x0) * i / steps), round(y0 + (ty - y0) * i / steps))
+                move(x0 + (tx - x0) * i / steps, y0 + (ty - y0) * i / steps)
                 n, words = next_frame(n)
         n, words = next_frame(n)
         w = find(words, text, seen)
