@@ -5,6 +5,7 @@
 #include "TextBatch.h"
 #include "Word.h"
 #include "helloApp.h"
+#include "lum.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,10 @@ namespace {
 constexpr float kStillPixels = 3;
 // Two presses further apart than this many pixels are not a double click.
 constexpr float kDoublePixels = 12;
+// A pointer this many pixels off a word's box still takes it (a word's box
+// is its glyphs' box; a hand or a finger lands a little beside small type),
+// or half the word's em when that is more, up to twice as many.
+constexpr float kSlackPixels = 8;
 
 bool near(float x0, float y0, float x1, float y1, float distance) {
     return std::fabs(x0 - x1) <= distance && std::fabs(y0 - y1) <= distance;
@@ -36,27 +41,126 @@ int slotOf(const Word* word) {
     return -1;
 }
 
-} // namespace
-
-bool Reading::panelsInWindow = true;
-
-void Reading::pointerAt(float x, float y, double ms) {
-    if (near(x, y, mX, mY, kStillPixels)) return;
-    mX = x;
-    mY = y;
-    mStillSince = ms;
-    mRead = false;
-    if (mPanelInWindow) leave(ms);
-}
-
-Word* Reading::wordAt(float x, float y) {
-    const TextBatch::Quads* quads = TextBatch::textAt(x, y, kLeastEm);
+// The word of the registry whose quads these are, or null.
+Word* wordOf(const TextBatch::Quads* quads) {
     if (quads == nullptr) return nullptr;
     const int registered = std::max(helloApp::wordPtr, helloApp::newWordPtr);
     for (int i = 0; i < registered; i++)
         if (helloApp::allWords[i] != nullptr && &helloApp::allWords[i]->quads() == quads)
             return helloApp::allWords[i];
     return nullptr;
+}
+
+// The box of a word in the window's last frame (left, bottom, right, top)
+// and its em; false when that frame did not draw it.
+bool boundsOf(const Word* word, float b[4], float* em = nullptr) {
+    float corners[8];
+    if (word == nullptr || !TextBatch::shownPlace(&word->quads(), corners, em)) return false;
+    b[0] = b[2] = corners[0];
+    b[1] = b[3] = corners[1];
+    for (int i = 2; i < 8; i += 2) {
+        b[0] = std::min(b[0], corners[i]);
+        b[2] = std::max(b[2], corners[i]);
+        b[1] = std::min(b[1], corners[i + 1]);
+        b[3] = std::max(b[3], corners[i + 1]);
+    }
+    return true;
+}
+
+// How far x, y lies outside the box b (0 inside it), in pixels.
+float outside(const float b[4], float x, float y) {
+    const float dx = std::max({b[0] - x, 0.0f, x - b[2]});
+    const float dy = std::max({b[1] - y, 0.0f, y - b[3]});
+    return std::hypot(dx, dy);
+}
+
+float slack(float em) {
+    return std::clamp(em / 2, kSlackPixels, 2 * kSlackPixels);
+}
+
+void tell(const char* what, const Word* word) {
+    // A line for whoever watches the program's output (its tests).
+    std::printf("%s: %s\n", what, word->mText);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+bool Reading::panelsInWindow = true;
+
+void Reading::pointerAt(float x, float y, double ms) {
+    if (near(x, y, mX, mY, kStillPixels)) return;
+    // A pointer that had rested sets out now.
+    if (ms - mLastMove > kAimMs / 2) mMovingSince = ms;
+    mLastMove = ms;
+    mX = x;
+    mY = y;
+    mStillSince = ms;
+    if (marked() != nullptr && onWord(mWord, x, y)) {
+        // Still on the word read: it stays read, and the rest is its own.
+        mRead = true;
+        mAim = mWord;
+        return;
+    }
+    mRead = false;
+    mAim = aimedAt(x, y, ms);
+    leave(ms);
+}
+
+// The word at x, y in the frame seen when the hand set out for it (a ring
+// may have turned it from there since): the frame drawn when the pointer
+// started to move, or kAimMs before it came to rest if it moved for longer
+// (a hand looks again on its way), or, for a pointer that jumped there (a
+// touch), the frame shown as it touched; of the frames from a little before
+// that moment to now, the nearest to it whose glyphs were under the point,
+// in front of any other there; else the word there now, or near it.
+Word* Reading::aimedAt(float x, float y, double ms) const {
+    const double setOut = std::max(mMovingSince, ms - kAimMs);
+    std::vector<const SeenFrame*> frames;
+    for (const SeenFrame& frame : mSeen)
+        if (frame.ms >= setOut - kAimMs / 2 && frame.ms <= ms) frames.push_back(&frame);
+    std::sort(frames.begin(), frames.end(), [setOut](const SeenFrame* a, const SeenFrame* b) {
+        return std::fabs(a->ms - setOut) < std::fabs(b->ms - setOut);
+    });
+    // The word whose glyphs were under the point then, in front of any
+    // other there, as the window showed it.
+    for (const SeenFrame* frame : frames)
+        if (Word* word = wordOf(TextBatch::textAmong(frame->words, x, y, kLeastEm))) return word;
+    return wordNear(x, y);
+}
+
+void Reading::keepFrame(double ms) {
+    SeenFrame frame;
+    frame.ms = ms;
+    if (mSeen.size() >= 12) mSeen.pop_front();
+    frame.words = TextBatch::shownTexts();
+    mSeen.push_back(std::move(frame));
+}
+
+bool Reading::onWord(const Word* word, float x, float y) const {
+    float b[4], em = 0;
+    return boundsOf(word, b, &em) && outside(b, x, y) <= slack(em);
+}
+
+Word* Reading::wordAt(float x, float y) {
+    return wordOf(TextBatch::textAt(x, y, kLeastEm));
+}
+
+Word* Reading::wordNear(float x, float y) {
+    if (Word* word = wordAt(x, y)) return word;
+    const TextBatch::Quads* nearest = nullptr;
+    float least = 0;
+    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+        if (!(t.em >= kLeastEm)) continue;
+        float b[4];
+        TextBatch::shownBounds(t, b);
+        const float off = outside(b, x, y);
+        if (off <= slack(t.em) && (nearest == nullptr || off < least)) {
+            nearest = t.quads;
+            least = off;
+        }
+    }
+    return wordOf(nearest);
 }
 
 std::string Reading::whyNot(int growth) {
@@ -79,43 +183,115 @@ bool Reading::leftPress(float x, float y, double ms) {
     mPressX = x;
     mPressY = y;
     if (!twice) return false;
-    growAt(x, y, ms);
+    if (!growMarked(ms)) growAt(x, y, ms);
     return true;
 }
 
 bool Reading::growAt(float x, float y, double ms) {
     Word* word = wordAt(x, y);
     if (word == nullptr) return false;
+    grow(word, ms);
+    return true;
+}
+
+bool Reading::growMarked(double ms, const char* how) {
+    if (marked() == nullptr) return false;
+    grow(mWord, ms, how);
+    return true;
+}
+
+void Reading::grow(Word* word, double ms, const char* how) {
     const Word::Growth growth = word->growNow();
     // A line for whoever watches the program's output (its tests).
     if (growth == Word::Growth::Grows) {
         HandGrowths::grown(slotOf(word));
-        std::printf("grown by a double click: %s\n", word->mText);
-    } else
-        std::printf("not grown by a double click: %s (%s)\n", word->mText,
+        std::printf("grown by %s: %s\n", how, word->mText);
+    }
+    else
+        std::printf("not grown by %s: %s (%s)\n", how, word->mText,
                     whyNot(static_cast<int>(growth)).c_str());
     std::fflush(stdout);
     show(word, whyNot(static_cast<int>(growth)), ms);
-    mX = x;
-    mY = y;
     mStillSince = ms;
     mRead = true;
-    return true;
+    mAim = word;
 }
 
-bool Reading::readAt(float x, float y, double ms) {
-    Word* word = wordAt(x, y);
+bool Reading::readAimed(double ms) {
+    Word* word = mAim != nullptr ? mAim : wordNear(mX, mY);
+    mRead = true;
     if (word == nullptr) return false;
     show(word, "", ms);
     return true;
 }
 
+bool Reading::readAt(float x, float y, double ms) {
+    Word* word = wordNear(x, y);
+    if (word == nullptr) return false;
+    show(word, "", ms);
+    return true;
+}
+
+bool Reading::step(int dx, int dy, double ms) {
+    if (dx == 0 && dy == 0) return false;
+    float from[2] = {lumWindowWidth / 2.0f, lumWindowHeight / 2.0f};
+    float b[4];
+    const Word* current = marked();
+    if (boundsOf(current, b)) {
+        from[0] = (b[0] + b[2]) / 2;
+        from[1] = (b[1] + b[3]) / 2;
+    }
+    const float length = std::hypot(static_cast<float>(dx), static_cast<float>(dy));
+    const float ux = dx / length, uy = dy / length;
+    // The nearest word ahead: the distance along the direction, with what
+    // lies to the side counted twice, within 45 degrees of it; failing any,
+    // anywhere ahead.
+    const TextBatch::Quads* best[2] = {nullptr, nullptr};
+    float bestScore[2] = {0, 0};
+    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+        if (!(t.em >= kLeastEm) || (current != nullptr && t.quads == &current->quads())) continue;
+        TextBatch::shownBounds(t, b);
+        const float cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
+        if (cx < 0 || cy < 0 || cx >= lumWindowWidth || cy >= lumWindowHeight) continue;
+        const float along = (cx - from[0]) * ux + (cy - from[1]) * uy;
+        const float across = std::fabs((cx - from[0]) * uy - (cy - from[1]) * ux);
+        if (!(along > 1)) continue;
+        const int cone = across <= along ? 0 : 1;
+        const float score = along + 2 * across;
+        if (best[cone] == nullptr || score < bestScore[cone]) {
+            best[cone] = t.quads;
+            bestScore[cone] = score;
+        }
+    }
+    Word* word = wordOf(best[0] != nullptr ? best[0] : best[1]);
+    if (word == nullptr) return false;
+    show(word, "", ms);
+    mStillSince = ms;
+    mRead = true;
+    mAim = word;
+    tell("read", word);
+    return true;
+}
+
+void Reading::end(double ms) {
+    leave(ms);
+    mRead = true;
+    mAim = nullptr;
+}
+
 void Reading::leave(double ms) {
-    if (mWord != nullptr && mLeavingAt < 0) mLeavingAt = ms;
+    if (mWord != nullptr && mLeavingAt < 0) {
+        mLeavingAt = ms;
+        mChanges++;
+    }
 }
 
 ReadingPanel::Page Reading::page() const {
-    return mWord != nullptr ? mPanel.page() : ReadingPanel::Page{};
+    return marked() != nullptr ? mPanel.page() : ReadingPanel::Page{};
+}
+
+bool Reading::markedBounds(float bounds[4]) const {
+    return boundsOf(marked(), bounds);
 }
 
 ReadingPanel::Page Reading::pageOf(const Word& word, const std::string& note) const {
@@ -133,6 +309,7 @@ void Reading::show(Word* word, const std::string& note, double ms) {
     mWord = word;
     mLeavingAt = -1;
     mPanel.show(pageOf(*word, note));
+    mChanges++;
 }
 
 float Reading::alpha(double ms) const {
@@ -142,13 +319,15 @@ float Reading::alpha(double ms) const {
 }
 
 void Reading::frameDrawn(double ms, GlyphFont* font, int width, int height) {
-    if (mPanelInWindow && !mRead && ms - mStillSince >= kRestMs && mX >= 0) {
+    keepFrame(ms);
+    if (mReadsResting && !mRead && ms - mStillSince >= kRestMs && mX >= 0) {
         mRead = true;
-        if (Word* word = wordAt(mX, mY)) {
+        // The word aimed at when the pointer came to rest, wherever its ring
+        // has turned it since; else whatever has come under the pointer.
+        Word* word = mAim != nullptr ? mAim : wordAt(mX, mY);
+        if (word != nullptr) {
             show(word, "", ms);
-            // A line for whoever watches the program's output (its tests).
-            std::printf("read: %s\n", word->mText);
-            std::fflush(stdout);
+            tell("read", word);
         }
     }
     if (mWord == nullptr) return;
@@ -157,15 +336,19 @@ void Reading::frameDrawn(double ms, GlyphFont* font, int width, int height) {
         mWord = nullptr;
         return;
     }
-    float corners[8];
+    float corners[8], bounds[4];
+    const bool drawn = boundsOf(mWord, bounds);
     if (TextBatch::shownPlace(&mWord->quads(), corners)) {
         mWordX = (corners[0] + corners[4]) / 2;
         mWordY = (corners[1] + corners[5]) / 2;
         ReadingPanel::drawMark(corners, a, width, height);
     }
-    if (mPanelInWindow) mPanel.draw(font, a, mWordX, mWordY, width, height);
+    if (mPanelInWindow)
+        mPanel.draw(font, a, mWordX, mWordY, width, height, drawn ? bounds : nullptr);
 }
 
 void Reading::forget() {
     mWord = nullptr;
+    mAim = nullptr;
+    mSeen.clear();
 }

@@ -78,6 +78,7 @@ std::vector<std::string> ReadingPanel::texts(const Page& page) {
 }
 
 void ReadingPanel::show(const Page& page) {
+    mCorner = -1;
     mPage = page;
     mLines.clear();
     mLaidFont = nullptr;
@@ -152,18 +153,40 @@ void ReadingPanel::layOut(GlyphFont* font, int width, int height) {
 }
 
 void ReadingPanel::draw(GlyphFont* font, float alpha, float awayX, float awayY, int width,
-                        int height) {
+                        int height, const float* word) {
     if (font == nullptr || !(alpha > 0) || width <= 0 || height <= 0) return;
     if (mLaidFont != font || mLaidWidth != width || mLaidHeight != height)
         layOut(font, width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float margin = std::clamp(std::min(w, h) / 40, 8.0f, 32.0f);
-    const float left = awayX < w / 2 ? w - margin - mWidth : margin;
-    const float top = awayY < h / 2 ? h - margin : margin + mHeight;
-    mBox[0] = left;
-    mBox[1] = top - mHeight;
-    mBox[2] = left + mWidth;
-    mBox[3] = top;
+    // The corners: 0 bottom left, 1 bottom right, 2 top left, 3 top right.
+    const auto boxAt = [&](int corner, float box[4]) {
+        box[0] = corner % 2 == 1 ? w - margin - mWidth : margin;
+        box[3] = corner >= 2 ? h - margin : margin + mHeight;
+        box[1] = box[3] - mHeight;
+        box[2] = box[0] + mWidth;
+    };
+    // How much of the word's box (left, bottom, right, top) a panel there
+    // would cover.
+    const auto covers = [&](int corner) {
+        float b[4];
+        boxAt(corner, b);
+        if (word == nullptr) return 0.0f;
+        const float x = std::min(b[2], word[2]) - std::max(b[0], word[0]);
+        const float y = std::min(b[3], word[3]) - std::max(b[1], word[1]);
+        return x > 0 && y > 0 ? x * y : 0.0f;
+    };
+    // The corner farthest from the word, unless the panel would cover it
+    // there; the corner it stands in stays while it covers nothing.
+    const int farthest = (awayX < w / 2 ? 1 : 0) + (awayY < h / 2 ? 2 : 0);
+    if (mCorner < 0 || covers(mCorner) > 0) {
+        int best = farthest;
+        for (int corner : {farthest, farthest ^ 1, farthest ^ 2, farthest ^ 3})
+            if (covers(corner) < covers(best)) best = corner;
+        mCorner = best;
+    }
+    boxAt(mCorner, mBox);
+    const float left = mBox[0], top = mBox[3];
 
     beginFlat(width, height);
     lumColor4f(kBacking[0], kBacking[1], kBacking[2], alpha);

@@ -37,8 +37,11 @@ class ReadingPanel {
     const Page& page() const { return mPage; }
     // Draws the panel at opacity alpha (0 to 1) in a window of width x
     // height pixels, in the corner farthest from the window point awayX,
-    // awayY (pixels from the bottom left), with font.
-    void draw(GlyphFont* font, float alpha, float awayX, float awayY, int width, int height);
+    // awayY (pixels from the bottom left), with font; given the word's box
+    // (left, bottom, right, top), in a corner where it covers none of it, if
+    // one has room.
+    void draw(GlyphFont* font, float alpha, float awayX, float awayY, int width, int height,
+              const float* word = nullptr);
     // The box the panel was last drawn in: left, bottom, right, top pixels.
     const float* box() const { return mBox; }
     // Outlines the quadrilateral of corners (x, y four times, window pixels).
@@ -59,6 +62,7 @@ class ReadingPanel {
     GlyphFont* mLaidFont = nullptr;
     float mWidth = 0, mHeight = 0; // the panel's size
     float mBox[4] = {0, 0, 0, 0};
+    int mCorner = -1; // the corner it stands in; -1: none chosen yet
 
     void layOut(GlyphFont* font, int width, int height);
     void addLine(const std::string& text, float px, const float* ink, float x, float& y);

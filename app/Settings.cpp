@@ -67,6 +67,10 @@ bool setStats(Settings& s, const char* value) {
     return readSwitch(value, s.stats);
 }
 
+bool setFrameWords(Settings& s, const char* value) {
+    return readSwitch(value, s.frameWords);
+}
+
 bool setFilm(Settings& s, const char* value) {
     if (*value == '\0') return true;
     // A decimal number above 0, read as the regrow time's minutes are.
@@ -293,6 +297,8 @@ constexpr Rule kRules[] = {
      "posters and films into the working directory"},
     {"frame-file", true, "WORDSNAKE_FRAME_FILE", setFrameFile, nullptr, "a file name", false,
      "be a file name"},
+    {"frame-words", false, "WORDSNAKE_FRAME_WORDS", setFrameWords, nullptr, nullptr, false,
+     "be 1 (the frame file lists the words drawn), or 0 or unset (only the count)"},
     {"stats", false, "WORDSNAKE_STATS", setStats, nullptr, nullptr, false,
      "be 1 (print the frame figures at exit), or 0 or unset (none)"},
     {"film", true, "WORDSNAKE_FILM", setFilm, nullptr, "a number of seconds above 0, at most 3600",
@@ -568,6 +574,8 @@ Options (each also read from its variable when the option is not given):
                       0x2c00007 (XSCREENSAVER_WINDOW); also -window-id
   --frame-file FILE   rewrites FILE with the number of frames drawn after
                       each frame, for tests (WORDSNAKE_FRAME_FILE)
+  --frame-words       with --frame-file: after the count, a line for each
+                      word drawn (WORDSNAKE_FRAME_WORDS=1)
   --help              prints this text and ends
   --version           prints the version and ends
 
@@ -577,7 +585,11 @@ Keys and mouse:
   pointer resting    with --read, over a word for a moment: shows the word
                      large with its definition, until the pointer moves on
   double click       with --read, on a word: it grows its ring of words at
-                     once, if it may
+                     once, if it may (the word read, if one is)
+  drag               with --read: shifts and turns the scene, which follows the
+                     hand; the pointer, shown, only points
+  arrow keys         with --read: read the nearest word that way; Enter grows
+                     it, Escape ends the reading
   left button held   zooms in
   right button held  zooms out
   g                  saves the window as the next free screen-NNNN.tif

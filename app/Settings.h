@@ -31,6 +31,7 @@ struct Settings {
     unsigned seed = 0;
     std::string dataDir;        // empty: the working directory
     std::string frameFile;      // the frame probe's file; empty: none
+    bool frameWords = false;    // the probe also lists the words drawn
     std::string output;         // grabs, posters, films go there; empty: here
     long lastFrame = 0;         // the page's picture stands still after it; 0 never
     bool displayMotion = false; // drawn at the display's rate, between the steps

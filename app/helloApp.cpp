@@ -219,6 +219,13 @@ helloApp::~helloApp() {
 }
 
 void helloApp::keyDown(char key) {
+    // Reading with the keys: Enter grows the word read; Escape ends the
+    // reading of a word, and the program only when none is read.
+    if (mReading != nullptr && (key == 13 || key == 10)) mReading->growMarked(clockMs(), "Enter");
+    if (mReading != nullptr && key == 27 && mReading->marked() != nullptr) {
+        mReading->end(clockMs());
+        return;
+    }
     if (key == 'g') screenGrab();
     if (key == 'p' && lumPostersToFiles()) poster(*mPoster);
     // A v after a film that ended by itself (ffmpeg failed, a full disk)
@@ -243,23 +250,67 @@ void helloApp::keyDown(char key) {
 void helloApp::specialKeyDown(int key) {
     // A film keeps one window size: switching the screen mode ends it first.
     if (key == GLUT_KEY_F1) mRecorder->stop();
+    // The arrow keys step the reading from word to word.
+    if (mReading != nullptr) {
+        if (key == GLUT_KEY_LEFT) mReading->step(-1, 0, clockMs());
+        if (key == GLUT_KEY_RIGHT) mReading->step(1, 0, clockMs());
+        if (key == GLUT_KEY_UP) mReading->step(0, 1, clockMs());
+        if (key == GLUT_KEY_DOWN) mReading->step(0, -1, clockMs());
+    }
     luApp::specialKeyDown(key);
 }
 
+// In the default run the pointer steers the view; in the reading modes it
+// points, and the view holds still under it (the drift of installation mode
+// learns of the visitor all the same).
 void helloApp::mouseMove(float x, float y) {
-    mDrift->pointerMoved(x, y, clockMs(), posX, posY);
-    if (mReading != nullptr) mReading->pointerAt(x, y, clockMs());
+    if (mReading == nullptr) {
+        mDrift->pointerMoved(x, y, clockMs(), posX, posY);
+        return;
+    }
+    mDrift->pointerMoved(mSteerX, mSteerY, clockMs(), posX, posY);
+    mReading->pointerAt(x, y, clockMs());
 }
 
+// Reading: a button held and moved more than a few pixels steers, the
+// scene following the hand (a third of the default run's shift, which is
+// three pixels a pixel), and starts no zoom from then on.
 void helloApp::mouseDrag(float x, float y, int) {
-    mDrift->pointerMoved(x, y, clockMs(), posX, posY);
-    if (mReading != nullptr) mReading->pointerAt(x, y, clockMs());
+    if (mReading == nullptr) {
+        mDrift->pointerMoved(x, y, clockMs(), posX, posY);
+        return;
+    }
+    constexpr float kDragPixels = 12;
+    if (!mDragging && std::hypot(x - mPressX, y - mPressY) > kDragPixels) {
+        mDragging = true;
+        zooming = 0;
+        mDragX = mPressX;
+        mDragY = mPressY;
+    }
+    if (mDragging) {
+        steerTo(mSteerX + (x - mDragX) / 3, mSteerY + (y - mDragY) / 3);
+        mDragX = x;
+        mDragY = y;
+    } else {
+        mDrift->pointerMoved(mSteerX, mSteerY, clockMs(), posX, posY);
+    }
+    mReading->pointerAt(x, y, clockMs());
 }
 
-// A double click of the left button grows the word under it and leaves no
-// zoom running.
+void helloApp::steerTo(float x, float y) {
+    mSteered = true;
+    mSteerX = x;
+    mSteerY = y;
+    mDrift->pointerMoved(mSteerX, mSteerY, clockMs(), posX, posY);
+}
+
+// A double click of the left button grows the word marked (or under it) and
+// leaves no zoom running.
 void helloApp::mouseDown(float x, float y, int button) {
     luApp::mouseDown(x, y, button);
+    mPressX = x;
+    mPressY = y;
+    mDragging = false;
     if (button == 0 && mReading != nullptr && mReading->leftPress(x, y, clockMs())) {
         zooming = 0;
         return;
@@ -270,6 +321,7 @@ void helloApp::mouseDown(float x, float y, int button) {
 }
 
 void helloApp::mouseUp(float, float, int button) {
+    mDragging = false;
     if (button == 0 && zooming == 1) zooming = 0;
     if (button == 2 && zooming == 2) zooming = 0;
 }
@@ -348,6 +400,16 @@ bool helloApp::stepPicture(bool show) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
     lumColorHsb(0.6f, 0.7f, 0.7f, 1.0f);
+    if (mReading != nullptr && !mSteered) {
+        // Reading: until the first drag the view is the one of a pointer in
+        // the window's middle pixel, the first ring in the middle.
+        mSteerX = std::floor(W / 2);
+        mSteerY = H - 1 - std::floor(H / 2);
+        if (!mDrift->enabled()) {
+            posX = mSteerX;
+            posY = mSteerY;
+        }
+    }
     // The glide keeps within its bound for the scene's scale, narrowed further
     // while the tree covers too little of the window (frameTree).
     mDrift->step(clockMs(), W, H, posX, posY,
@@ -496,7 +558,8 @@ void helloApp::firstDraw() {
     HandGrowths::treeBegins(lumRunStats().steps);
     mCycle->begin(clockMs());
     frameFirstRing();
-    lumHidePointer();
+    // The pointer shows where it points when the words are read.
+    lumShowPointer(mReading != nullptr);
     once = true;
 }
 

@@ -84,6 +84,10 @@ class helloApp final : public luApp {
     // divisions, so that a run started with word and the seed grows the same
     // tree at the same steps; word must be acceptable (StartWord::acceptable).
     void growFrom(const std::string& word);
+    // In the reading modes: steers the view as a pointer at x, y (window
+    // pixels from the bottom left) did in the default run (the page's drag
+    // of a finger, its return to the starting view).
+    void steerTo(float x, float y);
     // Reading and growing the words; null when off (plain kiosk mode).
     Reading* reading() const { return mReading; }
     // Renders the picture of the last frame into a poster (what `p` does
@@ -132,6 +136,13 @@ class helloApp final : public luApp {
     bool mDisplayMotion;                    // drawn at the display's rate, between the steps
     Reading* mReading;                      // reading and growing the words; null: off
     bool mButtonsZoom;                      // held buttons zoom (not in kiosk mode)
+    // In the reading modes the pointer points and a drag steers: the point
+    // the view is steered to (the middle until the first drag), the press
+    // and the drag's last place.
+    bool mSteered = false;
+    float mSteerX = 0, mSteerY = 0;
+    bool mDragging = false;
+    float mPressX = 0, mPressY = 0, mDragX = 0, mDragY = 0;
     bool mStepTaken = false;                // an idle step has run since the last draw
     bool mOffersWait = false;    // the next idle step offers no divisions (a tree from growFrom)
     StepLook mBefore{}, mLast{}; // of the step before the last, and of the last

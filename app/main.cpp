@@ -2,6 +2,7 @@
 // and hands it control. Every way the program ends before the main loop is
 // decided here, with its message and status.
 #include "DataFolder.h"
+#include "FrameWords.h"
 #include "Film.h"
 #include "Poster.h"
 #include "Settings.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         std::exit(0);
     }
     if (!lumFrameProbe(settings.frameFile.c_str())) std::exit(1);
+    if (settings.frameWords) lumFrameProbeLines(FrameWords::lines);
     if (settings.stats) std::atexit(printRunStats);
     // Written files go to the output folder, which becomes the working
     // directory then: the data files are found where they were meant.

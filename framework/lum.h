@@ -246,9 +246,9 @@ void lumRunMainLoop();
 void lumSwapBuffers();
 // Asks the main loop to draw a frame after the idle step.
 void lumPostRedisplay();
-// Hides the pointer over the window (a screensaver's window: its owner
-// does).
-void lumHidePointer();
+// Shows the pointer over the window as an arrow, or hides it (a
+// screensaver's window: its owner does).
+void lumShowPointer(bool shown);
 // Escape: ends the program after a few idle steps (the desktop); the page
 // goes on.
 void lumWindDown();
@@ -284,6 +284,9 @@ void lumIdleCallback();
 // same way and turns the probe off. The page has none: it counts its frames
 // itself (wordsnake_frames).
 bool lumFrameProbe(const char* path);
+// Lines the frame probe writes after the count (each ending in a newline),
+// asked of lines after each frame; null (the default): none.
+void lumFrameProbeLines(const char* (*lines)());
 // Whether the platform writes posters (`p`) as files in the working
 // directory: the desktop does; the page does not.
 bool lumPostersToFiles();

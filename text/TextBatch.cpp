@@ -639,6 +639,24 @@ const TextBatch::Quads* TextBatch::textAt(float x, float y, float minEm) {
     return nearest;
 }
 
+const TextBatch::Quads* TextBatch::textAmong(const std::vector<Shown>& texts, float x, float y,
+                                             float minEm) {
+    if (lumWindowWidth <= 0 || lumWindowHeight <= 0) return nullptr;
+    const float nx = (x + 0.5f) * 2 / static_cast<float>(lumWindowWidth) - 1;
+    const float ny = (y + 0.5f) * 2 / static_cast<float>(lumWindowHeight) - 1;
+    const Quads* nearest = nullptr;
+    float nearestDepth = 2;
+    for (const Shown& t : texts) {
+        float u, v, depth;
+        if (!(t.em >= minEm) || !planePoint(t.m, nx, ny, u, v, depth) || !(depth < nearestDepth))
+            continue;
+        if (u < t.box[0] || u > t.box[2] || v < t.box[1] || v > t.box[3]) continue;
+        nearest = t.quads;
+        nearestDepth = depth;
+    }
+    return nearest;
+}
+
 std::vector<TextBatch::Shown> TextBatch::shownTexts() {
     std::vector<Shown> texts;
     const std::vector<Entry>* shown = shownList();
@@ -649,6 +667,22 @@ std::vector<TextBatch::Shown> TextBatch::shownTexts() {
         if (glyphBox(*e.quads, s.box)) texts.push_back(s);
     }
     return texts;
+}
+
+void TextBatch::shownBounds(const Shown& text, float bounds[4]) {
+    float corners[8];
+    windowPoint(text.m, text.box[0], text.box[1], corners);
+    windowPoint(text.m, text.box[2], text.box[1], corners + 2);
+    windowPoint(text.m, text.box[2], text.box[3], corners + 4);
+    windowPoint(text.m, text.box[0], text.box[3], corners + 6);
+    bounds[0] = bounds[2] = corners[0];
+    bounds[1] = bounds[3] = corners[1];
+    for (int i = 2; i < 8; i += 2) {
+        bounds[0] = std::min(bounds[0], corners[i]);
+        bounds[2] = std::max(bounds[2], corners[i]);
+        bounds[1] = std::min(bounds[1], corners[i + 1]);
+        bounds[3] = std::max(bounds[3], corners[i + 1]);
+    }
 }
 
 bool TextBatch::shownPlace(const Quads* quads, float corners[8], float* em) {

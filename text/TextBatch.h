@@ -107,6 +107,13 @@ class TextBatch {
     static const Quads* textAt(float x, float y, float minEm = 4);
     // Every text of the frame last drawn in the window.
     static std::vector<Shown> shownTexts();
+    // As textAt, among texts kept from an earlier frame of the window (its
+    // shownTexts); the window's size must be the same.
+    static const Quads* textAmong(const std::vector<Shown>& texts, float x, float y,
+                                  float minEm = 4);
+    // The box in window pixels (left, bottom, right, top, from the bottom
+    // left) around a shown text's glyphs as they were drawn.
+    static void shownBounds(const Shown& text, float bounds[4]);
     // Where quads' text lies in the frame last drawn in the window: its glyph
     // box's corners in window pixels (x, y four times, counter-clockwise from
     // the bottom left) and its em; false when that frame did not draw it.

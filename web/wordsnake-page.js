@@ -338,7 +338,7 @@
       view.x = viewWidth() / 2;
       view.y = viewHeight() / 2;
       if (page.state !== 'running') return;
-      page.module._wordsnake_point(Math.round(view.x), Math.round(view.y));
+      page.module._wordsnake_steer(Math.round(view.x), Math.round(view.y));
       page.module._wordsnake_zoom_reset();
     };
     const spread = function () {
@@ -365,7 +365,7 @@
           if (view.fingers.size === 1) {
             view.x = withinBand(view.x + (at.x - finger.x) * s.x * TOUCH_GAIN, viewWidth());
             view.y = withinBand(view.y + (at.y - finger.y) * s.y * TOUCH_GAIN, viewHeight());
-            m._wordsnake_point(Math.round(view.x), Math.round(view.y));
+            m._wordsnake_steer(Math.round(view.x), Math.round(view.y));
           }
           finger.x = at.x;
           finger.y = at.y;
@@ -448,10 +448,12 @@
       panel.querySelector('.reading-note').textContent = note;
       panel.querySelector('.reading-note').hidden = !note;
       panel.querySelector('.reading-definition').textContent = definition || 'not in the dictionary';
-      place(at);
       clearTimeout(fadeTimer);
       panel.classList.remove('fading');
       panel.hidden = false;
+      // Clear of the buttons, the caption, its form and the word
+      // (page-reading.js); else the corner away from the word.
+      if (!page.placeReading || !page.placeReading(panel)) place(at);
       return true;
     };
     const fade = function () {
@@ -466,6 +468,8 @@
       return m ? m.ccall(name, 'string', ['number', 'number'], [at.x, at.y]) : '';
     };
     page.readAt = function (at) { return show(ask('wordsnake_read', at), at); };
+    page.showReading = show; // the keys' reading (page-reading.js)
+    page.fadeReading = fade;
     page.growAt = function (at) { return show(ask('wordsnake_grow_at', at), at); };
     // The program's own panel stays off: the page shows this one.
     const pageShowsPanel = function () {
@@ -473,12 +477,24 @@
       if (m) m._wordsnake_reading_on_page();
     };
 
+    // The word read is the one the pointer or finger was aimed at as it came
+    // to rest (the program keeps it: wordsnake_read_aimed), and it stays read
+    // while the pointer stays on it, though its ring turns.
+    const readAimed = function (at) {
+      const m = module();
+      return show(m ? m.ccall('wordsnake_read_aimed', 'string', [], []) : '', at);
+    };
     canvas.addEventListener('mousemove', function (event) {
       const at = toView(event.clientX, event.clientY);
       pageShowsPanel();
       clearTimeout(timer);
-      fade();
-      timer = setTimeout(function () { page.readAt(at); }, REST_MS);
+      // After the program has heard of the move: the panel goes once the
+      // pointer has left the word.
+      setTimeout(function () {
+        const m = module();
+        if (m && !m.ccall('wordsnake_reading_page', 'string', [], [])) fade();
+      }, 0);
+      timer = setTimeout(function () { readAimed(at); }, REST_MS);
     });
     canvas.addEventListener('mouseleave', function () { clearTimeout(timer); });
     canvas.addEventListener('dblclick', function (event) {
@@ -491,17 +507,21 @@
       clearTimeout(timer);
       pageShowsPanel();
       if (event.type === 'touchstart') {
-        fade();
-        if (event.touches.length !== 1) { held = null; return; }
+        if (event.touches.length !== 1) { fade(); held = null; return; }
         const t = event.changedTouches[0];
         held = { x: t.clientX, y: t.clientY };
-        timer = setTimeout(function () { page.readAt(toView(held.x, held.y)); }, HOLD_MS);
+        const m = module(), at = toView(held.x, held.y);
+        // A touch on the word read keeps it (a double tap grows it); one
+        // elsewhere ends its reading.
+        if (m) m._wordsnake_read_aim(at.x, at.y);
+        if (!m || !m.ccall('wordsnake_reading_page', 'string', [], [])) fade();
+        timer = setTimeout(function () { readAimed(at); }, HOLD_MS);
         return;
       }
       if (event.type === 'touchmove' && held) {
         const t = event.changedTouches[0];
         if (Math.hypot(t.clientX - held.x, t.clientY - held.y) <= STILL_PX) {
-          timer = setTimeout(function () { page.readAt(toView(held.x, held.y)); }, HOLD_MS);
+          timer = setTimeout(function () { readAimed(toView(held.x, held.y)); }, HOLD_MS);
           return;
         }
         held = null;
@@ -553,7 +573,8 @@
     document.getElementById('caption-asked').textContent =
       term === startWord ? '' : ' (for \u201c' + startWord + '\u201d)';
     canvas.setAttribute('aria-label', 'wordsnake: the definitions of ' + shown +
-                        ' as rings of words, grown from \u201c' + term + '\u201d');
+                        ' as rings of words, grown from \u201c' + term + '\u201d. ' +
+                        'Arrow keys read the words, Enter grows the word read, Escape ends reading.');
   }
 
   // Why the address's start word was not used, in a visitor's words (the

@@ -13,7 +13,8 @@
 //
 // The loop also keeps the frame probe (lumFrameProbe): when it is on, the
 // count of frames drawn is written to a file after each frame, so that a test
-// can wait for frames rather than for seconds.
+// can wait for frames rather than for seconds; lines of the application's
+// may follow the count (the words drawn, lumFrameProbeLines).
 //
 // A run in another program's window runs the GLX seam's loop instead
 // (glxloop.cpp), with the same display callback and pacing.
@@ -45,16 +46,20 @@ int exitStatus = 0; // what lumEndMainLoop asked for
 // beside it that is renamed over it, and the frames drawn so far.
 std::string probePath, probeScratch;
 long framesDrawn = 0;
+const char* (*probeLines)() = nullptr; // what follows the count, if anything
 
 // Writes count to the probe's file: into the scratch file first, then
 // renamed over it, so that a reader finds the old count or the new one,
 // never a part of either. False, with errno set, when it could not.
 bool writeCount(long count) {
-    char text[24];
-    const int length = std::snprintf(text, sizeof text, "%ld\n", count);
+    char number[24];
+    std::snprintf(number, sizeof number, "%ld\n", count);
+    std::string text = number;
+    if (probeLines != nullptr && count > 0) text += probeLines();
     const int fd = open(probeScratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool written = write(fd, text, length) == length;
+    const ssize_t length = static_cast<ssize_t>(text.size());
+    const bool written = write(fd, text.data(), text.size()) == length;
     const int writeError = errno;
     if (close(fd) != 0 || !written) {
         if (!written) errno = writeError;
@@ -261,6 +266,10 @@ float lumWaitForFrame(float drawTime, int delay) {
         time = now();
     }
     return time;
+}
+
+void lumFrameProbeLines(const char* (*lines)()) {
+    probeLines = lines;
 }
 
 bool lumFrameProbe(const char* path) {

@@ -113,9 +113,9 @@ void lumPostRedisplay() {
         glutPostRedisplay();
 }
 
-void lumHidePointer() {
+void lumShowPointer(bool shown) {
     // A screensaver hides the pointer over its window itself.
-    if (!lumSaverWindowChosen()) glutSetCursor(GLUT_CURSOR_NONE);
+    if (!lumSaverWindowChosen()) glutSetCursor(shown ? GLUT_CURSOR_LEFT_ARROW : GLUT_CURSOR_NONE);
 }
 
 void lumWindDown() {

@@ -132,6 +132,10 @@ void lumIdleCallback() {
     idle_cb();
 }
 
+// The page has no frame file: its script reads wordsnake_frames instead (and
+// wordsnake_frame_words for the words).
+void lumFrameProbeLines(const char* (*)()) {}
+
 // The page has no frame file: its script reads wordsnake_frames instead.
 bool lumFrameProbe(const char* path) {
     if (path == nullptr || *path == '\0') return true;

@@ -89,8 +89,8 @@ void lumPostRedisplay() {
     glutPostRedisplay();
 }
 
-void lumHidePointer() {
-    glutSetCursor(GLUT_CURSOR_NONE);
+void lumShowPointer(bool shown) {
+    glutSetCursor(shown ? GLUT_CURSOR_LEFT_ARROW : GLUT_CURSOR_NONE);
 }
 
 void lumWindDown() {}

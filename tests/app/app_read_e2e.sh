@@ -5,7 +5,8 @@
 # program's line). What the panel says of a word that
 # can't grow or that the dictionary lacks is the GL tests' (reading_test).
 # With --kiosk=read the keys do nothing but reading and growing
-# work; plain --kiosk does neither.
+# work; plain --kiosk does neither. In both reading modes the pointer is
+# shown. Escape with a word marked ends its reading, not the program.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 pixels="python3 $(dirname "$0")/read_pixels.py"
@@ -53,6 +54,11 @@ field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 # --- Reading and growing (--read), with the keys and zoom of the desktop.
 start_program "$dir" --read --seed 3
 wait_frame 10
+# The pointer is shown when the words are read (the default run hides it:
+# app_basic_e2e).
+xdotool mousemove 500 400
+settle
+[ "$("$WS_BUILD_DIR/tests/app/cursor_probe")" = visible ] || fail "--read: the pointer is hidden"
 find_word || fail "no word read under a resting pointer"
 wait_frames 6 # the panel comes in over 150 ms
 counts=$(shot panel)
@@ -83,12 +89,23 @@ double_click_until '^grown by a double click: '
 grown=$(grep '^grown by a double click: ' "$dir/out.txt" | tail -n 1 | cut -d' ' -f6-)
 echo "grown \"$grown\" by a double click"
 passed=$((passed + 1))
+# Escape with a word marked ends its reading (the panel goes), not the
+# program; with none marked, it ends the program.
+xdotool key Escape
+wait_frames 25
+kill -0 "$PID" 2>/dev/null || fail "Escape with a word marked ended the program"
+counts=$(shot escaped)
+[ "$(field "$counts" backing)" -lt 100 ] || fail "the panel stays after Escape: $counts"
+passed=$((passed + 1))
 end_with_escape "reading"
 
 # --- --kiosk=read: the keys do nothing, reading and growing work.
 rm -f "$dir"/screen-*.tif
 start_program "$dir" --kiosk=read --seed 3
 wait_frame 10
+xdotool mousemove 500 400
+settle
+[ "$("$WS_BUILD_DIR/tests/app/cursor_probe")" = visible ] || fail "--kiosk=read: the pointer is hidden"
 double_click_until '^(not )?grown by a double click: '
 xdotool key g Escape F1
 wait_frames 25

@@ -148,6 +148,10 @@ TEST(SettingsParse, EachOptionAndEachVariableSetsItsField) {
          {"--frame-file=/tmp/f"},
          {"WORDSNAKE_FRAME_FILE", "/tmp/f"},
          [](const Settings& s) { return s.frameFile == "/tmp/f"; }},
+        {{"--frame-words"},
+         {"--frame-words"},
+         {"WORDSNAKE_FRAME_WORDS", "1"},
+         [](const Settings& s) { return s.frameWords; }},
     };
     for (const auto& c : cases) {
         const std::string name = c.variable.first;
@@ -201,7 +205,7 @@ TEST(SettingsParse, HelpAndVersionAnswerOnStandardOutput) {
     for (const char* option :
          {"--start", "--regrow", "--wander", "--smooth", "--kiosk", "--geometry", "--monitor",
           "--poster-scale", "--seed", "--data", "--output", "--read", "--motion", "--stats",
-          "--frame-file", "--root", "--window-id", "--help", "--version"})
+          "--frame-file", "--frame-words", "--root", "--window-id", "--help", "--version"})
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     const Parsed version = parse({"--version"});
     EXPECT_FALSE(version.outcome.run);

@@ -73,14 +73,29 @@ const grownFrom = (page, word) => page.waitForFunction(
   .catch(() => assert.fail(`the tree was not grown from "${word}"`));
 const whenFrames = (page, n) =>
   page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k, { timeout: 20000 }, n);
-// Moves the mouse to (x, y) and gives the turn once the program has heard of
-// the move (under load the browser may hand the event over frames later).
-async function turnAfterMove(page, x, y) {
+// Drags the mouse from (x, y) by dx (a multiple of 12) in steps of 12 pixels
+// and gives the turn once the program has heard of the drag (under load the
+// browser may hand the events over frames later). The page reads the words,
+// so a pointer that moves points, and a drag steers: the scene follows the
+// hand, the view's point moving a third of the drag (a full turn across
+// three windows).
+async function turnAfterDrag(page, x, y, dx) {
   const before = await call(page, 'turn');
   await page.mouse.move(x, y);
+  await page.mouse.down();
+  for (let moved = 12; moved <= Math.abs(dx); moved += 12) await page.mouse.move(x + Math.sign(dx) * moved, y);
+  await page.mouse.up();
   await page.waitForFunction((t) => wordsnake.module._wordsnake_turn() !== t, { timeout: 10000 }, before)
-    .catch(() => assert.fail('the turn stayed at ' + before + ' after the mouse moved to ' + x));
-  return call(page, 'turn');
+    .catch(() => assert.fail('the turn stayed at ' + before + ' after a drag of ' + dx + ' from ' + x));
+  // The drag's last events may come frames after its first: the turn once it
+  // has held for three frames.
+  let turn = await call(page, 'turn');
+  for (;;) {
+    await whenFrames(page, (await call(page, 'frames')) + 3);
+    const now = await call(page, 'turn');
+    if (now === turn) return turn;
+    turn = now;
+  }
 }
 // Waits until the program has drawn n more frames: inputs given before it
 // began have been heard and shown.
@@ -229,13 +244,17 @@ const checks = [
                 `${steps} steps in ${ms.toFixed(0)} ms, where the rule takes ${expected}`);
       return `${frames} frames and ${steps} steps (${expected} by the rule) in ${seen.length - 1} animation frames (${ms.toFixed(0)} ms)`;
     }],
-  ['Moving the pointer turns the scene, a full turn across the window',
+  ['Dragging the pointer turns the scene, a full turn across three windows; moving it without a button points and turns nothing',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED);
-      const turns = [];
-      for (const x of [256, 768]) turns.push(await turnAfterMove(page, x, 384));
+      const turns = [await turnAfterDrag(page, 900, 384, -768)];
+      const drawn = await call(page, 'frames');
+      for (const [x, y] of [[600, 300], [100, 700], [1000, 50]]) await page.mouse.move(x, y);
+      await whenFrames(page, drawn + 5);
+      turns.push(await call(page, 'turn'));
+      turns.push(await turnAfterDrag(page, 120, 384, 768), await turnAfterDrag(page, 120, 384, 768));
       await page.close();
-      assert.deepStrictEqual(turns, [90, 270]);
+      assert.deepStrictEqual(turns, [90, 90, 180, 270]);
     }],
   ['Holding the left button zooms in, and letting go stops the zoom',
     async ({ url, browser }) => {
@@ -297,7 +316,7 @@ const checks = [
       const drawn = await call(page, 'frames');
       await whenFrames(page, drawn + 2);
       const pixels = await canvasPixels(page);
-      const turn = await turnAfterMove(page, 600, 250);
+      const turn = await turnAfterDrag(page, 100, 250, 600);
       await page.close();
       assert.deepStrictEqual([pixels.width, pixels.height], [800, 500]);
       assert.strictEqual(turn, 270, 'the turn does not follow the new width');
@@ -347,7 +366,7 @@ const checks = [
       assert.match(shown, /^This page needs WebGL/);
       // The page, its scripts (index.html's own order), and the manifest with
       // an icon, which the browser fetches itself: no program, no data.
-      const pageFiles = ['', 'accent-fold.js', 'page-stream.js', 'wordsnake-page.js', 'page-share.js', 'page-offline.js'];
+      const pageFiles = ['', 'accent-fold.js', 'page-stream.js', 'page-reading.js', 'wordsnake-page.js', 'page-share.js', 'page-offline.js'];
       assert.deepStrictEqual(asked.filter((n) => !/^(wordsnake\.webmanifest|icon-\d+\.png)$/.test(n)), pageFiles,
                              'asked for: ' + asked.join(' '));
     }],
@@ -532,7 +551,7 @@ const glChecks = [
         const drawn = await call(page, 'frames');
         await whenFrames(page, drawn + 2);
         // The pointer moves once, from the middle; later sizes keep it there.
-        const turn = sizes.length === 0 ? await turnAfterMove(page, 600, 250) : await call(page, 'turn');
+        const turn = sizes.length === 0 ? await turnAfterDrag(page, 100, 250, 600) : await call(page, 'turn');
         sizes.push(await page.evaluate(() => {
           const c = document.getElementById('canvas');
           return [c.width, c.height];
@@ -927,7 +946,7 @@ const visitorChecks = [
       assert.match(named[1], /wordsnake[\s\S]*WordNet, grown from\s+\u201cDefinition\u201d/);
       assert.deepStrictEqual(states, [1, 0, 1, 0, 1]);
     }],
-  ['Only g, i, p and F1 are the page\'s keys: the others (v, the desktop\'s film, among them) keep their browser action and leave the console clean, and the Full screen button works with Enter and Space',
+  ['Only g, i, p and F1 are the page\'s keys, and on the focused canvas the reading\'s arrows, Enter and Escape: the others (v, the desktop\'s film, among them) keep their browser action and leave the console clean, and the Full screen button works with Enter and Space',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, {
         before: () => {
@@ -956,7 +975,8 @@ const visitorChecks = [
       const keysListed = await page.$eval('#caption .keys', (e) => e.textContent);
       const complained = complaints(page);
       await page.close();
-      assert.deepStrictEqual(seen, keys.map((k) => [k, k === 'g']));
+      const reading = ['g', 'ArrowLeft', 'ArrowDown', 'Enter', 'Escape'];
+      assert.deepStrictEqual(seen, keys.map((k) => [k, reading.includes(k)]));
       assert.deepStrictEqual(complained, []);
       assert.strictEqual(keysListed, 'Keys: g grab, p poster, i caption, F1 full screen');
       assert.notStrictEqual(focusAfterTab, 'canvas', 'Tab did not leave the canvas');
@@ -1279,7 +1299,7 @@ visitorChecks.push(
       }
       return `ink untouched ${untouched}; after each drag ` + figures.map((f) => f.dragged).join(', ');
     }],
-  ['A tap and a one-finger drag inside the faded caption reach the picture (the view turns, the form\'s field takes no focus), and so does the mouse there',
+  ['A tap and a one-finger drag inside the faded caption reach the picture (the view turns, the form\'s field takes no focus), and so does a drag of the mouse there',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
       const cdp = await page.createCDPSession();
@@ -1317,7 +1337,7 @@ visitorChecks.push(
         const r = e.getBoundingClientRect();
         return [r.x + r.width / 2, r.y + r.height / 2];
       });
-      const mouseTurn = await turnAfterMove(laptop, Math.round(corner[0]), Math.round(corner[1]));
+      const mouseTurn = await turnAfterDrag(laptop, Math.round(corner[0]), Math.round(corner[1]), 36);
       const hit = await laptop.evaluate((x, y) => document.elementFromPoint(x, y).id, corner[0], corner[1]);
       await laptop.close();
       assert.notStrictEqual(afterTap[0], 'grow-word', 'a tap in the faded caption focused its field');
@@ -1325,8 +1345,8 @@ visitorChecks.push(
       assert.ok(turnDrag > turn0, `a drag in the faded caption turned ${turn0} to ${turnDrag}`);
       assert.notStrictEqual(focus, 'grow-word');
       assert.strictEqual(hit, 'canvas', 'the mouse meets ' + hit + ' where the faded caption is');
-      assert.ok(Math.abs(mouseTurn - (360 / LAPTOP.width) * Math.round(corner[0])) < 0.01,
-                `the mouse in the faded caption turned the scene to ${mouseTurn}`);
+      assert.ok(Math.abs(mouseTurn - (360 / LAPTOP.width) * (Math.floor(LAPTOP.width / 2) + 12)) < 0.01,
+                `a drag of the mouse in the faded caption turned the scene to ${mouseTurn}`);
       return `caption box ${Math.round(box.width)}x${Math.round(box.height)} on the phone; ` +
              `turn ${turn0} to ${turnDrag} by a drag in it`;
     }],
@@ -1428,7 +1448,7 @@ visitorChecks.push(
         lines.push({ value, note, before, after, stays, grown, complained });
       }
       assert.deepStrictEqual(partly.slice(0, 2), ['running', 'WordNet, grown from \u201cz\u201d (for \u201czzzqqq\u201d)']);
-      assert.match(partly[2], /grown from \u201cz\u201d$/);
+      assert.match(partly[2], /grown from \u201cz\u201d\. Arrow keys read the words, Enter grows the word read, Escape ends reading\.$/);
       for (const l of lines) {
         const what = JSON.stringify(l.value);
         assert.ok(l.before < 100000, `${l.before} bytes came before the note on ${what}`);
@@ -1613,10 +1633,22 @@ visitorChecks.push(
       // A corner of the picture where no word is: the view returns.
       const zoom0 = await call(page, 'zoom');
       await touchMove(cdp, [[170, 420], [220, 420]], [[95, 420], [295, 420]], 500);
-      const corner = await page.evaluate(() =>
-        wordsnake.module.ccall('wordsnake_read', 'string', ['number', 'number'], [3, 3]));
+      // (The point nearest a corner with no word's box within a finger's
+      // slack of it: the pinch has brought the words near.)
+      const [cx, cy, corner] = await page.evaluate(() => {
+        const words = wordsnake.frameWords(), w = window.innerWidth, h = window.innerHeight;
+        const clear = ([x, y]) => !words.some((b) => x > b.x - 20 && x < b.x + b.width + 20 &&
+                                                     y > b.y - 20 && y < b.y + b.height + 20);
+        const points = [];
+        for (let y = 3; y < h; y += 10) for (let x = 3; x < w; x += 10) points.push([x, y]);
+        points.sort((a, b) => Math.min(a[0], w - a[0]) + Math.min(a[1], h - a[1]) -
+                              Math.min(b[0], w - b[0]) - Math.min(b[1], h - b[1]));
+        const [x, y] = points.find(clear) || [3, 3];
+        // In the same frame: what reading there finds.
+        return [x, y, wordsnake.module.ccall('wordsnake_read', 'string', ['number', 'number'], [x, y])];
+      });
       for (let i = 0; i < 2; i++) {
-        await touch(cdp, 'touchStart', [[3, 3]]);
+        await touch(cdp, 'touchStart', [[cx, cy]]);
         await touch(cdp, 'touchEnd', []);
       }
       await page.waitForFunction((z) => wordsnake.module._wordsnake_zoom() === z, { timeout: 5000 }, zoom0);
@@ -1624,6 +1656,302 @@ visitorChecks.push(
       assert.strictEqual(r.note, '', `"${r.word}" did not grow: ${r.note}`);
       assert.strictEqual(corner, '', 'a word in the corner');
       return `"${r.word}" grew: words ${before} to ${after} (its definition has ${grown})`;
+    }],
+);
+
+// ---- A visitor who aims at words, as a person does ---------------------------
+// The visitor picks words from what is on screen (wordsnake.frameWords():
+// type of at least 8 px, a text shown once, seen at its middle in front of
+// any other, no other word's box over its middle,
+// moving no faster than a ring turns, in turn from each part of the screen,
+// the outer parts first), looks where the word is now, brings the mouse there
+// in five steps, one a frame (about 200 ms, as a hand does), or puts a finger
+// on it, looks again and aims again if it has moved, and rests (holds); a
+// second without the word read, it aims anew. A word counts when #reading
+// shows it within 5 s (125 frames); after each, a double click (double tap)
+// must grow that word: #reading shows its page.
+const LAPTOP_1440 = { width: 1440, height: 900, deviceScaleFactor: 2 };
+const centreOf = (w) => [w.x + w.width / 2, w.y + w.height / 2];
+const frameWordsOf = (page) => page.evaluate(() => wordsnake.frameWords());
+const shownWord = (page) => page.evaluate(() => {
+  const panel = document.getElementById('reading');
+  return panel.hidden || panel.classList.contains('fading') ? '' : panel.querySelector('.reading-word').textContent;
+});
+function nearestOf(words, text, [x, y]) {
+  let best = null;
+  for (const w of words) {
+    if (w.word !== text) continue;
+    const [cx, cy] = centreOf(w);
+    if (!best || Math.hypot(cx - x, cy - y) < best.d) best = { w, d: Math.hypot(cx - x, cy - y) };
+  }
+  return best && best.w;
+}
+function pickWord(words, earlier, cell, taken, viewport, strict) {
+  const counts = new Map();
+  for (const w of words) counts.set(w.word, (counts.get(w.word) || 0) + 1);
+  const ok = (w) => {
+    const [cx, cy] = centreOf(w);
+    const before = nearestOf(earlier, w.word, [cx, cy]);
+    if (!before) return false;
+    const [bx, by] = centreOf(before);
+    if (Math.abs(bx - cx) + Math.abs(by - cy) > 40) return false;
+    if (words.some((o) => o !== w && o.x <= cx && cx <= o.x + o.width && o.y <= cy && cy <= o.y + o.height &&
+                          (strict || o.width * o.height <= 4 * w.width * w.height))) return false;
+    return Math.min(w.width, w.height) >= 8 && counts.get(w.word) === 1 && !taken.includes(w.word) &&
+           cx >= 60 && cx < viewport.width - 60 && cy >= 60 && cy < viewport.height - 60 &&
+           Math.floor(cx * 3 / viewport.width) === cell[0] && Math.floor(cy * 3 / viewport.height) === cell[1];
+  };
+  const fitting = words.filter(ok);
+  if (fitting.length === 0) return null;
+  return fitting.reduce((a, b) => {
+    const far = (w) => Math.abs(centreOf(w)[0] - viewport.width / 2) + Math.abs(centreOf(w)[1] - viewport.height / 2);
+    return far(b) > far(a) ? b : a;
+  });
+}
+const CELLS = [[0, 0], [2, 2], [2, 0], [0, 2], [1, 0], [1, 2], [0, 1], [2, 1], [1, 1]];
+// Whether a point shows the word: the canvas is there (not a button or the
+// caption), and the word is in front of any other there.
+const seenAt = (page, [x, y], text) => page.evaluate((x, y, text) => {
+  const e = document.elementFromPoint(x, y);
+  return e !== null && e.id === 'canvas' &&
+    wordsnake.module.ccall('wordsnake_word_seen', 'string', ['number', 'number'],
+                           [Math.round(x), Math.round(y)]) === text;
+}, x, y, text);
+
+async function aimingVisitor(page, viewport, finger) {
+  const cdp = finger ? await page.createCDPSession() : null;
+  let at = [viewport.width / 2, viewport.height / 2];
+  const results = [];
+  const taken = [];
+  for (let i = 0; i < 10; i++) {
+    let target = null, words = await frameWordsOf(page);
+    for (let tries = 0; tries < 100 && !target; tries++) {
+      const earlier = words;
+      await afterFrames(page, 5);
+      words = await frameWordsOf(page);
+      for (const strict of [true, false]) {
+        for (let k = 0; k < CELLS.length && !target; k++) {
+          const w = pickWord(words, earlier, CELLS[(i + k) % CELLS.length], taken, viewport, strict);
+          if (w && await seenAt(page, centreOf(w), w.word)) target = w;
+        }
+        if (target) break;
+      }
+    }
+    assert.ok(target, 'no word of 8 px to pick');
+    taken.push(target.word);
+    const start = Date.now(), startFrame = await call(page, 'frames');
+    let seen = centreOf(target), holds = 0, read = false;
+    const others = [];
+    const aim = async () => {
+      for (let attempt = 0; attempt < 3; attempt++) {
+        // Where the word shows: its middle, or else a part of it that no
+        // other word covers now; while another covers all of it, the
+        // visitor waits for it to come out (up to a second).
+        let now = null, shows = false;
+        for (let wait = 0; wait < 25 && !shows; wait++) {
+          if (wait > 0) await afterFrames(page, 1);
+          now = nearestOf(await frameWordsOf(page), target.word, seen);
+          if (!now) return;
+          seen = centreOf(now);
+          for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]]) {
+            const point = [now.x + now.width * fx, now.y + now.height * fy];
+            if (await seenAt(page, point, target.word)) { seen = point; shows = true; break; }
+          }
+        }
+        if (finger) {
+          if (holds > 0) await touch(cdp, 'touchEnd', []);
+          await touch(cdp, 'touchStart', [seen]);
+          holds++;
+          return;
+        }
+        const [x0, y0] = at;
+        for (let step = 1; step <= 5; step++) {
+          at = [Math.round(x0 + (seen[0] - x0) * step / 5), Math.round(y0 + (seen[1] - y0) * step / 5)];
+          await page.mouse.move(at[0], at[1]);
+          await afterFrames(page, 1);
+        }
+        await afterFrames(page, 1);
+        const after = nearestOf(await frameWordsOf(page), target.word, seen);
+        if (!after || (at[0] >= after.x && at[0] <= after.x + after.width && at[1] >= after.y && at[1] <= after.y + after.height)) return;
+      }
+    };
+    await aim();
+    let rested = await call(page, 'frames');
+    while ((await call(page, 'frames')) - startFrame < 125) {
+      await afterFrames(page, 1);
+      const shown = await shownWord(page);
+      if (shown === target.word) { read = true; break; }
+      if (shown && !others.includes(shown)) others.push(shown);
+      const frames = await call(page, 'frames');
+      // A second without it read, or another word read: aim again (a
+      // finger: up to three holds).
+      if ((frames - rested > 25 || (shown && shown !== target.word)) && (!finger || holds < 3)) {
+        await aim();
+        rested = await call(page, 'frames');
+      }
+    }
+    const ms = Date.now() - start;
+    let grown = '';
+    if (read) {
+      if (finger) {
+        await touch(cdp, 'touchEnd', []);
+        // On the word where it is now.
+        const now = nearestOf(await frameWordsOf(page), target.word, seen);
+        if (now) seen = centreOf(now);
+        for (let t = 0; t < 2; t++) {
+          await touch(cdp, 'touchStart', [seen]);
+          await touch(cdp, 'touchEnd', []);
+        }
+      } else {
+        await page.mouse.click(at[0], at[1], { clickCount: 1, delay: 30 });
+        await page.mouse.click(at[0], at[1], { clickCount: 2, delay: 30 });
+      }
+      await afterFrames(page, 5);
+      grown = (await readingShown(page)).word;
+    } else if (finger && holds > 0) {
+      await touch(cdp, 'touchEnd', []);
+    }
+    results.push({ word: target.word, read, ms, grown, others, at: centreOf(target).map(Math.round) });
+    // The pointer, or finger, goes off to the next word.
+    if (!finger) await afterFrames(page, 2);
+  }
+  const readTimes = results.filter((r) => r.read).map((r) => r.ms).sort((a, b) => a - b);
+  const median = readTimes.length ? readTimes[Math.floor((readTimes.length - 1) / 2)] : 0;
+  return { results, read: readTimes.length, median,
+           grown: results.filter((r) => r.read && r.grown === r.word).length };
+}
+function visitorSummary(v) {
+  return `read ${v.read} of 10, median ${v.median} ms, grown ${v.grown} of ${v.read}; missed: ` +
+         (v.results.filter((r) => !r.read).map((r) => `${r.word} at ${r.at} (read instead: ${r.others.join(' ') || 'nothing'})`).join(', ') || 'none');
+}
+visitorChecks.push(
+  ['A visitor with a mouse on a 1440×900 laptop at 2× reads 9 of 10 words aimed at, each within 5 s, and a double click grows each word read',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP_1440 });
+      await whenFrames(page, 25);
+      const v = await aimingVisitor(page, LAPTOP_1440, false);
+      await page.close();
+      assert.ok(v.read >= 9, visitorSummary(v));
+      assert.strictEqual(v.grown, v.read, visitorSummary(v));
+      return visitorSummary(v);
+    }],
+  ['A visitor with a finger on a 390×844 phone at 3× reads 9 of 10 words aimed at, each within 5 s and three holds, and a double tap grows each word read',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
+      await whenFrames(page, 25);
+      const v = await aimingVisitor(page, PHONE, true);
+      await page.close();
+      assert.ok(v.read >= 9, visitorSummary(v));
+      assert.strictEqual(v.grown, v.read, visitorSummary(v));
+      return visitorSummary(v);
+    }],
+);
+
+// ---- Reading with the keys, and where the panel stands -----------------------
+// The boxes the panel must leave clear: the buttons, the caption with its
+// form, the hint, and the word read.
+const panelClearance = (page) => page.evaluate(() => {
+  const box = (e) => {
+    if (!e || e.hidden) return null;
+    const style = getComputedStyle(e);
+    if (style.display === 'none' || Number(style.opacity) === 0) return null;
+    const r = e.getBoundingClientRect();
+    return r.width > 0 ? { name: e.id || e.tagName, left: r.left, top: r.top, right: r.right, bottom: r.bottom } : null;
+  };
+  const panel = box(document.getElementById('reading'));
+  const others = ['caption', 'grow', 'caption-button', 'play', 'fullscreen', 'poster', 'hint']
+    .map((id) => box(document.getElementById(id))).filter(Boolean);
+  const word = wordsnake.module.ccall('wordsnake_reading_box', 'string', [], []);
+  if (word) {
+    const [x, y, w, h] = word.split(' ').map(Number);
+    others.push({ name: 'the word', left: x, top: y, right: x + w, bottom: y + h });
+  }
+  const over = panel ? others.filter((o) => o.left < panel.right && panel.left < o.right &&
+                                            o.top < panel.bottom && panel.top < o.bottom).map((o) => o.name) : ['no panel'];
+  return { over, panel, word: word !== '', others };
+});
+async function readByKeys(page, viewport) {
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  let tabs = 0;
+  while (tabs < 12 && await page.evaluate(() => document.activeElement.id) !== 'canvas') {
+    await page.keyboard.press('Tab');
+    tabs++;
+  }
+  const focus = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { focused: document.activeElement === c, outline: getComputedStyle(c).outlineStyle,
+             label: c.getAttribute('aria-label') };
+  });
+  assert.ok(focus.focused, `${tabs} Tab presses did not reach the canvas`);
+  assert.notStrictEqual(focus.outline, 'none', 'the focused canvas shows no outline');
+  assert.match(focus.label, /Arrow keys read the words, Enter grows the word read, Escape ends reading/);
+  const read = [];
+  let at = [viewport.width / 2, viewport.height / 2];
+  for (let i = 0; i < 5; i++) {
+    const key = i % 2 === 0 ? (at[0] > viewport.width / 2 ? 'ArrowLeft' : 'ArrowRight')
+                            : (at[1] > viewport.height / 2 ? 'ArrowUp' : 'ArrowDown');
+    const before = await shownWord(page);
+    await page.keyboard.press(key);
+    await page.waitForFunction((b) => {
+      const panel = document.getElementById('reading');
+      return !panel.hidden && !panel.classList.contains('fading') &&
+             (panel.querySelector('.reading-word').textContent !== b || b === '');
+    }, { timeout: 5000 }, before).catch(() => {});
+    const r = await readingShown(page);
+    assert.ok(r.shown, `${key} showed no word`);
+    const words = await frameWordsOf(page);
+    assert.ok(!read.includes(r.word) || words.filter((w) => w.word === r.word).length > 1,
+              `${key} read "${r.word}" again`);
+    assert.strictEqual(r.definition, (await definitionOf(page, r.word)) || 'not in the dictionary');
+    assert.strictEqual(r.live, 'polite');
+    const clear = await panelClearance(page);
+    assert.deepStrictEqual(clear.over, [], `the panel of "${r.word}" covers ${clear.over.join(', ')}: ` +
+                           JSON.stringify(clear));
+    read.push(r.word);
+    const box = await page.evaluate(() => wordsnake.module.ccall('wordsnake_reading_box', 'string', [], []));
+    if (box) {
+      const [x, y, w, h] = box.split(' ').map(Number);
+      at = [x + w / 2, y + h / 2];
+    }
+  }
+  const before = await call(page, 'words');
+  await page.keyboard.press('Enter');
+  await afterFrames(page, 3);
+  const grown = await readingShown(page);
+  const after = await call(page, 'words');
+  assert.strictEqual(grown.word, read[read.length - 1], 'Enter showed another word');
+  assert.ok(after > before || grown.note !== '', `Enter did not grow "${grown.word}" nor say why`);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.getElementById('reading').hidden, { timeout: 5000 })
+    .catch(() => assert.fail('Escape left the panel'));
+  return `${tabs} Tab, read ${read.join(', ')}; Enter: ${after > before ? 'grown' : grown.note}`;
+}
+visitorChecks.push(
+  ['With the keyboard on a 1440×900 laptop at 2×: Tab gives the canvas a visible focus and its label says how to read, five arrow presses read five words, each with its definition, the panel covering no button, caption, form or the word, Enter grows the last and Escape ends the reading',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP_1440 });
+      await whenFrames(page, 60);
+      const said = await readByKeys(page, LAPTOP_1440);
+      await page.close();
+      return said;
+    }],
+  ['The panel covers no button, caption, form or the word read on a 390×844 phone and on a 1920×1080 screen, and goes when the form is used',
+    async ({ url, browser }) => {
+      const said = [];
+      for (const viewport of [PHONE, { width: 1920, height: 1080, deviceScaleFactor: 1 }]) {
+        const page = await open(browser, url + '?seed=' + SEED, { viewport });
+        await whenFrames(page, 60);
+        said.push(`${viewport.width}x${viewport.height}: ` + await readByKeys(page, viewport));
+        // The form used: the panel goes.
+        await page.focus('#canvas');
+        await page.keyboard.press('ArrowRight');
+        await whenReading(page);
+        await page.focus('#grow-word');
+        await page.waitForFunction(() => document.getElementById('reading').hidden, { timeout: 5000 })
+          .catch(() => assert.fail('the panel stays while the form is used'));
+        await page.close();
+      }
+      return said.join('; ');
     }],
 );
 // ---- End of reading the words -----------------------------------------------

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""A visitor who reads the words of the running program as a person does.
+
+Usage: aiming_visitor.py FRAME_FILE OUT_FILE MODE [WORDS]
+
+The program runs with --frame-file FRAME_FILE --frame-words (its words of
+each frame: word, x, y, width, height from the top left) and writes its
+lines to OUT_FILE. MODE is "hand" (a mouse: the pointer goes to the word in
+small steps over about 200 ms, one step a frame, looks again and aims again
+if the word has moved, then rests) or "jump" (a touch screen: the pointer
+jumps onto the word). For each of WORDS (10) words, picked from what is on
+screen now (type of at least 8 pixels, unique on screen, no other word over its middle, in turn from each
+part of the screen, so that the words are spread over it and some lie on
+the outer rings) and moving no faster than a ring turns, it waits up to 5 s (125 frames at the program's pace) for
+"read: WORD". After each word read, a double click must grow that word (the
+program's line names it). Prints a line per word and the summary
+"read R of N, median T ms, grown G of R"; waits for frames, never for a
+fixed time.
+"""
+import statistics
+import subprocess
+import sys
+import time
+
+frame_file, out_file, mode = sys.argv[1], sys.argv[2], sys.argv[3]
+count = int(sys.argv[4]) if len(sys.argv) > 4 else 10
+FRAMES_PER_WORD = 125  # 5 s at 25 frames a second
+LEAST_EM = 8
+VERBOSE = bool(__import__('os').environ.get('VISITOR_VERBOSE'))
+
+
+def frame():
+    """The frame count and the words of the last frame."""
+    for _ in range(1000):
+        try:
+            with open(frame_file) as f:
+                lines = f.read().split('\n')
+            n = int(lines[0])
+            break
+        except (OSError, ValueError, IndexError):
+            continue
+    else:
+        raise SystemExit('FAIL: no frame file')
+    words = []
+    for line in lines[1:]:
+        parts = line.split('\t')
+        if len(parts) == 5:
+            words.append((parts[0], *map(float, parts[1:])))
+    return n, words
+
+
+def next_frame(after):
+    """Waits until a frame after `after` has been drawn; its count and words."""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        n, words = frame()
+        if n > after:
+            return n, words
+        time.sleep(0.005)  # polling the frame file, not a fixed wait
+    raise SystemExit('FAIL: no frame drawn for a minute')
+
+
+def out_lines():
+    with open(out_file) as f:
+        return f.read().splitlines()
+
+
+def xdo(*args):
+    subprocess.run(['xdotool', *map(str, args)], check=True)
+
+
+def move(x, y):
+    """The pointer to x, y, kept on the screen (a word may have turned off it)."""
+    xdo('mousemove', min(max(round(x), 0), width - 1), min(max(round(y), 0), height - 1))
+
+
+def pointer():
+    out = subprocess.run(['xdotool', 'getmouselocation', '--shell'], check=True,
+                         capture_output=True, text=True).stdout
+    values = dict(line.split('=') for line in out.split())
+    return int(values['X']), int(values['Y'])
+
+
+def screen_size():
+    out = subprocess.run(['xdotool', 'getdisplaygeometry'], check=True, capture_output=True,
+                         text=True).stdout.split()
+    return int(out[0]), int(out[1])
+
+
+def centre(w):
+    return (w[1] + w[3] / 2, w[2] + w[4] / 2)
+
+
+def find(words, text, near):
+    """The word of that text nearest to where it was seen last, or None."""
+    found = [w for w in words if w[0] == text]
+    if not found:
+        return None
+    return min(found, key=lambda w: (centre(w)[0] - near[0]) ** 2 + (centre(w)[1] - near[1]) ** 2)
+
+
+def inside(w, x, y):
+    return w[1] <= x <= w[1] + w[3] and w[2] <= y <= w[2] + w[4]
+
+
+width, height = screen_size()
+# The parts of the screen the words are picked from in turn: a 3 x 3 grid,
+# the corners and edges (the outer rings) first.
+cells = [(0, 0), (2, 2), (2, 0), (0, 2), (1, 0), (1, 2), (0, 1), (2, 1), (1, 1)]
+
+
+def pick(words, earlier, cell, taken, strict):
+    texts = [w[0] for w in words]
+    def ok(w):
+        cx, cy = centre(w)
+        # A word a person can read: it moves at most as fast as a ring
+        # turns (200 px/s) over the last five frames.
+        before = find(earlier, w[0], (cx, cy))
+        if before is None or abs(centre(before)[0] - cx) + abs(centre(before)[1] - cy) > 40:
+            return False
+        # A word seen clearly: no other word's box around its middle.
+        # (Where the tree is dense, a larger box around it is let by: a
+        # word seen at a slant, its box mostly empty.)
+        if any(o is not w and o[1] <= cx <= o[1] + o[3] and o[2] <= cy <= o[2] + o[4] and
+               (strict or o[3] * o[4] <= 4 * w[3] * w[4]) for o in words):
+            return False
+        return (min(w[3], w[4]) >= LEAST_EM and texts.count(w[0]) == 1 and w[0] not in taken and
+                40 <= cx < width - 40 and 40 <= cy < height - 40 and
+                int(cx * 3 // width) == cell[0] and int(cy * 3 // height) == cell[1])
+    fitting = [w for w in words if ok(w)]
+    if not fitting:
+        return None
+    # Of the part's words, the one farthest from the middle (outer rings).
+    return max(fitting, key=lambda w: abs(centre(w)[0] - width / 2) + abs(centre(w)[1] - height / 2))
+
+
+def aim(n, target):
+    """Brings the pointer onto the word (by hand or by a jump); the frame
+    count after it and the word as it is now, or None when it went."""
+    text, seen = target[0], centre(target)
+    for _ in range(3):
+        n, words = next_frame(n)
+        w = find(words, text, seen)
+        if w is None:
+            return n, None
+        seen = centre(w)
+        x0, y0 = pointer()
+        tx, ty = seen
+        if mode == 'jump':
+            move(tx, ty)
+        else:
+            steps = 5
+            for i in range(1, steps + 1):
+                move(x0 + (tx - x0) * i / steps, y0 + (ty - y0) * i / steps)
+                n, words = next_frame(n)
+        n, words = next_frame(n)
+        w = find(words, text, seen)
+        if w is None:
+            return n, None
+        if VERBOSE:
+            print(f'  aimed at {text} {tuple(round(c) for c in seen)}: pointer {pointer()}, word now {w[1:]}')
+        if inside(w, *pointer()):
+            return n, w
+    return n, w
+
+
+n, words = next_frame(0)
+taken, times, grown = [], [], 0
+read = 0
+for i in range(count):
+    # A word to read, once the picture holds one (a ring grown a moment ago
+    # flies out and settles first).
+    target = None
+    for _ in range(100):
+        earlier = words
+        for _ in range(5):
+            n, words = next_frame(n)
+        for strict in (True, False):
+            for k in range(len(cells)):
+                target = pick(words, earlier, cells[(i + k) % len(cells)], taken, strict)
+                if target:
+                    break
+            if target:
+                break
+        if target:
+            break
+    if target is None:
+        big = [w for w in words if min(w[3], w[4]) >= LEAST_EM]
+        raise SystemExit(f'FAIL: no word of 8 pixels to pick in 500 frames ({len(words)} words, '
+                         f'{len(big)} of 8 pixels)')
+    taken.append(target[0])
+    before = len(out_lines())
+    start_frame, start = n, time.monotonic()
+    n, w = aim(n, target)
+    rested, read_before = n, len(out_lines())
+    done = False
+    while n - start_frame < FRAMES_PER_WORD and not done:
+        n, words = next_frame(n)
+        lines = out_lines()
+        if ('read: ' + target[0]) in lines[before:]:
+            done = True
+            break
+        # Rested a second and nothing read, or another word: a person aims
+        # again at the word where it is now.
+        now = find(words, target[0], centre(w) if w else centre(target))
+        if now is not None and (n - rested > 25 or len(lines) > read_before):
+            n, w = aim(n, now)
+            rested, read_before = n, len(out_lines())
+    ms = (time.monotonic() - start) * 1000
+    if not done:
+        others = [line for line in out_lines()[before:] if line.startswith('read: ')]
+        print(f'word {i + 1} "{target[0]}" at {centre(target)}: not read ({others})')
+        continue
+    read += 1
+    times.append(ms)
+    # The double click grows the word just read.
+    before = len(out_lines())
+    xdo('click', '--repeat', 2, '--delay', 60, 1)
+    line = None
+    for _ in range(25):
+        n, words = next_frame(n)
+        lines = [x for x in out_lines()[before:] if 'grown by a double click: ' in x]
+        if lines:
+            line = lines[0]
+            break
+    named = line is not None and line.split('grown by a double click: ', 1)[1].split(' (')[0] == target[0]
+    grown += named
+    print(f'word {i + 1} "{target[0]}" at {tuple(round(c) for c in centre(target))}: read in '
+          f'{ms:.0f} ms; double click: {line}')
+    # The pointer goes off the word before the next is picked: the panel fades.
+    n, words = next_frame(n)
+
+median = statistics.median(times) if times else 0
+print(f'read {read} of {count}, median {median:.0f} ms, grown {grown} of {read}')
