@@ -206,8 +206,7 @@ void Reading::grow(Word* word, double ms, const char* how) {
     if (growth == Word::Growth::Grows) {
         HandGrowths::grown(slotOf(word));
         std::printf("grown by %s: %s\n", how, word->mText);
-    }
-    else
+    } else
         std::printf("not grown by %s: %s (%s)\n", how, word->mText,
                     whyNot(static_cast<int>(growth)).c_str());
     std::fflush(stdout);

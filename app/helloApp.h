@@ -143,7 +143,7 @@ class helloApp final : public luApp {
     float mSteerX = 0, mSteerY = 0;
     bool mDragging = false;
     float mPressX = 0, mPressY = 0, mDragX = 0, mDragY = 0;
-    bool mStepTaken = false;                // an idle step has run since the last draw
+    bool mStepTaken = false;     // an idle step has run since the last draw
     bool mOffersWait = false;    // the next idle step offers no divisions (a tree from growFrom)
     StepLook mBefore{}, mLast{}; // of the step before the last, and of the last
     float mShownShare = 1;       // the moment of the last frame shown

@@ -89,8 +89,10 @@ int main(int argc, char** argv) {
     }
     FILE* json = std::fopen((out / "parts.json").c_str(), "w");
     if (!json) fail("can't write " + (out / "parts.json").string());
-    std::fprintf(json, "{\"parts\": %zu, \"reach\": %zu, \"bytes\": [%s], \"sums\": [%s], \"terms\": [%s]}\n",
-                 cut.parts.size(), cut.reach, sizes.c_str(), sums.c_str(), lists.c_str());
+    std::fprintf(
+        json,
+        "{\"parts\": %zu, \"reach\": %zu, \"bytes\": [%s], \"sums\": [%s], \"terms\": [%s]}\n",
+        cut.parts.size(), cut.reach, sizes.c_str(), sums.c_str(), lists.c_str());
     std::fclose(json);
     std::printf("cutdict: %zu terms in %zu parts, %zu words settled\n", terms.size(),
                 cut.parts.size(), cut.settled);

@@ -203,9 +203,10 @@ TEST(SettingsParse, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(help.outcome.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: wordsnake [OPTION]...\n", 0), 0u);
     for (const char* option :
-         {"--start", "--regrow", "--wander", "--smooth", "--kiosk", "--geometry", "--monitor",
-          "--poster-scale", "--seed", "--data", "--output", "--read", "--motion", "--stats",
-          "--frame-file", "--frame-words", "--root", "--window-id", "--help", "--version"})
+         {"--start",       "--regrow",  "--wander",       "--smooth", "--kiosk",
+          "--geometry",    "--monitor", "--poster-scale", "--seed",   "--data",
+          "--output",      "--read",    "--motion",       "--stats",  "--frame-file",
+          "--frame-words", "--root",    "--window-id",    "--help",   "--version"})
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     const Parsed version = parse({"--version"});
     EXPECT_FALSE(version.outcome.run);
