@@ -64,7 +64,7 @@ bool boundsOf(const Word* word, float b[4], float* em = nullptr) {
         b[1] = std::min(b[1], corners[i + 1]);
         b[3] = std::max(b[3], corners[i + 1]);
     }
-    return true;
+    return std::isfinite(b[0] + b[1] + b[2] + b[3]);
 }
 
 // How far x, y lies outside the box b (0 inside it), in pixels.
@@ -154,6 +154,11 @@ Word* Reading::wordNear(float x, float y) {
         if (!(t.em >= kLeastEm)) continue;
         float b[4];
         TextBatch::shownBounds(t, b);
+        // A text reaching behind the eye has no box in the window (its
+        // corners' NaN would pass for a distance of 0).
+        if (!std::isfinite(b[0] + b[1] + b[2] + b[3])) continue;
+        // Nor is a word beyond the window's edge offered: nobody sees it.
+        if (b[2] < 0 || b[3] < 0 || b[0] >= lumWindowWidth || b[1] >= lumWindowHeight) continue;
         const float off = outside(b, x, y);
         if (off <= slack(t.em) && (nearest == nullptr || off < least)) {
             nearest = t.quads;
