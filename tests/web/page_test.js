@@ -1664,6 +1664,7 @@ visitorChecks.push(
       const grownAfterTap = grownLines();
       await page.close();
       assert.strictEqual(r.note, '', `"${r.word}" did not grow: ${r.note}`);
+      assert.ok(grownBeforeTap >= 1, 'the double tap that grew a word said nothing on the console');
       assert.strictEqual(grownAfterTap, grownBeforeTap, `a double tap at ${cx}, ${cy}, where no word is, grew one`);
       return `"${r.word}" grew: words ${before} to ${after} (its definition has ${grown})`;
     }],
