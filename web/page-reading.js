@@ -63,7 +63,7 @@
   // and beside those, the one farthest from the word where the panel covers
   // none of them; where none has room for all of it, the panel grows shorter
   // (its text scrolls) until one has.
-  const OBSTACLES = ['#caption', '#caption-button', '#play', '#fullscreen', '#poster', '#hint', '#coming'];
+  const OBSTACLES = ['#caption', '#caption-button', '#play', '#fullscreen', '#poster', '#share', '#share-note', '#offline', '#hint', '#coming'];
 
   function shownBox(element) {
     if (!element || element.hidden) return null;

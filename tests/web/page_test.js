@@ -1870,7 +1870,7 @@ const panelClearance = (page) => page.evaluate(() => {
     return r.width > 0 ? { name: e.id || e.tagName, left: r.left, top: r.top, right: r.right, bottom: r.bottom } : null;
   };
   const panel = box(document.getElementById('reading'));
-  const others = ['caption', 'grow', 'caption-button', 'play', 'fullscreen', 'poster', 'hint']
+  const others = ['caption', 'grow', 'caption-button', 'play', 'fullscreen', 'poster', 'share', 'share-note', 'offline', 'hint']
     .map((id) => box(document.getElementById(id))).filter(Boolean);
   const word = wordsnake.module.ccall('wordsnake_reading_box', 'string', [], []);
   if (word) {
