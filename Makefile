@@ -136,11 +136,11 @@ APP_SRC      := $(filter-out app/main.cpp,$(wildcard app/*.cpp)) \
 SANITIZER_ENV := ASAN_OPTIONS=allocator_may_return_null=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robust/lsan.supp:print_suppressions=0
 
-$(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | deps
+$(FUZZ_DIR)/dict_fuzz: fuzz/dict_fuzz.cpp fuzz/reference_text.h $(DICT_SRC) $(wildcard dict/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict fuzz/dict_fuzz.cpp $(DICT_SRC) -o $@
 
-$(FUZZ_DIR)/part_fuzz: fuzz/part_fuzz.cpp $(DICT_SRC) $(wildcard dict/*.h) | deps
+$(FUZZ_DIR)/part_fuzz: fuzz/part_fuzz.cpp fuzz/reference_text.h $(DICT_SRC) $(wildcard dict/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
 	$(FUZZ_CXX) -Idict fuzz/part_fuzz.cpp $(DICT_SRC) -o $@
 

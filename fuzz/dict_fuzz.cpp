@@ -11,6 +11,7 @@
 #include "AccentFold.h"
 #include "DictReader.h"
 #include "Dictionary.h"
+#include "reference_text.h"
 #include "TextReader.h"
 
 #include <cstdint>
@@ -26,27 +27,10 @@
 namespace {
 
 void check(bool ok, const char* what) {
-    if (ok) return;
-    fprintf(stderr, "dict_fuzz: %s\n", what);
-    abort();
+    referencetext::check(ok, "dict_fuzz", what);
 }
-
-std::string textContent(const std::string& raw) {
-    std::string out;
-    for (size_t i = 0; i < raw.size(); i++) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        out += raw[i];
-    }
-    return out;
-}
-
-std::string lowerCased(std::string text) {
-    text = text.substr(0, Dictionary::kTempTermSize - 1);
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
+using referencetext::lowerCased;
+using referencetext::textContent;
 
 // The file format as a reference: text content, records, skip rules. A term
 // line that ends in the settled mark names a settled word, not a term.

@@ -14,6 +14,7 @@
 #include "DictPart.h"
 #include "DictReader.h"
 #include "Dictionary.h"
+#include "reference_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,27 +29,10 @@
 namespace {
 
 void check(bool ok, const char* what) {
-    if (ok) return;
-    fprintf(stderr, "part_fuzz: %s\n", what);
-    abort();
+    referencetext::check(ok, "part_fuzz", what);
 }
-
-std::string textContent(const std::string& raw) {
-    std::string out;
-    for (size_t i = 0; i < raw.size(); i++) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        out += raw[i];
-    }
-    return out;
-}
-
-std::string lower(std::string text) {
-    text = text.substr(0, Dictionary::kTempTermSize - 1);
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
+using referencetext::lowerCased;
+using referencetext::textContent;
 
 // The running dictionary as a reference: its terms with their definitions,
 // its settled words, and the bytes of definitions it holds.
@@ -82,7 +66,7 @@ struct Model {
             for (int i = 4; i >= 1; i--)
                 offset = offset << 8 | static_cast<unsigned char>(index[lf + i]);
             if (index[lf - 1] == DictReader::kSettledMark) {
-                words.push_back(lower(text));
+                words.push_back(lowerCased(text));
             } else {
                 if (offset >= data.size() || (offset > 0 && data[offset - 1] != '\0')) return false;
                 defined.emplace_back(text, data.substr(offset, data.find('\0', offset) - offset));
@@ -97,14 +81,14 @@ struct Model {
     }
 
     std::string lookup(const std::string& query) const {
-        for (std::string key = lower(query); !key.empty(); key.pop_back()) {
+        for (std::string key = lowerCased(query); !key.empty(); key.pop_back()) {
             const auto found = terms.find(key);
             if (found != terms.end()) return found->second;
         }
         return "";
     }
     bool arrived(const std::string& query) const {
-        const std::string key = lower(query);
+        const std::string key = lowerCased(query);
         return terms.count(key) > 0 || settled.count(key) > 0;
     }
 };
