@@ -13,6 +13,18 @@ without_saver_notes() {
   grep -vE "$notes" "$1"
 }
 
+# poll_until SECONDS COMMAND...: runs COMMAND until it succeeds (an event
+# seen: a socket made, a line written, a state answered), asking again every
+# tenth of a second; status 1 once SECONDS have passed without it.
+poll_until() {
+  local bound=$1 start=$SECONDS
+  shift
+  until "$@"; do
+    [ $((SECONDS - start)) -lt "$bound" ] || return 1
+    sleep 0.1
+  done
+}
+
 # wait_for_window NAME [TIMEOUT_S]: prints the window id once it is mapped.
 wait_for_window() {
   local name=$1 timeout=${2:-60} id

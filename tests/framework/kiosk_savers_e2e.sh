@@ -46,7 +46,7 @@ echo "passed: what can't be asked is said once"
 dbus-daemon --session --address="unix:path=$dir/bus" --nofork --nopidfile 2>/dev/null &
 bus=$!
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
-for _ in $(seq 100); do [ -S "$dir/bus" ] && break; sleep 0.1; done
+poll_until 10 test -S "$dir/bus" || fail "the session bus did not start"
 /usr/bin/python3 "$(dirname "$0")/screensaver_service.py" "$dir/service.log" &
 service=$!
 wait_for_line "$dir/service.log" '^ready$' 30 >/dev/null || fail "the screen saver service did not start"
@@ -62,7 +62,8 @@ as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups -- env -u DBUS_SE
 "${as_user[@]}" xscreensaver -no-splash >"$dir/xscreensaver.log" 2>&1 &
 saver=$!
 saver_state() { xscreensaver-command -time 2>/dev/null; }
-for _ in $(seq 100); do saver_state | grep -q 'since' && break; sleep 0.1; done
+answers() { saver_state | grep -q 'since'; }
+poll_until 10 answers
 saver_state | grep -q 'non-blanked since' || fail "xscreensaver does not answer: $(cat "$dir/xscreensaver.log")"
 SECONDS=0
 
@@ -70,18 +71,21 @@ SECONDS=0
 start_kiosk WORDSNAKE_REGROW=2 WORDSNAKE_WANDER=1
 wait_for_line "$dir/service.log" '^inhibit wordsnake ' 30 >/dev/null ||
   fail "the kiosk did not inhibit the desktop's screen saver: $(cat "$dir/service.log" "$dir/err.txt")"
+# drawn_unblanked FRAME: the kiosk has drawn FRAME, and xscreensaver has not
+# blanked it meanwhile (asked at every look).
+drawn_unblanked() {
+  local state
+  state=$(saver_state)
+  [[ $state == *non-blanked* ]] || fail "xscreensaver blanked the kiosk after $SECONDS s: $state"
+  kill -0 "$PID" 2>/dev/null || fail "the kiosk ended: $(cat "$dir/err.txt")"
+  [ "$(frames)" -ge "$1" ]
+}
 # 90 s without input: the kiosk draws on, a second of frames after another,
 # and xscreensaver stays away, asked as the frames come (a blanked kiosk
 # draws no more frames).
 while [ "$SECONDS" -lt 90 ]; do
   want=$(( $(frames) + 25 ))
-  until [ "$(frames)" -ge "$want" ]; do
-    state=$(saver_state)
-    [[ $state == *non-blanked* ]] || fail "xscreensaver blanked the kiosk after $SECONDS s: $state"
-    kill -0 "$PID" 2>/dev/null || fail "the kiosk ended: $(cat "$dir/err.txt")"
-    [ "$SECONDS" -lt 180 ] || fail "the kiosk stopped drawing at frame $(frames)"
-    sleep 0.1
-  done
+  poll_until 90 drawn_unblanked "$want" || fail "the kiosk stopped drawing at frame $(frames)"
 done
 import -window root -depth 8 "ppm:$dir/screen.ppm" || fail "import failed"
 read -r width height cream < <("$WS_BUILD_DIR/tests/app/imgstat" "$dir/screen.ppm" | tr '=' ' ' | awk '{print $1, $2, $4}')
@@ -96,8 +100,6 @@ echo "passed: after $SECONDS s without input the kiosk is still on the screen"
 
 # Without the kiosk the same xscreensaver blanks the screen within its minute.
 SECONDS=0
-until [[ $(saver_state) == *" blanked since"* ]]; do
-  [ "$SECONDS" -lt 100 ] || fail "xscreensaver never blanked without the kiosk; the check proves nothing"
-  sleep 0.2
-done
+blanked() { [[ $(saver_state) == *" blanked since"* ]]; }
+poll_until 100 blanked || fail "xscreensaver never blanked without the kiosk; the check proves nothing"
 echo "passed: without the kiosk xscreensaver blanked after $SECONDS s"

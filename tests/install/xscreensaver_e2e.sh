@@ -63,7 +63,8 @@ as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups -- env HOME="$hom
 "${as_user[@]}" PATH="$tmp/bin:/usr/bin:/bin" xscreensaver -no-splash -verbose >"$tmp/xscreensaver.log" 2>&1 &
 saver=$!
 command() { xscreensaver-command "$@" 2>&1; }
-for _ in $(seq 100); do command -time | grep -q 'since' && break; sleep 0.1; done
+answers() { command -time | grep -q 'since'; }
+poll_until 10 answers
 command -time | grep -q 'non-blanked since' || fail "xscreensaver does not answer: $(cat "$tmp/xscreensaver.log")"
 
 # drawn FILE: the percentage of its pixels that are not the cream background.
@@ -77,22 +78,20 @@ drawn() {
 blank() {
   command -activate >/dev/null
   SECONDS=0
-  until [ "$(wc -l <"$watch/runs" 2>/dev/null)" = "$1" ]; do
-    [ "$SECONDS" -lt 20 ] || fail "no hack $1 within 20 s: $(cat "$tmp/xscreensaver.log")"
-    sleep 0.1
-  done
+  runs_are() { [ "$(wc -l <"$watch/runs" 2>/dev/null)" = "$1" ]; }
+  poll_until 20 runs_are "$1" || fail "no hack $1 within 20 s: $(cat "$tmp/xscreensaver.log")"
   RUN=$(sed -n "$1p" "$watch/runs")
   local window share=0
   window=$(grep -o 'forked "watched-wordsnake --root" in pid [0-9]* on window 0x[0-9a-f]*' \
     "$tmp/xscreensaver.log" | sed -n "$1s/.* //p")
   [ -n "$window" ] || fail "xscreensaver did not say which window it gave hack $1"
-  until awk -v s="$share" 'BEGIN { exit !(s >= 1) }'; do
-    [ "$SECONDS" -lt 20 ] || fail "hack $1 shows $share% drawn after 20 s: $(cat "$watch/$RUN.err")"
-    [ -s "$watch/$RUN.frames" ] && [ "$(cat "$watch/$RUN.frames")" -gt 0 ] && {
-      import -window "$window" -depth 8 "ppm:$tmp/shot.ppm" 2>/dev/null && share=$(drawn "$tmp/shot.ppm")
-    }
-    sleep 0.2
-  done
+  # A look at the saver's window once the hack has drawn a frame.
+  shows_words() {
+    [ -s "$watch/$RUN.frames" ] && [ "$(cat "$watch/$RUN.frames")" -gt 0 ] || return 1
+    import -window "$window" -depth 8 "ppm:$tmp/shot.ppm" 2>/dev/null && share=$(drawn "$tmp/shot.ppm")
+    awk -v s="$share" 'BEGIN { exit !(s >= 1) }'
+  }
+  poll_until 20 shows_words || fail "hack $1 shows $share% drawn after 20 s: $(cat "$watch/$RUN.err")"
   command -time | grep -q ' blanked since' || fail "the screen is not blanked: $(command -time)"
   # What the screen shows is the saver's window with the hack's picture.
   import -window root -depth 8 "ppm:$tmp/screen.ppm" || fail "import failed"
@@ -107,8 +106,7 @@ blank() {
 # the saver's SIGTERM within a second, with status 0.
 unblank() {
   command -deactivate >/dev/null
-  for _ in $(seq 200); do [ -s "$watch/$RUN.status" ] && break; sleep 0.05; done
-  [ -s "$watch/$RUN.status" ] || fail "the hack did not end after the saver unblanked"
+  poll_until 10 test -s "$watch/$RUN.status" || fail "the hack did not end after the saver unblanked"
   [ -s "$watch/$RUN.term" ] || fail "the hack ended, but not on the saver's SIGTERM: $(cat "$watch/$RUN.err")"
   read -r status ended <"$watch/$RUN.status"
   local took=$(( (ended - $(cat "$watch/$RUN.term")) / 1000000 ))

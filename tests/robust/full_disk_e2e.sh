@@ -33,11 +33,11 @@ listing() { ns "ls -A '$dir/out'"; }
 # said N REGEX: standard error holds N lines, the last matching REGEX.
 said() {
   local line
-  for _ in $(seq 600); do
-    [ "$(wc -l <"$dir/err.txt")" -ge "$1" ] && break
+  lines_at_least() {
     kill -0 "$PID" 2>/dev/null || fail "the program ended: $(cat "$dir/err.txt")"
-    sleep 0.1
-  done
+    [ "$(wc -l <"$dir/err.txt")" -ge "$1" ]
+  }
+  poll_until 60 lines_at_least "$1" || true # said below, with the lines there are
   line=$(sed -n "$1p" "$dir/err.txt")
   [[ $line =~ $2 ]] || fail "line $1 of standard error: '$line', not /$2/ ($(cat "$dir/err.txt"))"
 }

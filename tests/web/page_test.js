@@ -793,7 +793,6 @@ const visitorChecks = [
       for (let i = 0; i < 2; i++) {
         await touch(cdp, 'touchStart', [[195, 420]]);
         await touch(cdp, 'touchEnd', []);
-        if (i === 0) await sleep(100); // the finger's pace between the taps
       }
       await framesMore(page, 2);
       const zoomTapped = await call(page, 'zoom'), turnTapped = await call(page, 'turn');
