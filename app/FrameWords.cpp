@@ -1,6 +1,6 @@
 #include "FrameWords.h"
 
-#include "TextBatch.h"
+#include "TextPicking.h"
 #include "lum.h"
 
 #include <cmath>
@@ -12,10 +12,10 @@ const char* FrameWords::lines() {
     text.clear();
     const float width = static_cast<float>(lumWindowWidth);
     const float height = static_cast<float>(lumWindowHeight);
-    for (const TextBatch::Shown& shown : TextBatch::shownTexts()) {
+    for (const TextPicking::Shown& shown : TextPicking::shownTexts()) {
         if (!(shown.em >= kLeastEm) || shown.quads->text == nullptr) continue;
         float b[4];
-        TextBatch::shownBounds(shown, b);
+        TextPicking::shownBounds(shown, b);
         if (!std::isfinite(b[0] + b[1] + b[2] + b[3])) continue;
         if (b[2] < 0 || b[3] < 0 || b[0] >= width || b[1] >= height) continue;
         char numbers[64];

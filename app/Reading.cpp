@@ -2,7 +2,7 @@
 
 #include "Dictionary.h"
 #include "HandGrowths.h"
-#include "TextBatch.h"
+#include "TextPicking.h"
 #include "Word.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -42,7 +42,7 @@ int slotOf(const Word* word) {
 }
 
 // The word of the registry whose quads these are, or null.
-Word* wordOf(const TextBatch::Quads* quads) {
+Word* wordOf(const GlyphQuads* quads) {
     if (quads == nullptr) return nullptr;
     const int registered = std::max(helloApp::wordPtr, helloApp::newWordPtr);
     for (int i = 0; i < registered; i++)
@@ -55,7 +55,7 @@ Word* wordOf(const TextBatch::Quads* quads) {
 // and its em; false when that frame did not draw it.
 bool boundsOf(const Word* word, float b[4], float* em = nullptr) {
     float corners[8];
-    if (word == nullptr || !TextBatch::shownPlace(&word->quads(), corners, em)) return false;
+    if (word == nullptr || !TextPicking::shownPlace(&word->quads(), corners, em)) return false;
     b[0] = b[2] = corners[0];
     b[1] = b[3] = corners[1];
     for (int i = 2; i < 8; i += 2) {
@@ -125,7 +125,7 @@ Word* Reading::aimedAt(float x, float y, double ms) const {
     // The word whose glyphs were under the point then, in front of any
     // other there, as the window showed it.
     for (const SeenFrame* frame : frames)
-        if (Word* word = wordOf(TextBatch::textAmong(frame->words, x, y, kLeastEm))) return word;
+        if (Word* word = wordOf(TextPicking::textAmong(frame->words, x, y, kLeastEm))) return word;
     return wordNear(x, y);
 }
 
@@ -133,7 +133,7 @@ void Reading::keepFrame(double ms) {
     SeenFrame frame;
     frame.ms = ms;
     if (mSeen.size() >= 12) mSeen.pop_front();
-    frame.words = TextBatch::shownTexts();
+    frame.words = TextPicking::shownTexts();
     mSeen.push_back(std::move(frame));
 }
 
@@ -143,17 +143,17 @@ bool Reading::onWord(const Word* word, float x, float y) const {
 }
 
 Word* Reading::wordAt(float x, float y) {
-    return wordOf(TextBatch::textAt(x, y, kLeastEm));
+    return wordOf(TextPicking::textAt(x, y, kLeastEm));
 }
 
 Word* Reading::wordNear(float x, float y) {
     if (Word* word = wordAt(x, y)) return word;
-    const TextBatch::Quads* nearest = nullptr;
+    const GlyphQuads* nearest = nullptr;
     float least = 0;
-    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
         if (!(t.em >= kLeastEm)) continue;
         float b[4];
-        TextBatch::shownBounds(t, b);
+        TextPicking::shownBounds(t, b);
         // A text reaching behind the eye has no box in the window (its
         // corners' NaN would pass for a distance of 0).
         if (!std::isfinite(b[0] + b[1] + b[2] + b[3])) continue;
@@ -250,11 +250,11 @@ bool Reading::step(int dx, int dy, double ms) {
     // The nearest word ahead: the distance along the direction, with what
     // lies to the side counted twice, within 45 degrees of it; failing any,
     // anywhere ahead.
-    const TextBatch::Quads* best[2] = {nullptr, nullptr};
+    const GlyphQuads* best[2] = {nullptr, nullptr};
     float bestScore[2] = {0, 0};
-    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
         if (!(t.em >= kLeastEm) || (current != nullptr && t.quads == &current->quads())) continue;
-        TextBatch::shownBounds(t, b);
+        TextPicking::shownBounds(t, b);
         const float cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
         if (cx < 0 || cy < 0 || cx >= lumWindowWidth || cy >= lumWindowHeight) continue;
         const float along = (cx - from[0]) * ux + (cy - from[1]) * uy;
@@ -342,7 +342,7 @@ void Reading::frameDrawn(double ms, GlyphFont* font, int width, int height) {
     }
     float corners[8], bounds[4];
     const bool drawn = boundsOf(mWord, bounds);
-    if (TextBatch::shownPlace(&mWord->quads(), corners)) {
+    if (TextPicking::shownPlace(&mWord->quads(), corners)) {
         mWordX = (corners[0] + corners[4]) / 2;
         mWordY = (corners[1] + corners[5]) / 2;
         ReadingPanel::drawMark(corners, a, width, height);

@@ -16,6 +16,7 @@
 #define READING_H
 
 #include "ReadingPanel.h"
+#include "TextPicking.h"
 
 #include <deque>
 #include <string>
@@ -129,7 +130,7 @@ class Reading {
     // The words of the last frames drawn, for the one a hand aimed at.
     struct SeenFrame {
         double ms;
-        std::vector<TextBatch::Shown> words;
+        std::vector<TextPicking::Shown> words;
     };
     std::deque<SeenFrame> mSeen;
 

@@ -1,6 +1,7 @@
 #include "ReadingPanel.h"
 
 #include "GlyphFont.h"
+#include "TextBatch.h"
 #include "lum.h"
 
 #include <GL/gl.h>

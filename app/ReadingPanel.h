@@ -7,7 +7,7 @@
 #ifndef READINGPANEL_H
 #define READINGPANEL_H
 
-#include "TextBatch.h"
+#include "GlyphQuads.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +50,7 @@ class ReadingPanel {
   private:
     struct Line {
         std::string text;
-        TextBatch::Quads quads;
+        GlyphQuads quads;
         float px;          // em in pixels
         const float* ink;  // colour
         float x, baseline; // from the panel's top left, pixels

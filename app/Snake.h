@@ -35,7 +35,7 @@ class Snake : public Word {
     // go with it. Only a tree that nothing refers to any more is freed: the
     // registries hold its words until they are emptied with it
     // (helloApp::releaseTree), and the text batch forgets the texts of the
-    // words that go (TextBatch::Quads).
+    // words that go (GlyphQuads).
     ~Snake() override;
     // Attaches snake as the child of word, if word is one of this ring's words.
     void replace(Word* word, Snake* snake);

@@ -3,6 +3,7 @@
 #include "Dictionary.h"
 #include "GlyphFont.h"
 #include "Snake.h"
+#include "TextBatch.h"
 #include "helloApp.h"
 #include "lum.h"
 

@@ -4,7 +4,7 @@
 #ifndef WORD_H
 #define WORD_H
 
-#include "TextBatch.h"
+#include "GlyphQuads.h"
 
 class Dictionary;
 class Snake;
@@ -52,7 +52,7 @@ class Word {
     // else tells why not, and nothing changes.
     Growth growNow();
     // The word's glyph quads, by which the text batch knows its text.
-    const TextBatch::Quads& quads() const { return mQuads; }
+    const GlyphQuads& quads() const { return mQuads; }
     // Ends the death phase: builds the child ring from the word's definition.
     void divide();
     // Whether the next draw ends the death phase (and looks up the text).
@@ -69,7 +69,7 @@ class Word {
     bool mMeasured;
     // The font's glyph quads of mText, captured by the text batch after the
     // first draw.
-    TextBatch::Quads mQuads;
+    GlyphQuads mQuads;
 
     float applyLook(bool& justKilled);
     float textLength();

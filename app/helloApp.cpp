@@ -2,13 +2,16 @@
 
 #include "DataFolder.h"
 #include "Dictionary.h"
+#include "GlyphCache.h"
 #include "GlyphFont.h"
 #include "HandGrowths.h"
+#include "PictureRecord.h"
 #include "Poster.h"
 #include "Reading.h"
 #include "Snake.h"
 #include "StartWord.h"
 #include "TextBatch.h"
+#include "TextPicking.h"
 #include "TreeCompletion.h"
 #include "TextLook.h"
 #include "TreeCycle.h"
@@ -149,7 +152,7 @@ TextLook::Look textLook = TextLook::Plain;
 GlyphFont* setTextLook() {
     if (textLook != TextLook::Smooth) return nullptr;
     GlyphFont* finer = GlyphFont::openFiner(TextLook::kSmoothRaster, helloApp::appFont);
-    TextBatch::setLook(finer, true, TextLook::kSmoothBias);
+    GlyphCache::setLook(finer, true, TextLook::kSmoothBias);
     return finer;
 }
 
@@ -537,11 +540,11 @@ void helloApp::drawMoment(float t, const View& view, GlyphFont* font, const floa
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_LIGHTING);
     if (t >= 1 && view == mLast.view) {
-        TextBatch::redrawBetween(1, font, clip, 0, nullptr, window);
+        PictureRecord::redrawBetween(1, font, clip, 0, nullptr, window);
     } else {
         float scene[16];
         sceneMatrix(view, scene);
-        TextBatch::redrawBetween(t, font, clip, 0, scene, window);
+        PictureRecord::redrawBetween(t, font, clip, 0, scene, window);
     }
     drawVeil(mBefore.fade + (mLast.fade - mBefore.fade) * t);
 }
@@ -608,7 +611,7 @@ void helloApp::frameTree() {
     const float seconds = static_cast<float>(nowMs - mFramingLookMs) / 1000;
     mFramingLookMs = nowMs;
     std::vector<TreeFraming::Box> boxes;
-    for (const TextBatch::Shown& text : TextBatch::shownTexts()) {
+    for (const TextPicking::Shown& text : TextPicking::shownTexts()) {
         TreeFraming::Box box{W, H, 0, 0};
         bool seen = false;
         for (int corner = 0; corner < 4; corner++) {
@@ -659,7 +662,7 @@ void helloApp::growFrom(const std::string& word) {
 // Frees the tree with every ring, word and text in it, and empties the
 // registries that point into it, slots included: nothing is left that
 // points to what was freed. The text batch lets go of the words' glyphs as
-// they go (TextBatch::Quads).
+// they go (GlyphQuads).
 void helloApp::releaseTree() {
     if (startSnake == nullptr) return; // the registries are the tree's
     if (mReading != nullptr) mReading->forget();

@@ -21,7 +21,7 @@
 // the baseline's).
 #include "Reading.h"
 #include "Snake.h"
-#include "TextBatch.h"
+#include "TextPicking.h"
 #include "TreeGrowth.h"
 #include "Vector.h"
 #include "Word.h"
@@ -345,9 +345,9 @@ void frameRows(int size, const TreeCount& tree, const Quads& quads, const Differ
 void readingRow(helloApp* app) {
     Reading* reading = app->reading();
     float spot[2] = {-1, -1}, largest = 0;
-    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
         float corners[8];
-        if (!(t.em > largest) || !TextBatch::shownPlace(t.quads, corners)) continue;
+        if (!(t.em > largest) || !TextPicking::shownPlace(t.quads, corners)) continue;
         const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
         if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
         largest = t.em;

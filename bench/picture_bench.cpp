@@ -14,7 +14,7 @@
 // pictures of docs/pictures.md.
 #include "GlyphFont.h"
 #include "Poster.h"
-#include "TextBatch.h"
+#include "GlyphCache.h"
 #include "TextLook.h"
 #include "TreeGrowth.h"
 #include "bench_util.h"
@@ -115,12 +115,12 @@ int smoothPass() {
     // on both alike.
     std::vector<double> plain, smoothed;
     for (int i = 0; i < 40; i++) {
-        TextBatch::setLook(nullptr, false);
+        GlyphCache::setLook(nullptr, false);
         plain.push_back(programFrame(app));
-        TextBatch::setLook(smooth, true, TextLook::kSmoothBias);
+        GlyphCache::setLook(smooth, true, TextLook::kSmoothBias);
         smoothed.push_back(programFrame(app));
     }
-    TextBatch::setLook(nullptr, false);
+    GlyphCache::setLook(nullptr, false);
     const double p = bench::median(plain), s = bench::median(smoothed);
     bench::row("smooth text frame, 9,999 words", fixed(s, "ms"), fixed(p, "ms"), s / p, 1.15,
                "median of 40 frames each, alternating, against the plain look");
@@ -145,9 +145,9 @@ int cropsPass(const std::string& folder) {
     GlyphFont* smooth = GlyphFont::openFiner(TextLook::kSmoothRaster, helloApp::appFont);
     if (smooth == nullptr) return 1;
     writePpm(folder + "/plain.ppm", measure::redrawn(helloApp::appFont, 1));
-    TextBatch::setLook(smooth, true, TextLook::kSmoothBias);
+    GlyphCache::setLook(smooth, true, TextLook::kSmoothBias);
     writePpm(folder + "/smooth.ppm", measure::redrawn(smooth, 1));
-    TextBatch::setLook(nullptr, false);
+    GlyphCache::setLook(nullptr, false);
     if (chdir(folder.c_str()) != 0) return 1;
     Poster poster(4);
     return app->poster(poster) ? 0 : 1;

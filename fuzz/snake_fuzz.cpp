@@ -11,6 +11,7 @@
 // is room; arcs that tile 360 down to 20 degrees without a gap; finite sizes.
 #include "FtglGlyphFont.h"
 #include "Snake.h"
+#include "TextBatch.h"
 #include "TextUtil.h"
 #include "Vector.h"
 #include "Word.h"

@@ -57,7 +57,7 @@ bool GlyphFile::write(const char* path) const {
         put(f, g.second.advance);
         put(f, static_cast<int32_t>(g.second.texture));
         put(f, static_cast<uint32_t>(g.second.corners.size()));
-        for (const TextBatch::Corner& c : g.second.corners) {
+        for (const GlyphQuads::Corner& c : g.second.corners) {
             put(f, c.x);
             put(f, c.y);
             put(f, c.s);
@@ -111,7 +111,7 @@ bool GlyphFile::read(const char* path, std::string& error) {
             return false;
         g.texture = texture;
         g.corners.resize(corners);
-        for (TextBatch::Corner& c : g.corners)
+        for (GlyphQuads::Corner& c : g.corners)
             if (!get(f, c.x) || !get(f, c.y) || !get(f, c.s) || !get(f, c.t)) return false;
         glyphs[text] = std::move(g);
     }

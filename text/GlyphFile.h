@@ -13,7 +13,7 @@
 #ifndef GLYPHFILE_H
 #define GLYPHFILE_H
 
-#include "TextBatch.h"
+#include "GlyphQuads.h"
 
 #include <map>
 #include <string>
@@ -29,7 +29,7 @@ class GlyphFile {
     struct Glyph {
         float advance = 0;
         int texture = -1; // index into textures; -1: the glyph draws nothing
-        std::vector<TextBatch::Corner> corners;
+        std::vector<GlyphQuads::Corner> corners;
     };
 
     std::vector<Texture> textures;

@@ -5,7 +5,7 @@
 #ifndef GLYPHFONT_H
 #define GLYPHFONT_H
 
-#include "TextBatch.h"
+#include "GlyphQuads.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ class GlyphFont {
     // (the pen's position rounded down), so the glyph drawn at any pen is
     // this shape moved by the pen rounded down.
     struct Shape {
-        std::vector<TextBatch::Corner> corners;
+        std::vector<GlyphQuads::Corner> corners;
         unsigned texture = 0;
     };
 
@@ -35,7 +35,8 @@ class GlyphFont {
     GlyphFont() = default;
     GlyphFont(const GlyphFont&) = delete;
     GlyphFont& operator=(const GlyphFont&) = delete;
-    // The text batch forgets what it learnt of the font (TextBatch::forgetFont).
+    // The glyph cache, the batch and the record forget what they learnt of
+    // the font (GlyphCache::forgetFont, TextBatch::forgetFont).
     virtual ~GlyphFont();
 
     // The advance of a whole text (valid UTF-8), kerned.

@@ -78,7 +78,7 @@ void cropTextures(GlyphFile& file) {
     for (const auto& g : file.glyphs) {
         if (g.second.texture < 0) continue;
         const GlyphFile::Texture& t = file.textures[g.second.texture];
-        for (const TextBatch::Corner& c : g.second.corners) {
+        for (const GlyphQuads::Corner& c : g.second.corners) {
             int& column = columns[g.second.texture];
             int& row = rows[g.second.texture];
             column = std::max(column, static_cast<int>(std::ceil(c.s * t.width)) + 2);
@@ -102,7 +102,7 @@ void cropTextures(GlyphFile& file) {
     }
     for (auto& g : file.glyphs) {
         if (g.second.texture < 0) continue;
-        for (TextBatch::Corner& c : g.second.corners) {
+        for (GlyphQuads::Corner& c : g.second.corners) {
             c.s *= scaleS[g.second.texture];
             c.t *= scaleT[g.second.texture];
         }

@@ -13,7 +13,7 @@
 #include "Dictionary.h"
 #include "FrameWords.h"
 #include "Reading.h"
-#include "TextBatch.h"
+#include "TextPicking.h"
 #include "helloApp.h"
 #include "lum.h"
 
@@ -165,8 +165,8 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_read_definition(const char* word) {
 // pixels from the top left), in front of any other there, or empty; nothing
 // is read or marked (for the page's tests: a word a visitor can see).
 EMSCRIPTEN_KEEPALIVE const char* wordsnake_word_seen(int x, int y) {
-    const TextBatch::Quads* quads =
-        TextBatch::textAt(static_cast<float>(x), fromTop(y), Reading::kLeastEm);
+    const GlyphQuads* quads =
+        TextPicking::textAt(static_cast<float>(x), fromTop(y), Reading::kLeastEm);
     return quads != nullptr && quads->text != nullptr ? quads->text : "";
 }
 
@@ -176,9 +176,9 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_word_spot() {
     static std::string spot;
     spot.clear();
     float best = 0;
-    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
         float corners[8];
-        if (!(t.em > best) || !TextBatch::shownPlace(t.quads, corners)) continue;
+        if (!(t.em > best) || !TextPicking::shownPlace(t.quads, corners)) continue;
         const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
         if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
         best = t.em;

@@ -7,7 +7,7 @@
 // LIMITATIONS: for the one application of the page.
 // DEPENDENCIES: emscripten (exported functions).
 #include "HandGrowths.h"
-#include "TextBatch.h"
+#include "TextPicking.h"
 #include "lum.h"
 
 #include <emscripten.h>
@@ -48,9 +48,9 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_word_spots(int most) {
         const char* text;
     };
     std::vector<Spot> spots;
-    for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
+    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
         float corners[8];
-        if (!TextBatch::shownPlace(t.quads, corners)) continue;
+        if (!TextPicking::shownPlace(t.quads, corners)) continue;
         const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
         if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
         spots.push_back(

@@ -1,14 +1,15 @@
-// Pictures of the last frame's texts drawn again (TextBatch::redraw) through
-// the poster's tiles, and the measure of smooth text: how far the plain and
-// the smooth look of the same frame lie from a reference rendered at 4 x 4
-// the pixels and box-filtered down, over the pixels of small words (an em
-// under 12 pixels high). Needs the window's GL context and a drawn frame.
+// Pictures of the last frame's texts drawn again (PictureRecord::redraw)
+// through the poster's tiles, and the measure of smooth text: how far the
+// plain and the smooth look of the same frame lie from a reference rendered
+// at 4 x 4 the pixels and box-filtered down, over the pixels of small words
+// (an em under 12 pixels high). Needs the window's GL context and a drawn frame.
 #ifndef TEXT_MEASURE_H
 #define TEXT_MEASURE_H
 
+#include "GlyphCache.h"
 #include "GlyphFont.h"
+#include "PictureRecord.h"
 #include "Poster.h"
-#include "TextBatch.h"
 #include "TextLook.h"
 #include "lum.h"
 
@@ -49,7 +50,7 @@ inline Picture redrawn(GlyphFont* font, int scale, float smallerThan = 0) {
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
             glDisable(GL_LIGHTING);
-            TextBatch::redraw(font, clip, smallerThan);
+            PictureRecord::redraw(font, clip, smallerThan);
         });
     if (chdir(here) != 0 || !saved) std::abort();
     std::ifstream in(file, std::ios::binary);
@@ -92,14 +93,14 @@ struct Figures {
 // true coverage); a font of its own, so that it shares nothing with the
 // smooth look.
 inline Figures smoothText(GlyphFont* plainFont, GlyphFont* smoothFont, GlyphFont* reference) {
-    TextBatch::setLook(reference, true);
+    GlyphCache::setLook(reference, true);
     const Picture truth = redrawn(reference, 4);
     const Picture small = redrawn(reference, 4, 12.0f);
-    TextBatch::setLook(nullptr, false);
+    GlyphCache::setLook(nullptr, false);
     const Picture plain = redrawn(plainFont, 1);
-    TextBatch::setLook(smoothFont, true, TextLook::kSmoothBias);
+    GlyphCache::setLook(smoothFont, true, TextLook::kSmoothBias);
     const Picture smooth = redrawn(smoothFont, 1);
-    TextBatch::setLook(nullptr, false);
+    GlyphCache::setLook(nullptr, false);
     const int cream[3] = {255, 227, 176};
     Figures f;
     double plainSum = 0, smoothSum = 0;

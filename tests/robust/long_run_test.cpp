@@ -4,6 +4,7 @@
 // moves). They are kept within one period instead: the same angles, bounded.
 #include "FtglGlyphFont.h"
 #include "Snake.h"
+#include "TextBatch.h"
 #include "Vector.h"
 #include "Word.h"
 #include "gl_window.h"

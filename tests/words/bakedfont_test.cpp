@@ -3,6 +3,7 @@
 // The page draws from them what the desktop draws from the font.
 #include "BakedGlyphFont.h"
 #include "GlyphFile.h"
+#include "TextBatch.h"
 #include "words_support.h"
 
 #include "lum.h"
@@ -61,7 +62,7 @@ Baked& baked() {
 // batch, with font; the pixels read back.
 std::vector<unsigned char> picture(GlyphFont* font, const std::vector<std::string>& texts) {
     std::vector<unsigned char> pixels(width * height * 3);
-    std::vector<TextBatch::Quads> quads(texts.size());
+    std::vector<GlyphQuads> quads(texts.size());
     lumOpenOrvaFrame();
     glClearColor(1.0f, 0.89f, 0.69f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -145,7 +146,7 @@ TEST(BakedFont, KeepsOnlyTheUsedCornerOfTheTexture) {
     EXPECT_LE(static_cast<size_t>(t.width) * t.height, 1024u * 1024u);
     float highest = 0;
     for (const auto& g : file.glyphs)
-        for (const TextBatch::Corner& c : g.second.corners)
+        for (const GlyphQuads::Corner& c : g.second.corners)
             highest = std::max({highest, c.s, c.t});
     EXPECT_LE(highest, 1.0f);
     EXPECT_GT(highest, 0.5f); // no smaller power of two would do

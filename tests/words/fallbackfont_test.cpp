@@ -8,6 +8,7 @@
 #include "FallbackGlyphFont.h"
 #include "FreeTypeGlyphFont.h"
 #include "FtglGlyphFont.h"
+#include "TextBatch.h"
 #include "words_support.h"
 
 #include "lum.h"
@@ -35,7 +36,7 @@ FallbackGlyphFont* fallbackFont() {
 // The pixels of text drawn large in the middle of the window by font.
 std::vector<unsigned char> picture(GlyphFont* font, const std::string& text) {
     std::vector<unsigned char> pixels(width * height * 3);
-    TextBatch::Quads quads;
+    GlyphQuads quads;
     quads.text = text.c_str();
     lumOpenOrvaFrame();
     glClearColor(1, 1, 1, 1);

@@ -1,5 +1,6 @@
 #include "words_support.h"
 
+#include "TextBatch.h"
 #include "lum.h"
 
 #include <GL/gl.h>

@@ -1,11 +1,13 @@
 // Finding the word under a point of the window in the text batch's record of
-// the frame last drawn there (TextBatch::textAt), checked against OpenGL's
+// the frame last drawn there (TextPicking::textAt), checked against OpenGL's
 // own answer: each word's glyph box drawn in a colour of its own with the
 // depth test, so that the colour at a pixel names the nearest word there.
 #include "DataFolder.h"
 #include "GlyphFont.h"
 #include "Reading.h"
+#include "PictureRecord.h"
 #include "TextBatch.h"
+#include "TextPicking.h"
 #include "Word.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -68,7 +70,7 @@ void idColour(size_t i, unsigned char rgb[3]) {
 
 // The id picture of the shown texts: each glyph box filled with its colour,
 // nearest in front, as OpenGL's depth test decides.
-std::vector<unsigned char> idPicture(const std::vector<TextBatch::Shown>& texts) {
+std::vector<unsigned char> idPicture(const std::vector<TextPicking::Shown>& texts) {
     const int w = lumWindowWidth, h = lumWindowHeight;
     glViewport(0, 0, w, h);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -130,11 +132,11 @@ struct Precision {
 // centre is in the window and not covered there by a nearer text: whether
 // the point reads it.
 Precision readCentres() {
-    const std::vector<TextBatch::Shown> texts = TextBatch::shownTexts();
+    const std::vector<TextPicking::Shown> texts = TextPicking::shownTexts();
     const std::vector<unsigned char> ids = idPicture(texts);
     Precision p;
     for (size_t i = 0; i < texts.size(); i++) {
-        const TextBatch::Shown& t = texts[i];
+        const TextPicking::Shown& t = texts[i];
         float x, y;
         if (t.em < 10 || !toWindow(t.m, (t.box[0] + t.box[2]) / 2, (t.box[1] + t.box[3]) / 2, x, y))
             continue;
@@ -145,8 +147,8 @@ Precision readCentres() {
         const unsigned char* at = &ids[(static_cast<size_t>(py) * lumWindowWidth + px) * 3];
         if (at[0] != rgb[0] || at[1] != rgb[1] || at[2] != rgb[2]) continue; // covered
         p.tried++;
-        const TextBatch::Quads* found =
-            TextBatch::textAt(static_cast<float>(px), static_cast<float>(py));
+        const GlyphQuads* found =
+            TextPicking::textAt(static_cast<float>(px), static_cast<float>(py));
         if (found == t.quads)
             p.read++;
         else
@@ -219,7 +221,7 @@ TEST_F(ReadingTest, TheCentreOfEveryUncoveredWordOfAWordNetTreeReadsIt) {
 
 // Adds text to the batch under a pixel projection, its em em pixels, its
 // origin at x, y.
-void addInPixels(TextBatch::Quads& text, float x, float y, float em) {
+void addInPixels(GlyphQuads& text, float x, float y, float em) {
     glViewport(0, 0, lumWindowWidth, lumWindowHeight);
     lumMatrixMode(GL_PROJECTION);
     lumLoadIdentity();
@@ -232,9 +234,9 @@ void addInPixels(TextBatch::Quads& text, float x, float y, float em) {
 }
 
 // The middle of text as last shown in the window, in whole pixels.
-bool middleOf(const TextBatch::Quads& text, float& x, float& y) {
+bool middleOf(const GlyphQuads& text, float& x, float& y) {
     float corners[8];
-    if (!TextBatch::shownPlace(&text, corners)) return false;
+    if (!TextPicking::shownPlace(&text, corners)) return false;
     x = std::floor((corners[0] + corners[4]) / 2);
     y = std::floor((corners[1] + corners[5]) / 2);
     return true;
@@ -248,14 +250,14 @@ TEST_F(ReadingTest, WordsUnderFourPixelsAreNotOffered) {
     for (const Case c :
          {Case{2, false}, Case{3.9f, false}, Case{4.1f, true}, Case{12, true}, Case{60, true}}) {
         SCOPED_TRACE("em " + std::to_string(c.em));
-        TextBatch::Quads text;
+        GlyphQuads text;
         text.text = "feline";
         addInPixels(text, 300, 200, c.em);
         TextBatch::flush();
         float x, y;
         ASSERT_TRUE(middleOf(text, x, y));
-        EXPECT_EQ(TextBatch::textAt(x, y) == &text, c.offered);
-        EXPECT_EQ(TextBatch::textAt(x, y, 0), &text); // smaller ones are there all the same
+        EXPECT_EQ(TextPicking::textAt(x, y) == &text, c.offered);
+        EXPECT_EQ(TextPicking::textAt(x, y, 0), &text); // smaller ones are there all the same
         text.release();
     }
 }
@@ -264,33 +266,65 @@ TEST_F(ReadingTest, WordsUnderFourPixelsAreNotOffered) {
 // picture is only kept, or a poster drawn from the record, leaves them where
 // they were; a frame of the window drawn from the record moves them.
 TEST_F(ReadingTest, WordsAreFoundWhereTheWindowLastShowedThem) {
-    TextBatch::Quads text;
+    GlyphQuads text;
     text.text = "statement";
     addInPixels(text, 100, 500, 40);
     TextBatch::flush();
     float leftX, leftY;
     ASSERT_TRUE(middleOf(text, leftX, leftY));
-    EXPECT_EQ(TextBatch::textAt(leftX, leftY), &text);
+    EXPECT_EQ(TextPicking::textAt(leftX, leftY), &text);
 
     addInPixels(text, 600, 100, 40); // the next step's picture, kept
     TextBatch::flush(false);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float tile[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1};
-    TextBatch::redrawBetween(1, nullptr, tile); // a poster's tile
-    EXPECT_EQ(TextBatch::textAt(leftX, leftY), &text);
+    PictureRecord::redrawBetween(1, nullptr, tile); // a poster's tile
+    EXPECT_EQ(TextPicking::textAt(leftX, leftY), &text);
     float x, y;
     ASSERT_TRUE(middleOf(text, x, y));
     EXPECT_EQ(x, leftX);
 
-    TextBatch::redrawBetween(1, nullptr, identity, 0, nullptr, true); // the window's frame
-    EXPECT_EQ(TextBatch::textAt(leftX, leftY), nullptr);
+    PictureRecord::redrawBetween(1, nullptr, identity, 0, nullptr, true); // the window's frame
+    EXPECT_EQ(TextPicking::textAt(leftX, leftY), nullptr);
     ASSERT_TRUE(middleOf(text, x, y));
     EXPECT_GT(x, 500);
-    EXPECT_EQ(TextBatch::textAt(x, y), &text);
+    EXPECT_EQ(TextPicking::textAt(x, y), &text);
 
     text.release(); // the words go: nothing is found
-    EXPECT_EQ(TextBatch::textAt(x, y), nullptr);
+    EXPECT_EQ(TextPicking::textAt(x, y), nullptr);
     EXPECT_FALSE(middleOf(text, x, y));
+}
+
+// The record holds the last two steps: a step kept since the window's frame
+// leaves that frame as the one before, still found; a second one takes it out
+// of the record, and no word is found, neither where the window showed it
+// nor where the kept steps put it.
+TEST_F(ReadingTest, NoWordIsFoundOnceTheWindowsFrameLeavesTheRecord) {
+    GlyphQuads text;
+    text.text = "statement";
+    addInPixels(text, 100, 500, 40);
+    TextBatch::flush();
+    float shownX, shownY;
+    ASSERT_TRUE(middleOf(text, shownX, shownY));
+    addInPixels(text, 600, 100, 40);
+    TextBatch::flush(false);
+    EXPECT_EQ(TextPicking::textAt(shownX, shownY), &text);
+    float x, y;
+    ASSERT_TRUE(middleOf(text, x, y));
+    EXPECT_EQ(x, shownX);
+
+    addInPixels(text, 300, 300, 40);
+    TextBatch::flush(false);
+    EXPECT_EQ(TextPicking::textAt(shownX, shownY), nullptr);
+    EXPECT_FALSE(middleOf(text, x, y));
+    EXPECT_TRUE(TextPicking::shownTexts().empty());
+    // The kept steps are in the record all the same: a window's frame drawn
+    // from it shows the last one.
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    PictureRecord::redrawBetween(1, nullptr, identity, 0, nullptr, true);
+    ASSERT_TRUE(middleOf(text, x, y));
+    EXPECT_EQ(TextPicking::textAt(x, y), &text);
+    EXPECT_EQ(TextPicking::textAt(shownX, shownY), nullptr);
 }
 
 } // namespace

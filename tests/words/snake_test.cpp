@@ -1,5 +1,6 @@
 #include "words_support.h"
 
+#include "TextBatch.h"
 #include "helloApp.h"
 
 #include <FTGL/ftgl.h>

@@ -1,4 +1,5 @@
 #include "GlyphFont.h"
+#include "PictureRecord.h"
 #include "TextBatch.h"
 #include "words_support.h"
 
@@ -106,7 +107,7 @@ TEST(TextBatch, DrawsEveryTextAsTheFontDoes) {
         "a b", std::string(79, 'W'), "\xe4\xb8\xad\xe6\x96\x87",
         ""};
     for (const std::string& text : texts) {
-        TextBatch::Quads quads;
+        GlyphQuads quads;
         quads.text = text.c_str();
         const auto draw = [&](bool batched) {
             return feedbackOf([&] {
@@ -134,7 +135,7 @@ TEST(TextBatch, DrawsEveryTextAsTheFontDoes) {
 TEST(TextBatch, DrawsInOrderAddedAndLeavesTheStateAlone) {
     FTFont* font = testFont();
     GlyphFont* glyphs = testGlyphFont();
-    TextBatch::Quads first, second;
+    GlyphQuads first, second;
     first.text = "of";
     second.text = "cats";
     const auto drawBoth = [&](bool batched) {
@@ -191,7 +192,7 @@ TEST(TextBatch, DrawsTheSamePixelsAsTheFont) {
     GlyphFont* glyphs = testGlyphFont();
     const int width = 1024, height = 768;
     const char* texts[] = {"meaning", "of a word", "AVATAR,WAVE;To", "na\xc3\xafve"};
-    TextBatch::Quads quads[4];
+    GlyphQuads quads[4];
     const auto picture = [&](bool batched) {
         std::vector<unsigned char> pixels(width * height * 3);
         lumOpenOrvaFrame();
@@ -251,24 +252,24 @@ const float kSameClip[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 // by it (in the sanitizer build either would be a use after free).
 TEST(TextBatch, ForgetsTextsThatGo) {
     GlyphFont* glyphs = testGlyphFont();
-    const auto addCat = [glyphs](TextBatch::Quads& quads) {
+    const auto addCat = [glyphs](GlyphQuads& quads) {
         quads.text = "cat";
         place(37, 0.6f);
         TextBatch::add(quads, glyphs);
     };
-    auto kept = std::make_unique<TextBatch::Quads>();
+    auto kept = std::make_unique<GlyphQuads>();
     const size_t cat = feedbackOf([&] {
                            addCat(*kept);
                            TextBatch::flush();
                        }).size();
     ASSERT_GT(cat, 0u);
-    EXPECT_EQ(feedbackOf([] { TextBatch::redraw(nullptr, kSameClip); }).size(), cat);
+    EXPECT_EQ(feedbackOf([] { PictureRecord::redraw(nullptr, kSameClip); }).size(), cat);
     kept.reset();
-    EXPECT_TRUE(feedbackOf([] { TextBatch::redraw(nullptr, kSameClip); }).empty());
+    EXPECT_TRUE(feedbackOf([] { PictureRecord::redraw(nullptr, kSameClip); }).empty());
 
     EXPECT_TRUE(feedbackOf([&] {
                     {
-                        TextBatch::Quads gone;
+                        GlyphQuads gone;
                         addCat(gone);
                     }
                     TextBatch::flush();
@@ -299,7 +300,7 @@ TEST(TextBatch, ForgetsTheShapesOfAFontThatGoes) {
     for (int round = 0; round < 2; round++) {
         auto* font = new (storage) CountingFont();
         for (int text = 0; text < 2; text++) {
-            TextBatch::Quads quads;
+            GlyphQuads quads;
             quads.text = "cab";
             TextBatch::add(quads, font);
             TextBatch::flush();

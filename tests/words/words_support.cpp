@@ -1,6 +1,7 @@
 #include "words_support.h"
 
 #include "FtglGlyphFont.h"
+#include "TextBatch.h"
 #include "Vector.h"
 #include "helloApp.h"
 #include "lum.h"

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Corner = TextBatch::Corner;
+using Corner = GlyphQuads::Corner;
 
 // Feedback coordinates map back exactly to the font's units: the view box
 // spans 2^16 units over a viewport of 2^10 pixels, so a window coordinate is
