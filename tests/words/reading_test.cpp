@@ -302,21 +302,21 @@ TEST_F(ReadingTest, WordsAreFoundWhereTheWindowLastShowedThem) {
 TEST_F(ReadingTest, NoWordIsFoundOnceTheWindowsFrameLeavesTheRecord) {
     GlyphQuads text;
     text.text = "statement";
-    addInPixels(text, 100, 500, 40);
-    TextBatch::flush();
-    float shownX, shownY;
-    ASSERT_TRUE(middleOf(text, shownX, shownY));
-    addInPixels(text, 600, 100, 40);
-    TextBatch::flush(false);
-    EXPECT_EQ(TextPicking::textAt(shownX, shownY), &text);
-    float x, y;
-    ASSERT_TRUE(middleOf(text, x, y));
-    EXPECT_EQ(x, shownX);
-
-    addInPixels(text, 300, 300, 40);
-    TextBatch::flush(false);
-    EXPECT_EQ(TextPicking::textAt(shownX, shownY), nullptr);
-    EXPECT_FALSE(middleOf(text, x, y));
+    const float places[3][2] = {{100, 500}, {600, 100}, {300, 300}}; // shown, kept, kept
+    float shownX = 0, shownY = 0, x, y;
+    for (int step = 0; step < 3; step++) {
+        addInPixels(text, places[step][0], places[step][1], 40);
+        TextBatch::flush(step == 0);
+        if (step == 0) {
+            ASSERT_TRUE(middleOf(text, shownX, shownY));
+        }
+        const bool inRecord = step < 2; // the window's frame is one of the last two steps
+        EXPECT_EQ(TextPicking::textAt(shownX, shownY) == &text, inRecord) << step;
+        EXPECT_EQ(middleOf(text, x, y), inRecord) << step;
+        if (inRecord) {
+            EXPECT_EQ(x, shownX) << step;
+        }
+    }
     EXPECT_TRUE(TextPicking::shownTexts().empty());
     // The kept steps are in the record all the same: a window's frame drawn
     // from it shows the last one.
