@@ -152,9 +152,9 @@ $(FUZZ_DIR)/%_fuzz: fuzz/%_fuzz.cpp fuzz/term_checks.h $(READER_SRC) $(READER_SR
 
 $(FUZZ_DIR)/snake_fuzz: fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) $(wildcard app/*.h text/*.h text/desktop/*.h dict/*.h framework/*.h) | deps
 	@mkdir -p $(FUZZ_DIR)
-	$(FUZZ_CXX) -Iapp -Itext -Itext/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl freetype2) \
+	$(FUZZ_CXX) -Iapp -Itext -Itext/desktop -Idict -Iframework -DWS_FONT='"$(FONT_SRC)"' $$(pkg-config --cflags glut ftgl freetype2 dbus-1) \
 	  fuzz/snake_fuzz.cpp $(APP_SRC) $(DICT_SRC) tests/robust/keep_libraries_loaded.cpp \
-	  $$(pkg-config --libs glut ftgl freetype2) -lGLU -lGL -lX11 -lXrandr -lXss -lXext -ljpeg -o $@
+	  $$(pkg-config --libs glut ftgl freetype2 dbus-1) -lGLU -lGL -lX11 -lXrandr -lXss -lXext -ljpeg -o $@
 
 fuzz: $(foreach t,$(FUZZ_TARGETS),$(FUZZ_DIR)/$(t)_fuzz)
 	@rm -f $(FUZZ_DIR)/summary
