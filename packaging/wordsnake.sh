@@ -35,8 +35,9 @@ Options of the installed command:
                      /usr/share/dictd (gcide, devil, jargon, foldoc: package
                      dict-NAME); a later source's definition of a term
                      replaces an earlier one. Built once into the cache, and
-                     again when a source changes. Example: --dict "wordnet
-                     devil", the same as --dict wordnet+devil
+                     again when a source changes. Example: --dict
+                     "wordnet devil", or the same as one word without
+                     quotes: --dict wordnet+devil
   --folder           prints the folder where screen grabs go, and ends
 
 Files: screen grabs, posters and films go to $XDG_PICTURES_DIR/wordsnake
