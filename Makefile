@@ -30,9 +30,11 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
 # The package of each dictd database that DICT names; the tests use all four.
 PACKAGES += $(addprefix dict-,$(filter-out wordnet,$(DICT)))
 test test-asan: PACKAGES += dict-gcide dict-devil dict-jargon dict-foldoc
-# xscreensaver runs the hack and the kiosk is kept from it; a bus of the
+# xscreensaver runs the hack and the kiosk is kept from it, with the GL visual
+# that xscreensaver-gl finds for its GL hacks, as on a desktop with the GL
+# hacks (releases newer than Debian's run no hack without it); a bus of the
 # tests' own, and python's D-Bus, answer the kiosk's inhibit.
-test test-asan: PACKAGES += xscreensaver dbus-daemon python3-dbus python3-gi
+test test-asan: PACKAGES += xscreensaver xscreensaver-gl dbus-daemon python3-dbus python3-gi
 # The web page: emscripten builds it, Debian's chromium shows it in the tests
 # and benchmarks, python3 serves it; node and npm only when the machine has
 # none (a node from elsewhere will do).

@@ -30,12 +30,14 @@ Usage: wordsnake [--dict NAMES] [OPTION]...
 
 Options of the installed command:
   --dict NAMES       shows another dictionary: NAMES lists its sources in
-                     order, separated by spaces, each "wordnet" (package
-                     wordnet-base) or a dictd database of /usr/share/dictd
-                     (gcide, devil, jargon, foldoc: package dict-NAME); a later
-                     source's definition of a term replaces an earlier one.
-                     Built once into the cache, and again when a source
-                     changes. Example: --dict "wordnet devil"
+                     order, separated by spaces or "+", each "wordnet"
+                     (package wordnet-base) or a dictd database of
+                     /usr/share/dictd (gcide, devil, jargon, foldoc: package
+                     dict-NAME); a later source's definition of a term
+                     replaces an earlier one. Built once into the cache, and
+                     again when a source changes. Example: --dict
+                     "wordnet devil", or the same as one word without
+                     quotes: --dict wordnet+devil
   --folder           prints the folder where screen grabs go, and ends
 
 Files: screen grabs, posters and films go to $XDG_PICTURES_DIR/wordsnake
@@ -168,6 +170,10 @@ if [ -n "$folder_only" ]; then
     exit 0
 fi
 
+# "+" separates names as a space does (wordnet+devil, the name of its folder
+# in the cache): a list in one word needs no quotes, as in the command lines
+# that xscreensaver's settings dialog writes and reads back.
+names=$(printf '%s' "$names" | tr '+' ' ')
 # Dictionary names become folder and file names: only lower-case letters,
 # digits, '-' and '_', starting with a letter or a digit. (Globbing is off,
 # so splitting NAMES at spaces yields them as written.)

@@ -77,6 +77,9 @@ cases=(
   "--dict -devil|is not the name of a dictionary"
   "--dict .lock|is not the name of a dictionary"
   "--dict @|--dict needs the name of a dictionary"
+  "--dict +|--dict needs the name of a dictionary"
+  "--dict wordnet+Devil|'Devil' is not the name of a dictionary"
+  "--dict wordnet+../devil|'../devil' is not the name of a dictionary"
   "--dict|option '--dict' needs a value"
   "--regrow 0|--regrow needs a positive number of minutes, not '0'"
   "--regrow 0.00|not '0.00'"
@@ -307,6 +310,17 @@ start_and_end --dict devil
 [ "$(stamp)" != "$before" ] || fail "the dictionary was not rebuilt"
 [ "$(find "$cache" -mindepth 1 -maxdepth 1 | sort | sed "s|$cache/||" | tr '\n' ' ')" = \
   "devil devil.lock " ] || fail "the cache holds: $(ls -A "$cache")"
+
+# "+" separates the names as a space does, in one word without quotes (as
+# xscreensaver's settings dialog writes it): the same dictionary, built once.
+start_and_end --dict wordnet+devil
+[ "$(built)" = 1 ] && [ "$(data_dir)" = "$cache/wordnet+devil" ] ||
+  fail "--dict wordnet+devil reads $(data_dir): $(cat "$tmp/out")"
+grep -q "^wordsnake: building the dictionary wordnet+devil into $cache/wordnet+devil, once$" "$tmp/out" ||
+  fail "--dict wordnet+devil: $(cat "$tmp/out")"
+start_and_end --dict "wordnet devil"
+[ "$(built)" = 0 ] && [ "$(data_dir)" = "$cache/wordnet+devil" ] ||
+  fail "--dict 'wordnet devil' after wordnet+devil: $(data_dir), $(cat "$tmp/out")"
 
 # A build that fails (its builder killed) or is stopped (the command ends on
 # a signal, its builder with it) leaves no dictionary and no half-written
