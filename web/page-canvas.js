@@ -1,6 +1,5 @@
-// The canvas and its WebGL context: made for the program, sized to the window
-// at the screen's pixel ratio, its loss said; full screen; the poster.
-// Loaded before wordsnake-page.js, which calls take(page, finer glyphs).
+// The canvas: its WebGL context, size, pixel ratio and loss, full screen and
+// the poster. wordsnake-page.js calls take(page, the finer glyphs).
 (function () {
   'use strict';
 

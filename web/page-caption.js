@@ -1,6 +1,5 @@
-// The caption and the hint: their fading, the start word, the names of the
-// dictionary and the term, the form. Loaded before wordsnake-page.js, which
-// calls take(page, dict).
+// The caption and the hint: their fading, the start word, the names, the
+// form. wordsnake-page.js calls take(page, dict).
 (function () {
   'use strict';
 

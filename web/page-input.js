@@ -1,5 +1,5 @@
-// The page's keys, touches and wheel (below). Loaded before wordsnake-page.js,
-// which registers them in the order their listeners must run.
+// The page's keys, touches and wheel; wordsnake-page.js registers them in the
+// order their listeners must run.
 (function () {
   'use strict';
 
