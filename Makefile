@@ -341,7 +341,7 @@ web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/accent-fold.js web/page-stream.js web/page-reading.js web/wordsnake-page.js web/page-share.js web/page-offline.js web/wordsnake.webmanifest $(WEB_DIR)/
+	@cp web/index.html web/accent-fold.js web/page-stream.js web/page-reading.js web/page-canvas.js web/page-input.js web/page-caption.js web/wordsnake-page.js web/page-share.js web/page-offline.js web/wordsnake.webmanifest $(WEB_DIR)/
 	@cmp -s $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf || \
 	  cp $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf
 	@for size in 192 512; do \

@@ -173,3 +173,142 @@
   }
   attach();
 })();
+
+// Reading with the hands (below): wordsnake-page.js calls take(page) before
+// the touches of page-input.js, which let none through.
+(function () {
+  'use strict';
+
+  const canvas = document.getElementById('canvas');
+  let page = null;
+
+  // ---- Reading the words ---------------------------------------------------
+  // A finger held still (0.5 s) or a mouse pointer resting (0.6 s) over a
+  // word shows #reading: the word, how the dictionary found it ("running →
+  // run" when it holds only a shorter beginning), why it can't grow after a
+  // double tap that could not grow it, and its definition; the program marks
+  // the word in the picture. The panel stands in the corner away from the
+  // word, its text selectable and announced politely, and fades when the
+  // pointer moves on or another touch begins. A double tap on a word grows it
+  // at once (page.growAt, which the double tap of takeTouchesAndWheel asks
+  // first); a double click is the program's own, and the panel then shows
+  // what it made of it. Registered before takeTouchesAndWheel, whose
+  // listeners let no touch through.
+  function takeReading() {
+    const panel = document.getElementById('reading');
+    const HOLD_MS = 500, REST_MS = 600, STILL_PX = 10, FADE_MS = 400;
+    let timer = null, fadeTimer = null, held = null;
+    const module = function () { return page.state === 'running' ? page.module : null; };
+    const toView = function (clientX, clientY) {
+      const rect = canvas.getBoundingClientRect();
+      return { x: Math.round((clientX - rect.left) * Math.max(1, window.innerWidth) / Math.max(rect.width, 1)),
+               y: Math.round((clientY - rect.top) * Math.max(1, window.innerHeight) / Math.max(rect.height, 1)) };
+    };
+    const place = function (at) {
+      const right = at.x < window.innerWidth / 2, bottom = at.y < window.innerHeight / 2;
+      panel.style.left = right ? '' : '0.8em';
+      panel.style.right = right ? '0.8em' : '';
+      panel.style.top = bottom ? '' : '0.8em';
+      panel.style.bottom = bottom ? '0.8em' : '';
+    };
+    const show = function (text, at) {
+      if (!text) return false;
+      const [word, found, note, definition] = text.split('\t');
+      panel.querySelector('.reading-word').textContent = word;
+      panel.querySelector('.reading-found').textContent = found;
+      panel.querySelector('.reading-found').hidden = !found;
+      panel.querySelector('.reading-note').textContent = note;
+      panel.querySelector('.reading-note').hidden = !note;
+      panel.querySelector('.reading-definition').textContent = definition || 'not in the dictionary';
+      clearTimeout(fadeTimer);
+      panel.classList.remove('fading');
+      panel.hidden = false;
+      // Clear of the buttons, the caption, its form and the word
+      // (page-reading.js); else the corner away from the word.
+      if (!page.placeReading || !page.placeReading(panel)) place(at);
+      return true;
+    };
+    const fade = function () {
+      const m = module();
+      if (panel.hidden || panel.classList.contains('fading')) return;
+      if (m) m._wordsnake_read_leave();
+      panel.classList.add('fading');
+      fadeTimer = setTimeout(function () { panel.hidden = true; }, FADE_MS);
+    };
+    const ask = function (name, at) {
+      const m = module();
+      return m ? m.ccall(name, 'string', ['number', 'number'], [at.x, at.y]) : '';
+    };
+    page.readAt = function (at) { return show(ask('wordsnake_read', at), at); };
+    page.showReading = show; // the keys' reading (page-reading.js)
+    page.fadeReading = fade;
+    page.growAt = function (at) { return show(ask('wordsnake_grow_at', at), at); };
+    // The program's own panel stays off: the page shows this one.
+    const pageShowsPanel = function () {
+      const m = module();
+      if (m) m._wordsnake_reading_on_page();
+    };
+
+    // The word read is the one the pointer or finger was aimed at as it came
+    // to rest (the program keeps it: wordsnake_read_aimed), and it stays read
+    // while the pointer stays on it, though its ring turns.
+    const readAimed = function (at) {
+      const m = module();
+      return show(m ? m.ccall('wordsnake_read_aimed', 'string', [], []) : '', at);
+    };
+    canvas.addEventListener('mousemove', function (event) {
+      const at = toView(event.clientX, event.clientY);
+      pageShowsPanel();
+      clearTimeout(timer);
+      // After the program has heard of the move: the panel goes once the
+      // pointer has left the word.
+      setTimeout(function () {
+        const m = module();
+        if (m && !m.ccall('wordsnake_reading_page', 'string', [], [])) fade();
+      }, 0);
+      timer = setTimeout(function () { readAimed(at); }, REST_MS);
+    });
+    canvas.addEventListener('mouseleave', function () { clearTimeout(timer); });
+    canvas.addEventListener('dblclick', function (event) {
+      const m = module();
+      if (m) show(m.ccall('wordsnake_reading_page', 'string', [], []),
+                  toView(event.clientX, event.clientY));
+    });
+    const onTouch = function (event) {
+      if (event.target !== canvas) return;
+      clearTimeout(timer);
+      pageShowsPanel();
+      if (event.type === 'touchstart') {
+        if (event.touches.length !== 1) { fade(); held = null; return; }
+        const t = event.changedTouches[0];
+        held = { x: t.clientX, y: t.clientY };
+        const m = module(), at = toView(held.x, held.y);
+        // A touch on the word read keeps it (a double tap grows it); one
+        // elsewhere ends its reading.
+        if (m) m._wordsnake_read_aim(at.x, at.y);
+        if (!m || !m.ccall('wordsnake_reading_page', 'string', [], [])) fade();
+        timer = setTimeout(function () { readAimed(at); }, HOLD_MS);
+        return;
+      }
+      if (event.type === 'touchmove' && held) {
+        const t = event.changedTouches[0];
+        if (Math.hypot(t.clientX - held.x, t.clientY - held.y) <= STILL_PX) {
+          timer = setTimeout(function () { readAimed(toView(held.x, held.y)); }, HOLD_MS);
+          return;
+        }
+        held = null;
+        fade();
+      }
+    };
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+      window.addEventListener(type, onTouch, { capture: true, passive: true });
+  }
+  // ---- End of reading the words -------------------------------------------
+
+  window.wordsnakeReadingInput = {
+    take(thePage) {
+      page = thePage;
+      takeReading();
+    },
+  };
+})();

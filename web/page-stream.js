@@ -264,6 +264,15 @@
     return folded;
   }
 
+  // The spellings Dictionary::lookup tries for word (as dictionaryBytes), in
+  // its order (lookup_test.js): at each length, as it is, then accent-fold.js's.
+  function* spellings(word) {
+    for (let w = word; w.length > 0; w = w.slice(0, -1)) {
+      yield w;
+      yield* window.wordsnakeAccentFold.alternatives(w);
+    }
+  }
+
   function byteString(bytes) {
     let text = '';
     for (let i = 0; i < bytes.length; i += 8192) {
@@ -310,13 +319,9 @@
     // finds among the parts not given up, -1 for none.
     const partOf = async function (word) {
       if (!word) return -1;
-      // At each length the word as it stands, then its other spellings
-      // (accent-fold.js), as the program's lookup tries them.
-      for (let w = word; w.length > 0; w = w.slice(0, -1)) {
-        for (const spelling of [w].concat(window.wordsnakeAccentFold.alternatives(w))) {
-          const terms = await termList(spelling.charCodeAt(0));
-          if (terms.has(spelling) && !missing.has(terms.get(spelling))) return terms.get(spelling);
-        }
+      for (const spelling of spellings(word)) {
+        const terms = await termList(spelling.charCodeAt(0));
+        if (terms.has(spelling) && !missing.has(terms.get(spelling))) return terms.get(spelling);
       }
       return -1;
     };
@@ -629,7 +634,7 @@
 
   window.wordsnakeStream = {
     fetchWithRetry: fetchWithRetry, fetchStream: fetchStream, fetchBytes: fetchBytes,
-    readAll: readAll, DictionaryStream: DictionaryStream, dictionaryBytes: dictionaryBytes,
+    readAll: readAll, DictionaryStream: DictionaryStream, dictionaryBytes: dictionaryBytes, spellings: spellings,
     server: function () {
       return { failures: server.failures, retryInS: serverRetryIn(), requests: server.requests };
     },

@@ -366,7 +366,8 @@ const checks = [
       assert.match(shown, /^This page needs WebGL/);
       // The page, its scripts (index.html's own order), and the manifest with
       // an icon, which the browser fetches itself: no program, no data.
-      const pageFiles = ['', 'accent-fold.js', 'page-stream.js', 'page-reading.js', 'wordsnake-page.js', 'page-share.js', 'page-offline.js'];
+      const pageFiles = ['', 'accent-fold.js', 'page-stream.js', 'page-reading.js', 'page-canvas.js', 'page-input.js',
+                         'page-caption.js', 'wordsnake-page.js', 'page-share.js', 'page-offline.js'];
       assert.deepStrictEqual(asked.filter((n) => !/^(wordsnake\.webmanifest|icon-\d+\.png)$/.test(n)), pageFiles,
                              'asked for: ' + asked.join(' '));
     }],

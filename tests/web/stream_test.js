@@ -184,7 +184,8 @@ function farTerm() {
 function wholePage() {
   const size = (f) => fs.statSync(path.join(webDir, f)).size;
   const parts = fs.readdirSync(path.join(webDir, 'wordnet', 'parts')).map((f) => 'wordnet/parts/' + f);
-  return ['index.html', 'accent-fold.js', 'page-stream.js', 'page-reading.js', 'wordsnake-page.js', 'page-share.js',
+  return ['index.html', 'accent-fold.js', 'page-stream.js', 'page-reading.js', 'page-canvas.js', 'page-input.js',
+          'page-caption.js', 'wordsnake-page.js', 'page-share.js',
           'page-offline.js', 'wordsnake.js.gz', 'wordsnake.wasm.gz', 'dicts.json',
           'wordnet/parts.json', 'wordnet/glyphs.bin.gz'].concat(parts).reduce((sum, f) => sum + size(f), 0);
 }
