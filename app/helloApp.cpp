@@ -516,6 +516,16 @@ void helloApp::showMoment(float t) {
     drawMoment(t, mShownView, nullptr, identity, true);
 }
 
+std::string helloApp::middleLine() {
+    float m[16];
+    sceneMatrix(mShownView, m);
+    char line[80];
+    if (!(m[15] > 0)) return "middle\tbehind\n";
+    const float x = (m[12] / m[15] + 1) * 0.5f * W, y = (1 - m[13] / m[15]) * 0.5f * H;
+    std::snprintf(line, sizeof line, "middle\t%.0f\t%.0f\n", x, y);
+    return line;
+}
+
 // The font of the posters: the text font rasterised again at the poster's
 // scale, up to 4 times the window's raster (which keeps the glyph textures
 // of a large poster small), one for each raster asked for, opened when first

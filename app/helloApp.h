@@ -101,6 +101,9 @@ class helloApp final : public luApp {
     // As drawStill, the picture of the moment t of the way from the frame
     // before the last (0) to the last (1): a picture between two steps.
     bool drawBetween(float t, int scale, const float* clip);
+    // Where the tree's middle (the first ring's centre) showed in the frame
+    // last drawn: "middle\tX\tY\n", window pixels from the top left.
+    std::string middleLine();
 
   private:
     // The view of a picture: where the pointer (or the drift) puts the
