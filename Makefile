@@ -217,8 +217,9 @@ soak: deps $(SOAK_BUILD)/CMakeCache.txt
 ARGS ?=
 
 # The installation's screen: the program as the service runs it, with
-# WordNet, nobody at the pointer, a picture of the screen every 5 s for
-# SCREENS_MINUTES (10), none of them less than 1% drawn after the first 10 s,
+# WordNet, nobody at the pointer, a picture of the screen every SCREENS_EVERY
+# seconds (5) for SCREENS_MINUTES (10), none of them less than 1% drawn after
+# the first 10 s of each tree, the tree's middle on the screen in all,
 # a new tree every SCREENS_REGROW minutes after the last is complete (1), and
 # on until SCREENS_REGROWTHS new trees have grown (4), on a screen of
 # SCREENS_SIZE (1920x1080; 3840x2160 for 4K, 1024x768 as the tests').
@@ -227,9 +228,10 @@ SCREENS_MINUTES   ?= 10
 SCREENS_REGROW    ?= 1
 SCREENS_REGROWTHS ?= 4
 SCREENS_SIZE      ?= 1920x1080
+SCREENS_EVERY     ?= 5
 
 soak-screens: build-run data font
-	SCREENS_MINUTES=$(SCREENS_MINUTES) SCREENS_REGROW=$(SCREENS_REGROW) SCREENS_REGROWTHS=$(SCREENS_REGROWTHS) \
+	SCREENS_MINUTES=$(SCREENS_MINUTES) SCREENS_EVERY=$(SCREENS_EVERY) SCREENS_REGROW=$(SCREENS_REGROW) SCREENS_REGROWTHS=$(SCREENS_REGROWTHS) \
 	  SCREENS_LOG=$(CURDIR)/$(BUILD)/screens-$(SCREENS_SIZE).txt XRUN_SCREEN=$(SCREENS_SIZE)x24 \
 	  tests/xrun.sh tests/robust/screens_soak.sh $(CURDIR)/$(BUILD)/app/wordsnake $(abspath $(RUNDIR)) \
 	  $(CURDIR)/$(BUILD)/tests/app/imgstat

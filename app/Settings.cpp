@@ -71,6 +71,10 @@ bool setFrameWords(Settings& s, const char* value) {
     return readSwitch(value, s.frameWords);
 }
 
+bool setFrameMiddle(Settings& s, const char* value) {
+    return readSwitch(value, s.frameMiddle);
+}
+
 bool setFilm(Settings& s, const char* value) {
     if (*value == '\0') return true;
     // A decimal number above 0, read as the regrow time's minutes are.
@@ -299,6 +303,8 @@ constexpr Rule kRules[] = {
      "be a file name"},
     {"frame-words", false, "WORDSNAKE_FRAME_WORDS", setFrameWords, nullptr, nullptr, false,
      "be 1 (the frame file lists the words drawn), or 0 or unset (only the count)"},
+    {"frame-middle", false, "WORDSNAKE_FRAME_MIDDLE", setFrameMiddle, nullptr, nullptr, false,
+     "be 1 (the frame file says where the tree's middle shows), or 0 or unset (not)"},
     {"stats", false, "WORDSNAKE_STATS", setStats, nullptr, nullptr, false,
      "be 1 (print the frame figures at exit), or 0 or unset (none)"},
     {"film", true, "WORDSNAKE_FILM", setFilm, nullptr, "a number of seconds above 0, at most 3600",
@@ -576,6 +582,8 @@ Options (each also read from its variable when the option is not given):
                       each frame, for tests (WORDSNAKE_FRAME_FILE)
   --frame-words       with --frame-file: after the count, a line for each
                       word drawn (WORDSNAKE_FRAME_WORDS=1)
+  --frame-middle      with --frame-file: then a line with the window point
+                      where the tree's middle shows (WORDSNAKE_FRAME_MIDDLE=1)
   --help              prints this text and ends
   --version           prints the version and ends
 

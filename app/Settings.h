@@ -32,6 +32,7 @@ struct Settings {
     std::string dataDir;        // empty: the working directory
     std::string frameFile;      // the frame probe's file; empty: none
     bool frameWords = false;    // the probe also lists the words drawn
+    bool frameMiddle = false;   // and where the tree's middle shows
     std::string output;         // grabs, posters, films go there; empty: here
     long lastFrame = 0;         // the page's picture stands still after it; 0 never
     bool displayMotion = false; // drawn at the display's rate, between the steps

@@ -26,7 +26,7 @@ float TreeFraming::nextReach(float reach, float share, float seconds) {
 }
 
 float TreeFraming::nextZoom(float zoom, float startZoom, const std::vector<Box>& boxes, float width,
-                            float height, float eyeDistance, float seconds) {
+                            float height, float eyeDistance, float seconds, float mostScale) {
     if (boxes.empty() || !(width > 0) || !(height > 0) || !(eyeDistance > 0) ||
         !(zoom < eyeDistance) || !(seconds > 0))
         return zoom;
@@ -64,9 +64,36 @@ float TreeFraming::nextZoom(float zoom, float startZoom, const std::vector<Box>&
     const float onScreen = whole > 0 ? static_cast<float>(shown * width * height / whole) : 0;
     float wanted = scale;
     if (shown < kLeastShare && span < kNearSpan && onScreen >= kNearOnScreen)
-        wanted = std::min(scale * step, std::max(kMostScale, least));
+        wanted = std::max(scale, std::min({scale * step, std::max(kMostScale, least), mostScale}));
     else if ((span > kMostSpan || onScreen < kBackOnScreen) && scale > least)
         wanted = std::max(scale / step, least);
     if (wanted == scale) return zoom;
     return eyeDistance - eyeDistance / wanted;
+}
+
+float TreeFraming::framedShare(const std::vector<Box>& boxes, float width, float height,
+                               float eyeDistance, float zoom, float startZoom, float spread) {
+    if (!(width > 0) || !(height > 0) || !(eyeDistance > 0) || !(zoom < eyeDistance)) return 0;
+    const float mx = width * 0.5f, my = height * 0.5f;
+    const float inward = spread > 1 ? 1 / spread : 1;
+    const float from = scaleAt(zoom, eyeDistance);
+    std::vector<Box> shown(boxes.size());
+    float z = zoom;
+    // The framing comes nearer at most kPerSecond a second up to kMostScale:
+    // a few dozen looks reach the nearest.
+    for (int look = 0; look < 200; look++) {
+        const float k = scaleAt(z, eyeDistance) / from;
+        for (size_t i = 0; i < boxes.size(); i++) {
+            const Box& b = boxes[i];
+            const float cx = ((b.x0 + b.x1) * 0.5f - mx) * inward,
+                        cy = ((b.y0 + b.y1) * 0.5f - my) * inward;
+            const float hw = (b.x1 - b.x0) * 0.5f, hh = (b.y1 - b.y0) * 0.5f;
+            shown[i] = {mx + k * (cx - hw), my + k * (cy - hh), mx + k * (cx + hw),
+                        my + k * (cy + hh)};
+        }
+        const float next = nextZoom(z, startZoom, shown, width, height, eyeDistance, 0.2f);
+        if (!(next > z)) break;
+        z = next;
+    }
+    return share(shown, width, height);
 }

@@ -13,6 +13,7 @@
 #define TREEFRAMING_H
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 class TreeFraming {
@@ -50,8 +51,12 @@ class TreeFraming {
     // nearer or back out by what those seconds allow (at most one second's
     // worth), or kept, for the texts' boxes of the last frame in a window of
     // width x height; startZoom is the tree's own framing, the farthest.
+    // It comes no nearer than mostScale (ViewDrift::mostScale: where the
+    // glide's view keeps the tree's middle on the screen), and never goes
+    // back out for it.
     static float nextZoom(float zoom, float startZoom, const std::vector<Box>& boxes, float width,
-                          float height, float eyeDistance, float seconds);
+                          float height, float eyeDistance, float seconds,
+                          float mostScale = std::numeric_limits<float>::infinity());
     // The glide's reach (a share of ViewDrift's, 1 by default) for the next
     // frames, seconds after the last look: a tree that covers less than its
     // share of the window (one that the turn of the view swings out past an
@@ -62,6 +67,20 @@ class TreeFraming {
     static float nextReach(float reach, float share, float seconds);
     static constexpr float kLeastReach = 0.25f;
     static constexpr float kReachPerSecond = 0.25f;
+    // The share of the window that the texts' boxes of a new tree, seen at
+    // zoom with its middle in the window's middle, come to cover once the
+    // framing has brought it as near as it goes (nextZoom's looks, a fifth
+    // of a second each, until it holds). spread is the radius the first
+    // ring was drawn at over its final radius (a ring is born wider and
+    // contracts): the boxes' places are drawn in towards the middle by it,
+    // their sizes kept.
+    static float framedShare(const std::vector<Box>& boxes, float width, float height,
+                             float eyeDistance, float zoom, float startZoom, float spread = 1);
+    // A new tree whose framedShare is below this is too small for the screen
+    // however near it is framed (a ring of two or three short words): under
+    // half its share, under about 0.75% of the pixels in ink, it would stand
+    // as a speck until it grows. Installation mode grows another one.
+    static constexpr float kLeastFramedShare = kLeastShare / 2;
     // The texts' share of the window, boxes clipped to it.
     static float share(const std::vector<Box>& boxes, float width, float height);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void ViewDrift::start(float width, float height, double nowMs, float& x, float& y) {
     if (!mEnabled || !mDrifting) return;
@@ -18,6 +19,14 @@ float ViewDrift::fittingZoom(float ringRadius, float width, float height, float 
     // A radius R at depth z shows R * D / (D - z) pixels.
     const float zoom = eyeDistance - ringRadius * eyeDistance / target;
     return std::clamp(zoom, -kFarthest * eyeDistance, 0.0f);
+}
+
+float ViewDrift::mostScale(float x, float y, float width, float height) {
+    const float dx = std::fabs(x - width * 0.5f), dy = std::fabs(y - height * 0.5f);
+    float most = std::numeric_limits<float>::infinity();
+    if (dx > 0) most = std::min(most, kReach * width / dx);
+    if (dy > 0) most = std::min(most, kReach * height / dy);
+    return most;
 }
 
 void ViewDrift::beginGlide(double nowMs) {

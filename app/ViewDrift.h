@@ -58,6 +58,13 @@ class ViewDrift {
     // screen); a bound that narrows takes the view along at no more than
     // the glide's pace again each way.
     void step(double nowMs, float width, float height, float& x, float& y, float scale = 1);
+    // The nearest scale at which the view (x, y) keeps the tree's middle
+    // within the glide's bound, 3 kReach of a width x height window from its
+    // middle (the middle shows 3 (x - width / 2) times the scale from it):
+    // the framing comes no nearer than that while the view glides, since a
+    // bound that narrows faster than the view may follow would carry the
+    // middle off the screen. Infinite for a view in the middle.
+    static float mostScale(float x, float y, float width, float height);
 
   private:
     bool mEnabled;

@@ -55,16 +55,33 @@ bool Wander::canStart(const char* text, const std::string& lastStart, Dictionary
 }
 
 std::string Wander::pick(const std::string& lastStart, Dictionary& dict) {
+    const std::vector<std::string> first = picks(lastStart, dict, 1);
+    return first.empty() ? lastStart : first.front();
+}
+
+std::vector<std::string> Wander::picks(const std::string& lastStart, Dictionary& dict,
+                                       size_t most) {
     std::set<std::string> seen; // folded texts already looked at
-    std::vector<const char*> candidates, full;
+    std::vector<const char*> candidates, full, rest;
     for (int i = 0; i < helloApp::wordPtr; i++) {
         const char* text = helloApp::allWords[i]->mText;
         if (!seen.insert(folded(text)).second || !canStart(text, lastStart, dict)) continue;
         candidates.push_back(text);
         const int words = wordsIn(dict.lookup(text));
-        if (words >= kFewestWords && words <= kMostWords) full.push_back(text);
+        (words >= kFewestWords && words <= kMostWords ? full : rest).push_back(text);
     }
-    if (candidates.empty()) return lastStart;
+    std::vector<std::string> order;
+    if (candidates.empty() || most == 0) return order;
     const std::vector<const char*>& from = full.empty() ? candidates : full;
-    return from[randomIndex(static_cast<int>(from.size()))];
+    const int first = randomIndex(static_cast<int>(from.size()));
+    order.push_back(from[first]);
+    // Then the others from where the draw fell, the longer definitions
+    // first: no further draw, so that a seeded run picks as it always did.
+    for (size_t i = 1; i < from.size() && order.size() < most; i++)
+        order.push_back(from[(first + i) % from.size()]);
+    if (!full.empty()) {
+        for (size_t i = 0; i < rest.size() && order.size() < most; i++)
+            order.push_back(rest[i]);
+    }
+    return order;
 }

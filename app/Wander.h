@@ -5,7 +5,9 @@
 #ifndef WANDER_H
 #define WANDER_H
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class Dictionary;
 
@@ -29,6 +31,12 @@ class Wander {
     // any;
     // lastStart when none can.
     static std::string pick(const std::string& lastStart, Dictionary& dict);
+    // pick's word first (the same draw), then the others that can start, up
+    // to most in all, those with a definition of kFewestWords to kMostWords
+    // words first: the words to try in turn when a new tree is too small
+    // for the screen. Empty when none can start.
+    static std::vector<std::string> picks(const std::string& lastStart, Dictionary& dict,
+                                          size_t most);
 };
 
 #endif

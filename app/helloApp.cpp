@@ -161,6 +161,34 @@ float turnFor(float pos, float extent) {
     return extent > 0 ? 360.0f / extent * pos : 0.0f;
 }
 
+// The glyph boxes of the texts of the frame last drawn in a window of width
+// x height, in its pixels: what the framing weighs.
+std::vector<TreeFraming::Box> shownBoxes(float width, float height) {
+    std::vector<TreeFraming::Box> boxes;
+    for (const TextPicking::Shown& text : TextPicking::shownTexts()) {
+        TreeFraming::Box box{width, height, 0, 0};
+        bool seen = false;
+        for (int corner = 0; corner < 4; corner++) {
+            const float u = text.box[corner == 1 || corner == 2 ? 2 : 0];
+            const float v = text.box[corner >= 2 ? 3 : 1];
+            const float* m = text.m;
+            const float w = m[3] * u + m[7] * v + m[11];
+            if (!(w > 0)) continue;
+            const float x = ((m[0] * u + m[4] * v + m[8]) / w + 1) * 0.5f * width;
+            const float y = ((m[1] * u + m[5] * v + m[9]) / w + 1) * 0.5f * height;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
+                   std::max(box.y1, y)};
+            seen = true;
+        }
+        if (seen) boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// Words of the last tree tried in turn for a new tree too small for the
+// screen; the last of them grows whatever its size.
+constexpr size_t kMostPicks = 8;
+
 } // namespace
 
 helloApp::helloApp(const Settings& settings) : luApp() {
@@ -366,13 +394,18 @@ void helloApp::idle() {
 void helloApp::draw() {
     drawTime = now();
     bool step = true;
-    if (!mDisplayMotion) {
-        if (!stepPicture(true)) return;
-    } else {
-        step = !once || mStepTaken;
-        mStepTaken = false;
-        if (step && !stepPicture(false)) return;
-        showMoment(lumMotionShare());
+    // A new tree too small for the screen is passed over before it shows:
+    // the picture is drawn again with the next.
+    for (bool passedOver = false;; passedOver = true) {
+        if (!mDisplayMotion) {
+            if (!stepPicture(true, passedOver)) return;
+        } else {
+            step = passedOver || !once || mStepTaken;
+            mStepTaken = false;
+            if (step && !stepPicture(false, passedOver)) return;
+            showMoment(lumMotionShare());
+        }
+        if (!mCheckSize || !passOverSmallTree()) break;
     }
     // The finished picture, before the swap shows it: a film of the window
     // takes a frame a step, 25 a second, whatever the display's rate.
@@ -385,9 +418,9 @@ void helloApp::draw() {
 // The picture of a step: a new tree when one is due, the view moved on, the
 // tree drawn (shown, or only recorded by the text batch) and the veil. False
 // when nothing can be drawn (no font: the program is ending).
-bool helloApp::stepPicture(bool show) {
+bool helloApp::stepPicture(bool show, bool newTree) {
     newWordPtr = wordPtr;
-    bool newTree = !once;
+    newTree = newTree || !once;
     if (!once) {
         firstDraw();
         if (!once) return false;
@@ -484,6 +517,16 @@ void helloApp::showMoment(float t) {
     mShownShare = t;
     mShownView = viewAt(t);
     drawMoment(t, mShownView, nullptr, identity, true);
+}
+
+std::string helloApp::middleLine() {
+    float m[16];
+    sceneMatrix(mShownView, m);
+    char line[80];
+    if (!(m[15] > 0)) return "middle\tbehind\n";
+    const float x = (m[12] / m[15] + 1) * 0.5f * W, y = (1 - m[13] / m[15]) * 0.5f * H;
+    std::snprintf(line, sizeof line, "middle\t%.0f\t%.0f\n", x, y);
+    return line;
 }
 
 // The font of the posters: the text font rasterised again at the poster's
@@ -610,27 +653,10 @@ void helloApp::frameTree() {
     if (nowMs - mFramingLookMs < 200) return;
     const float seconds = static_cast<float>(nowMs - mFramingLookMs) / 1000;
     mFramingLookMs = nowMs;
-    std::vector<TreeFraming::Box> boxes;
-    for (const TextPicking::Shown& text : TextPicking::shownTexts()) {
-        TreeFraming::Box box{W, H, 0, 0};
-        bool seen = false;
-        for (int corner = 0; corner < 4; corner++) {
-            const float u = text.box[corner == 1 || corner == 2 ? 2 : 0];
-            const float v = text.box[corner >= 2 ? 3 : 1];
-            const float* m = text.m;
-            const float w = m[3] * u + m[7] * v + m[11];
-            if (!(w > 0)) continue;
-            const float x = ((m[0] * u + m[4] * v + m[8]) / w + 1) * 0.5f * W;
-            const float y = ((m[1] * u + m[5] * v + m[9]) / w + 1) * 0.5f * H;
-            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
-                   std::max(box.y1, y)};
-            seen = true;
-        }
-        if (seen) boxes.push_back(box);
-    }
+    const std::vector<TreeFraming::Box> boxes = shownBoxes(W, H);
     mGlideReach = TreeFraming::nextReach(mGlideReach, TreeFraming::share(boxes, W, H), seconds);
-    zoomDepth =
-        TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds);
+    zoomDepth = TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds,
+                                      ViewDrift::mostScale(posX, posY, W, H));
     mFramedZoom = zoomDepth;
 }
 
@@ -677,9 +703,23 @@ void helloApp::releaseTree() {
 
 // Frees the tree that has wound down, with everything it held, and grows a
 // new first ring, from the start word or, wandering, from a word of the last
-// tree; the zoom goes back to where it started.
+// tree; the zoom goes back to where it started. Wandering in installation
+// mode, the regrowth is said once the tree's first picture has shown it large
+// enough for the screen (passOverSmallTree).
 void helloApp::regrowTree() {
-    if (mWander) mStartWord = Wander::pick(mStartWord, *mDictionary);
+    if (mWander) {
+        mPicks = Wander::picks(mStartWord, *mDictionary, kMostPicks);
+        mNextPick = 1;
+        if (!mPicks.empty()) mStartWord = mPicks.front();
+    }
+    growTree();
+    ++mRegrowths;
+    mCheckSize = mWander && mCycle->regrows() && mDrift->enabled() && mPicks.size() > 1;
+    if (!mCheckSize) sayRegrowth();
+}
+
+// A new tree from mStartWord in place of the one there.
+void helloApp::growTree() {
     releaseTree();
     if (mWander) {
         for (char* text : mNeverDividing)
@@ -690,6 +730,33 @@ void helloApp::regrowTree() {
     growFirstRing();
     mCycle->begin(clockMs());
     frameFirstRing();
-    std::printf("regrowth %d: a new tree from \"%s\"\n", ++mRegrowths, mStartWord.c_str());
+}
+
+// After the first picture of a wandering tree: a tree whose words would cover
+// too little of the window however near the framing brought them (a ring of
+// two short words) is passed over, said, and a tree from the next word of the
+// last tree grows in its place (true: draw again); else, or when no word is
+// left to try, the regrowth is said.
+bool helloApp::passOverSmallTree() {
+    mCheckSize = false;
+    const float spread = startSnake->mFinalRadius > 0
+                             ? static_cast<float>(startSnake->mRadius) / startSnake->mFinalRadius
+                             : 1;
+    const float share = TreeFraming::framedShare(shownBoxes(W, H), W, H, viewEyeDistance, zoomDepth,
+                                                 mFittedZoom, spread);
+    if (share >= TreeFraming::kLeastFramedShare || mNextPick >= mPicks.size()) {
+        sayRegrowth();
+        return false;
+    }
+    std::printf("a tree from \"%s\" is too small for the screen: passed over\n",
+                mStartWord.c_str());
+    mStartWord = mPicks[mNextPick++];
+    growTree();
+    mCheckSize = true;
+    return true;
+}
+
+void helloApp::sayRegrowth() {
+    std::printf("regrowth %d: a new tree from \"%s\"\n", mRegrowths, mStartWord.c_str());
     std::fflush(stdout);
 }

@@ -101,6 +101,9 @@ class helloApp final : public luApp {
     // As drawStill, the picture of the moment t of the way from the frame
     // before the last (0) to the last (1): a picture between two steps.
     bool drawBetween(float t, int scale, const float* clip);
+    // Where the tree's middle (the first ring's centre) showed in the frame
+    // last drawn: "middle\tX\tY\n", window pixels from the top left.
+    std::string middleLine();
 
   private:
     // The view of a picture: where the pointer (or the drift) puts the
@@ -149,7 +152,15 @@ class helloApp final : public luApp {
     float mShownShare = 1;       // the moment of the last frame shown
     View mShownView{};           // and its view
 
-    bool stepPicture(bool show);
+    // Wandering in installation mode, the words of the last tree that a new
+    // tree may grow from, in turn, and the next to try: a new tree too small
+    // for the screen however near it is framed gives way to the next before
+    // its first picture shows (passOverSmallTree).
+    std::vector<std::string> mPicks;
+    size_t mNextPick = 0;
+    bool mCheckSize = false; // the new tree's first picture is still to be weighed
+
+    bool stepPicture(bool show, bool newTree = false);
     void applyView(const View& view);
     Mat4 viewMatrix(const View& view);
     void sceneMatrix(const View& view, float out[16]);
@@ -164,6 +175,9 @@ class helloApp final : public luApp {
     void keepFramed();
     void frameTree();
     void regrowTree();
+    void growTree();
+    bool passOverSmallTree();
+    void sayRegrowth();
     void releaseTree();
     GlyphFont* posterFont(int scale);
 };

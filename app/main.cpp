@@ -19,6 +19,19 @@
 
 namespace {
 
+// The application, for the frame probe's lines.
+helloApp* probedApp = nullptr;
+bool probeWords = false, probeMiddle = false;
+
+// What the frame file holds after the count: the words drawn, and where the
+// tree's middle shows.
+const char* probeLines() {
+    static std::string lines;
+    lines = probeWords ? FrameWords::lines() : "";
+    if (probeMiddle && probedApp != nullptr) lines += probedApp->middleLine();
+    return lines.c_str();
+}
+
 // The settings' wish for the platform.
 lumPlatformSettings platformSettings(const Settings& settings) {
     lumPlatformSettings platform;
@@ -93,7 +106,9 @@ int main(int argc, char** argv) {
         std::exit(0);
     }
     if (!lumFrameProbe(settings.frameFile.c_str())) std::exit(1);
-    if (settings.frameWords) lumFrameProbeLines(FrameWords::lines);
+    probeWords = settings.frameWords;
+    probeMiddle = settings.frameMiddle;
+    if (probeWords || probeMiddle) lumFrameProbeLines(probeLines);
     if (settings.stats) std::atexit(printRunStats);
     // Written files go to the output folder, which becomes the working
     // directory then: the data files are found where they were meant.
@@ -106,6 +121,7 @@ int main(int argc, char** argv) {
     // A film keeps its own time from the start.
     if (settings.filmSeconds > 0) lumSetFilmClock(0);
     helloApp* app = new helloApp(settings);
+    probedApp = app;
     if (!app->loadError().empty()) {
         std::fputs(app->loadError().c_str(), stderr);
         std::exit(1);

@@ -3,7 +3,8 @@
 # gallery runs it: a tree of one short ring of five words, each the start
 # word, which never divides (the tree is complete at once: a speck on a
 # large screen), is framed nearer
-# until its words cover at least 1% of the screen, its middle on the screen,
+# until its words cover at least 1% of the screen, its middle on the screen
+# where the frame file says it is (--frame-middle),
 # and so is the same tree grown again after a regrowth. Without installation
 # mode the same ring, the pointer in the middle, stays the speck it is (under
 # 1%), which shows that the framing, not the fixture, fills the screen. The
@@ -25,7 +26,7 @@ size=$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9x]*\) pixels.*/\1/p')
 start() {
   FRAMES=$dir/frame-count
   rm -f "$FRAMES" "$dir/out.txt"
-  ( cd "$dir" && WORDSNAKE_FRAME_FILE=$FRAMES exec "$WS_BUILD_DIR/app/wordsnake" "$@" >out.txt 2>err.txt ) &
+  ( cd "$dir" && WORDSNAKE_FRAME_FILE=$FRAMES WORDSNAKE_FRAME_MIDDLE=1 exec "$WS_BUILD_DIR/app/wordsnake" "$@" >out.txt 2>err.txt ) &
   PID=$!
   WIN=$(wait_for_window lum) || fail "no window: $(cat "$dir/err.txt")"
   wait_for_size "$WIN" 1920x1080 || fail "the window is $(window_size "$WIN")"
@@ -41,6 +42,17 @@ drawn() {
     END { split(b, x, ","); printf "%.2f %d %d\n", 100 * (w * h - c) / (w * h), (x[1] + x[3]) / 2, (x[2] + x[4]) / 2 }'
 }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+# near_middle X Y WHAT: the frame file's middle (--frame-middle) lies within
+# a tenth of the screen's width of X Y, the middle of the box of what is
+# drawn (the ring's words are of many sizes: its box is not centred on it).
+near_middle() {
+  local mx my
+  read -r mx my < <(sed -n 's/^middle\t\([^\t]*\)\t\(.*\)/\1 \2/p' "$FRAMES")
+  awk -v a="$mx" -v b="$my" -v x="$1" -v y="$2" 'BEGIN {
+    exit !(a ~ /^-?[0-9]+$/ && (a - x) ^ 2 + (b - y) ^ 2 <= (0.1 * 1920) ^ 2) }' ||
+    fail "$3: the frame file puts the tree's middle at ${mx:-nothing} ${my:-}, the ring's is at $1 $2"
+  echo "$3: the frame file's middle $mx $my, the drawn ring's $1 $2"
+}
 
 start
 xdotool mousemove 960 540
@@ -58,6 +70,7 @@ echo "installation mode, the first tree: $first% drawn, its middle at $x $y"
 at_least "$first" 1 || fail "the first tree covers $first% of the screen, under 1%"
 [ "$x" -gt 240 ] && [ "$x" -lt 1680 ] && [ "$y" -gt 135 ] && [ "$y" -lt 945 ] ||
   fail "the first tree's middle is at $x $y, near or past the edge"
+near_middle "$x" "$y" "the first tree"
 wait_for_line "$dir/out.txt" '^regrowth 1: ' >/dev/null || fail "no regrowth"
 wait_frames 100
 read -r again x y < <(drawn again)
@@ -68,4 +81,4 @@ at_least "$again" 1 || fail "the tree after a regrowth covers $again%, under 1%"
 kill -0 "$PID" 2>/dev/null || fail "the program ended"
 end_with_escape "installation mode"
 PID=
-echo "app framing e2e: 3 passed, 0 failed"
+echo "app framing e2e: 4 passed, 0 failed"

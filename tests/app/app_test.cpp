@@ -1,9 +1,11 @@
 // The application object: construction, the idle step's chance figure, zoom
 // and pacing, the first draw and the view that the pointer sets.
 #include "Dictionary.h"
+#include "Settings.h"
 #include "Snake.h"
 #include "Vector.h"
 #include "ViewDrift.h"
+#include "Wander.h"
 #include "Word.h"
 #include "gl_window.h"
 #include "helloApp.h"
@@ -515,6 +517,74 @@ TEST(AppDeathTest, AnotherStartWordGrowsANewTreeInPlaceOfTheOneShown) {
                 "^Loading. Please wait...\nregrowth 1: a new tree from \"word\"\n" + ring);
     EXPECT_EXIT(growFromAnotherWord(false), testing::ExitedWithCode(0),
                 "^Loading. Please wait...\n" + ring);
+}
+
+// Wandering in installation mode, a new tree too small for the screen
+// however near it would be framed (the ring of a definition of two letters)
+// is passed over before it shows, said, and the tree grows from the next
+// word of the last tree in its place, on a 4K screen. In a process of its own, in a folder
+// with its own small dictionary; the random draw is set so that Wander picks
+// "speck" first.
+[[noreturn]] void regrowPastASpeck(bool speckOnly) {
+    char pattern[] = "/tmp/app-speck-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    if (chdir(folder.c_str()) != 0) std::exit(9);
+    DictEntries entries = {{"definition", speckOnly ? "speck of" : "speck story"},
+                           {"speck", "a b"}};
+    if (!speckOnly) entries.push_back({"story", "a tale told aloud"});
+    writeDictionaryFiles(entries);
+    if (std::system("cp '" WS_FONT "' SCALS___.PFB") != 0) std::exit(9);
+    helloApp::wordPtr = helloApp::newWordPtr = helloApp::definedPtr = 0;
+    Settings settings;
+    settings.regrowMinutes = 0.001; // 60 ms
+    settings.wander = true;
+    dup2(2, 1); // what the program says, where the death test reads it
+    static helloApp* app = new helloApp(settings); // kept, as the program keeps it
+    // A 4K screen, as the program's matrices see it: at 1024 x 768 the same
+    // ring framed at the nearest covers its share. (The pixels drawn stay
+    // those of the test's window.)
+    lumWindowWidth = 3840;
+    lumWindowHeight = 2160;
+    app->resize(0, 0, 3840, 2160);
+    frameDelay = 1;
+    drawFrame(app);
+    const Snake* first = app->startSnake;
+    // A full registry of the first ring's words: the tree is complete.
+    const int ring = first->mWords->size();
+    for (int i = 0; i < helloApp::registrySize - 1; i++)
+        helloApp::allWords[i] = static_cast<Word*>(first->mWords->elementAt(i % ring));
+    helloApp::wordPtr = helloApp::newWordPtr = helloApp::registrySize - 1;
+    // The seed whose first draw picks "speck" (nothing else draws until the
+    // regrowth: a full registry offers no divisions).
+    unsigned seed = 1;
+    for (; seed < 100; seed++) {
+        lumSrand(seed);
+        if (Wander::pick("definition", *app->mDictionary) == "speck") break;
+    }
+    lumSrand(seed);
+    for (int frame = 0; frame < 2000 && app->startSnake == first; frame++) {
+        app->idle();
+        drawFrame(app);
+        usleep(5000);
+    }
+    std::string words;
+    for (int i = 0; i < app->startSnake->mWords->size(); i++)
+        words +=
+            std::string(static_cast<Word*>(app->startSnake->mWords->elementAt(i))->mText) + " ";
+    std::printf("shown: %s\n", words.c_str());
+    std::fflush(stdout);
+    if (chdir("/") != 0 || std::system(("rm -rf '" + folder + "'").c_str()) != 0) std::exit(9);
+    std::exit(0);
+}
+
+TEST(AppDeathTest, AWanderingTreeTooSmallForTheScreenGivesWayToAnother) {
+    workDir();
+    EXPECT_EXIT(regrowPastASpeck(false), testing::ExitedWithCode(0),
+                "\na tree from \"speck\" is too small for the screen: passed over\n"
+                "regrowth 1: a new tree from \"story\"\nshown: a tale told aloud \n$");
+    // With no other word to grow from, the speck grows all the same.
+    EXPECT_EXIT(regrowPastASpeck(true), testing::ExitedWithCode(0),
+                "\nregrowth 1: a new tree from \"speck\"\nshown: a b \n$");
 }
 
 } // namespace

@@ -152,6 +152,10 @@ TEST(SettingsParse, EachOptionAndEachVariableSetsItsField) {
          {"--frame-words"},
          {"WORDSNAKE_FRAME_WORDS", "1"},
          [](const Settings& s) { return s.frameWords; }},
+        {{"--frame-middle"},
+         {"--frame-middle"},
+         {"WORDSNAKE_FRAME_MIDDLE", "1"},
+         [](const Settings& s) { return s.frameMiddle && !s.frameWords; }},
     };
     for (const auto& c : cases) {
         const std::string name = c.variable.first;
@@ -203,10 +207,11 @@ TEST(SettingsParse, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(help.outcome.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: wordsnake [OPTION]...\n", 0), 0u);
     for (const char* option :
-         {"--start",       "--regrow",  "--wander",       "--smooth", "--kiosk",
-          "--geometry",    "--monitor", "--poster-scale", "--seed",   "--data",
-          "--output",      "--read",    "--motion",       "--stats",  "--frame-file",
-          "--frame-words", "--root",    "--window-id",    "--help",   "--version"})
+         {"--start",       "--regrow",       "--wander",       "--smooth",    "--kiosk",
+          "--geometry",    "--monitor",      "--poster-scale", "--seed",      "--data",
+          "--output",      "--read",         "--motion",       "--stats",     "--frame-file",
+          "--frame-words", "--frame-middle", "--root",         "--window-id", "--help",
+          "--version"})
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     const Parsed version = parse({"--version"});
     EXPECT_FALSE(version.outcome.run);

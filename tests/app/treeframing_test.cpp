@@ -217,4 +217,162 @@ TEST(TreeFraming, TheGlideKeepsTheTreesMiddleOnTheScreenAtAnyScale) {
     }
 }
 
+// A model of the scene as the program draws it in installation mode: a first
+// ring of n word boxes of w x h units around a circle of radius r, in the
+// scene's plane, under the view (x, y) and zoom: the scene shifted 3 pixels a
+// pixel of the view and turned a full turn across the window each way
+// (helloApp::applyView), seen from the eye at eyeDistance above the window's
+// middle. Boxes in window pixels.
+struct Scene {
+    int n;
+    float w, h, r;
+};
+
+struct Shown {
+    std::vector<TreeFraming::Box> boxes;
+    float middleX, middleY; // where the scene's middle, the tree's, shows
+};
+
+Shown show(const Scene& scene, float grow, float x, float y, float zoom, float W, float H,
+           float eye) {
+    const float turn = 2 * static_cast<float>(M_PI);
+    const float ay = turn * x / W, ax = turn * y / H;
+    const float tx = (x - W / 2) * 3 + W / 2, ty = (y - H / 2) * 3 + H / 2;
+    auto project = [&](float px, float py, float& sx, float& sy) {
+        // About x by ax, then about y by ay, then shifted.
+        const float y1 = py * std::cos(ax), z1 = py * std::sin(ax);
+        const float x2 = px * std::cos(ay) + z1 * std::sin(ay);
+        const float z2 = -px * std::sin(ay) + z1 * std::cos(ay);
+        const float X = x2 + tx, Y = y1 + ty, Z = z2 + zoom;
+        const float k = eye / (eye - Z);
+        sx = W / 2 + (X - W / 2) * k;
+        sy = H / 2 + (Y - H / 2) * k;
+    };
+    Shown shown;
+    project(0, 0, shown.middleX, shown.middleY);
+    for (int i = 0; i < scene.n; i++) {
+        const float a = turn * i / scene.n;
+        const float cx = scene.r * std::cos(a), cy = scene.r * std::sin(a);
+        const float tx0 = -std::sin(a), ty0 = std::cos(a); // along the ring
+        const float w = scene.w * grow / 2, h = scene.h * grow / 2;
+        TreeFraming::Box box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const float along : {-w, w})
+            for (const float out : {-h, h}) {
+                float sx, sy;
+                project(cx + tx0 * along + std::cos(a) * out, cy + ty0 * along + std::sin(a) * out,
+                        sx, sy);
+                box = {std::min(box.x0, sx), std::min(box.y0, sy), std::max(box.x1, sx),
+                       std::max(box.y1, sy)};
+            }
+        shown.boxes.push_back(box);
+    }
+    return shown;
+}
+
+// The glide and the framing together, as installation mode runs them with
+// nobody at the pointer: for every screen, tree and moment the framing sets
+// out to come nearer (a new tree in the middle, or a tree whose words shrink
+// to a speck after the glide has gone out to its full reach, its view at any
+// phase of the path), the tree's middle stays within the glide's bound, 3
+// kReach of the window from its middle, at every frame, and its words, once
+// framed, keep covering a good part of the window. Before the framing was
+// held to ViewDrift::mostScale, a framing that set out with the view at the
+// edge of the path carried the middle off the screen.
+TEST(TreeFraming, TheTreesMiddleStaysInTheMiddleOfTheWindowAtEveryZoomAndPhase) {
+    const struct { float width, height; } screens[] = {{1024, 768}, {1920, 1080}, {3840, 2160}};
+    const Scene trees[] = {{5, 60, 16, 80}, {2, 30, 14, 6}, {12, 70, 18, 150}};
+    const double phases[] = {0, 25000, 40000, 53000 / 4.0, 61000, 90000};
+    for (const auto& screen : screens) {
+        const float W = screen.width, H = screen.height;
+        const float eye = H / 2 / std::tan(static_cast<float>(M_PI) / 6); // 60 degrees
+        for (const Scene& tree : trees) {
+            for (const double phase : phases) {
+                ViewDrift drift(true);
+                float x = 0, y = 0, zoom = 0, reach = 1;
+                drift.start(W, H, 0, x, y);
+                float farthest = 0, leastShare = 1, mostScale = 1;
+                double lastLook = 0;
+                for (double t = 0; t < phase + 180000; t += 40) {
+                    // Until the phase, the words are large enough: the framing
+                    // holds and the glide goes out.
+                    const float grow = t < phase ? 12.0f : 1.0f;
+                    drift.step(t, W, H, x, y, TreeFraming::scaleAt(zoom, eye) / reach);
+                    const Shown shown = show(tree, grow, x, y, zoom, W, H, eye);
+                    const float off = std::max(std::fabs(shown.middleX - W / 2) / W,
+                                               std::fabs(shown.middleY - H / 2) / H);
+                    farthest = std::max(farthest, off);
+                    ASSERT_LE(off, 3 * ViewDrift::kReach * 1.001f)
+                        << W << "x" << H << ", " << tree.n << " words, phase " << phase << ": at "
+                        << t << " ms the middle is " << off << " of the window out, at "
+                        << TreeFraming::scaleAt(zoom, eye) << " times";
+                    if (t - lastLook < 200) continue;
+                    lastLook = t;
+                    const float share = TreeFraming::share(shown.boxes, W, H);
+                    if (t > phase + 10000) leastShare = std::min(leastShare, share);
+                    reach = TreeFraming::nextReach(reach, share, 0.2f);
+                    zoom = TreeFraming::nextZoom(zoom, 0, shown.boxes, W, H, eye, 0.2f,
+                                                 ViewDrift::mostScale(x, y, W, H));
+                    mostScale = std::max(mostScale, TreeFraming::scaleAt(zoom, eye));
+                }
+                // A tree that the framing can bring to cover enough (all but
+                // the speck of two words on 4K, which installation mode grows
+                // again from another word) keeps covering it.
+                const auto flat = show(tree, 1, W / 2, H / 2, 0, W, H, eye).boxes;
+                if (TreeFraming::framedShare(flat, W, H, eye, 0, 0) >=
+                    TreeFraming::kLeastFramedShare) {
+                    EXPECT_GE(leastShare, TreeFraming::kLeastFramedShare)
+                        << W << "x" << H << ", " << tree.n << " words, phase " << phase;
+                }
+                EXPECT_GT(mostScale, 2) << W << "x" << H << ", " << tree.n << " words, phase "
+                                        << phase << ": never framed nearer";
+                EXPECT_GT(farthest, 0.05f) << "no glide";
+            }
+        }
+    }
+}
+
+// How much of the window a new tree's words come to cover once the framing
+// has brought it as near as it goes: a ring of two short words stays a speck
+// on a 4K screen (under kLeastFramedShare) but not at 1024 x 768, a ring of
+// five words fills its share on both, a large ring keeps the share it has;
+// and a ring drawn at three times its final radius (born wider, contracting)
+// is weighed as it will settle.
+TEST(TreeFraming, TheShareANewTreeComesToCoverFramedAtTheNearest) {
+    const struct {
+        float width, height;
+        Scene tree;
+        bool tooSmall;
+    } cases[] = {
+        {3840, 2160, {2, 30, 14, 6}, true},   {1024, 768, {2, 30, 14, 6}, false},
+        {3840, 2160, {5, 60, 16, 80}, false}, {1920, 1080, {5, 60, 16, 80}, false},
+        {3840, 2160, {1, 8, 8, 0}, true},     {1920, 1080, {40, 200, 40, 400}, false},
+    };
+    for (const auto& c : cases) {
+        const float W = c.width, H = c.height;
+        const float eye = H / 2 / std::tan(static_cast<float>(M_PI) / 6);
+        const auto boxes = show(c.tree, 1, W / 2, H / 2, 0, W, H, eye).boxes;
+        const float share = TreeFraming::framedShare(boxes, W, H, eye, 0, 0);
+        EXPECT_EQ(share < TreeFraming::kLeastFramedShare, c.tooSmall)
+            << W << "x" << H << ", " << c.tree.n << " words: " << share;
+        EXPECT_GE(share, TreeFraming::share(boxes, W, H) * 0.999f) << "never farther";
+        // The framing's own looks end where framedShare says.
+        float zoom = 0;
+        for (int look = 0; look < 500; look++) {
+            const auto shown = show(c.tree, 1, W / 2, H / 2, zoom, W, H, eye).boxes;
+            const float next = TreeFraming::nextZoom(zoom, 0, shown, W, H, eye, 0.2f);
+            if (!(next > zoom)) break;
+            zoom = next;
+        }
+        const float framed =
+            TreeFraming::share(show(c.tree, 1, W / 2, H / 2, zoom, W, H, eye).boxes, W, H);
+        EXPECT_NEAR(share, framed, 0.002f) << W << "x" << H << ", " << c.tree.n << " words";
+        // Born wider: the same boxes, their places three times as far out.
+        Scene wider = c.tree;
+        wider.r *= 3;
+        const auto born = show(wider, 1, W / 2, H / 2, 0, W, H, eye).boxes;
+        EXPECT_NEAR(TreeFraming::framedShare(born, W, H, eye, 0, 0, 3), share, 0.01f)
+            << W << "x" << H << ", " << c.tree.n << " words";
+    }
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,38 @@ TEST_F(WanderTest, WithNoWordThatCanStartTheLastStartStays) {
     ring("the cat of a zebra word");
     helloApp::wordPtr = helloApp::newWordPtr;
     EXPECT_EQ(Wander::pick("word", *dict), "word");
+}
+
+// The words to try in turn when a new tree is too small for the screen:
+// pick's word first, by the same draw, then the other longer definitions,
+// then the rest, each once, none that cannot start, at most as many as
+// asked for.
+TEST_F(WanderTest, TheWordsToTryInTurnBeginWithPicksWord) {
+    ring("the Feline cat word, of small small feline word definition");
+    helloApp::wordPtr = helloApp::newWordPtr;
+    for (unsigned seed = 1; seed < 20; seed++) {
+        lumSrand(seed);
+        const std::string picked = Wander::pick("Word", *dict);
+        lumSrand(seed);
+        const std::vector<std::string> order = Wander::picks("Word", *dict, 8);
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), picked) << seed;
+        EXPECT_EQ(order.front(), "definition") << "the longer definition goes first";
+        // Then the others that can start, each once ("word" is the last
+        // start).
+        EXPECT_EQ(std::set<std::string>(order.begin() + 1, order.end()),
+                  (std::set<std::string>{"Feline", "small"}))
+            << testing::PrintToString(order);
+        EXPECT_EQ(order.size(), 3u);
+        lumSrand(seed);
+        EXPECT_EQ(Wander::picks("Word", *dict, 2).size(), 2u);
+    }
+}
+
+TEST_F(WanderTest, WithNoWordThatCanStartThereAreNoWordsToTry) {
+    ring("the cat of a zebra word");
+    helloApp::wordPtr = helloApp::newWordPtr;
+    EXPECT_EQ(Wander::picks("word", *dict, 8), std::vector<std::string>{});
 }
 
 } // namespace
