@@ -102,6 +102,22 @@ class helloApp final : public luApp {
     // before the last (0) to the last (1): a picture between two steps.
     bool drawBetween(float t, int scale, const float* clip);
 
+    // What the platform's own controls change of the view beyond the pointer
+    // (the page's pinch, wheel and double tap, app/web/), and read of it. The
+    // zoom depth: the z translation of the whole scene (nearer above).
+    float zoom() const;
+    void setZoom(float depth);
+    // The starting view's zoom again, with no zoom of the buttons going on.
+    void resetZoom();
+    // The scene's turn about the vertical that the pointer set at the last
+    // draw, in degrees.
+    float turn() const;
+    // The least milliseconds between the starts of two draws from the next
+    // on (40 unless set; 0: at every frame the platform offers).
+    void setFrameDelay(int ms);
+    // The words registered so far.
+    int words() const;
+
   private:
     // The view of a picture: where the pointer (or the drift) puts the
     // scene, and the zoom.

@@ -23,10 +23,6 @@
 
 namespace {
 
-// The page shows the panel: the program never draws its own, nor reads the
-// pointer that rests in the middle before anyone has moved it.
-const bool kPageShowsPanel = (Reading::panelsInWindow = false, true);
-
 Reading* pageReading() {
     auto* app = static_cast<helloApp*>(lumReceiver());
     Reading* reading = app != nullptr ? app->reading() : nullptr;
