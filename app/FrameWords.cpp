@@ -26,3 +26,25 @@ const char* FrameWords::lines() {
     }
     return text.c_str();
 }
+
+std::vector<FrameWords::Spot> FrameWords::spots() {
+    std::vector<Spot> found;
+    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
+        float corners[8];
+        if (!TextPicking::shownPlace(t.quads, corners)) continue;
+        const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
+        if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
+        found.push_back({x, y, t.em, t.quads->text});
+    }
+    return found;
+}
+
+bool FrameWords::largest(Spot& spot) {
+    const Spot* best = nullptr;
+    const std::vector<Spot> found = spots();
+    for (const Spot& s : found)
+        if (s.em > (best != nullptr ? best->em : 0)) best = &s;
+    if (best == nullptr) return false;
+    spot = *best;
+    return true;
+}

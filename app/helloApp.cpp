@@ -76,6 +76,31 @@ float viewRotX = 0;
 float viewRotY = 0;
 bool once = false;
 
+float helloApp::zoom() const {
+    return zoomDepth;
+}
+
+void helloApp::setZoom(float depth) {
+    zoomDepth = depth;
+}
+
+void helloApp::resetZoom() {
+    zooming = 0;
+    zoomDepth = kStartZoom;
+}
+
+float helloApp::turn() const {
+    return viewRotY;
+}
+
+void helloApp::setFrameDelay(int ms) {
+    frameDelay = ms > 0 ? ms : 0;
+}
+
+int helloApp::words() const {
+    return newWordPtr;
+}
+
 namespace {
 
 float now() {

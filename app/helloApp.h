@@ -105,6 +105,22 @@ class helloApp final : public luApp {
     // last drawn: "middle\tX\tY\n", window pixels from the top left.
     std::string middleLine();
 
+    // What the platform's own controls change of the view beyond the pointer
+    // (the page's pinch, wheel and double tap, app/web/), and read of it. The
+    // zoom depth: the z translation of the whole scene (nearer above).
+    float zoom() const;
+    void setZoom(float depth);
+    // The starting view's zoom again, with no zoom of the buttons going on.
+    void resetZoom();
+    // The scene's turn about the vertical that the pointer set at the last
+    // draw, in degrees.
+    float turn() const;
+    // The least milliseconds between the starts of two draws from the next
+    // on (40 unless set; 0: at every frame the platform offers).
+    void setFrameDelay(int ms);
+    // The words registered so far.
+    int words() const;
+
   private:
     // The view of a picture: where the pointer (or the drift) puts the
     // scene, and the zoom.

@@ -5,6 +5,7 @@
 #include "FrameWords.h"
 #include "Film.h"
 #include "Poster.h"
+#include "Reading.h"
 #include "Settings.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
     lumSetOutputFolder(settings.output);
     // A film keeps its own time from the start.
     if (settings.filmSeconds > 0) lumSetFilmClock(0);
+    // Where the platform shows its own panel (the page), the program never
+    // draws one, nor reads a pointer that rests before anyone has moved it.
+    Reading::panelsInWindow = lumOverlaysInWindow();
     helloApp* app = new helloApp(settings);
     probedApp = app;
     if (!app->loadError().empty()) {

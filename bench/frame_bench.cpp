@@ -19,9 +19,9 @@
 // the frame timing alone; --profile SIZE FRAMES draws only the program's
 // frames at one tree size, for perf or callgrind (--profile-baseline: only
 // the baseline's).
+#include "FrameWords.h"
 #include "Reading.h"
 #include "Snake.h"
-#include "TextPicking.h"
 #include "TreeGrowth.h"
 #include "Vector.h"
 #include "Word.h"
@@ -344,17 +344,8 @@ void frameRows(int size, const TreeCount& tree, const Quads& quads, const Differ
 // of its frames.
 void readingRow(helloApp* app) {
     Reading* reading = app->reading();
-    float spot[2] = {-1, -1}, largest = 0;
-    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
-        float corners[8];
-        if (!(t.em > largest) || !TextPicking::shownPlace(t.quads, corners)) continue;
-        const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
-        if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
-        largest = t.em;
-        spot[0] = x;
-        spot[1] = y;
-    }
-    if (reading == nullptr || spot[0] < 0) return;
+    FrameWords::Spot spot;
+    if (reading == nullptr || !FrameWords::largest(spot)) return;
     std::vector<double> reads, plain;
     const Word* read = nullptr;
     for (int i = 0; i < 20; i++) {
@@ -362,7 +353,7 @@ void readingRow(helloApp* app) {
         double t0 = bench::wallMs();
         programFrame(app);
         plain.push_back(bench::wallMs() - t0);
-        reading->readAt(spot[0], spot[1], lumCurrentTimeMillis());
+        reading->readAt(spot.x, spot.y, lumCurrentTimeMillis());
         read = read != nullptr ? read : reading->word();
         t0 = bench::wallMs();
         programFrame(app);

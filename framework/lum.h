@@ -177,7 +177,9 @@ void winddown_cb();
 //   matrices.cpp   the fixed-function matrices and colour kept on the CPU
 //                  (lumTranslatef and the others below, lumModelViewMatrix)
 //   platform.cpp   what the run's settings ask of the platform
-//                  (lumDisplayProblem, lumApplyPlatformSettings)
+//                  (lumDisplayProblem, lumApplyPlatformSettings), and
+//                  whether the window shows the reader's overlays
+//                  (lumOverlaysInWindow)
 // The desktop has a second window seam beside GLUT's, chosen by the
 // settings at run time: another program's window (an xscreensaver hack's),
 // drawn through GLX (desktop/glxwindow.cpp, desktop/glxloop.cpp), to which
@@ -290,6 +292,11 @@ void lumFrameProbeLines(const char* (*lines)());
 // Whether the platform writes posters (`p`) as files in the working
 // directory: the desktop does; the page does not.
 bool lumPostersToFiles();
+// Whether what the application shows a reader over its picture (a word's
+// page, beside the word read) is drawn in the window, and a pointer that
+// rests there reads by itself: the desktop's; the page shows elements of its
+// own over the canvas, and its script times the rests.
+bool lumOverlaysInWindow();
 
 // ---------------------------------------------------------------------------
 // The desktop's installation settings (framework/desktop/: screenarea.cpp,

@@ -1,5 +1,6 @@
 #include "TextBatch.h"
 
+#include "ClipQuads.h"
 #include "GlyphCache.h"
 #include "PictureRecord.h"
 #include "lum.h"
@@ -13,18 +14,13 @@
 
 namespace {
 
-// What the vertex array holds for each corner: clip coordinates.
-struct BatchVertex {
-    float s, t;
-    float x, y, z, w;
-};
+// What the vertex array holds for each corner: clip coordinates (with the
+// colour bytes that the page fills in).
+using BatchVertex = ClipQuads::Vertex;
 
 // Texts of one colour that follow each other in a group, from its first
 // vertex on.
-struct Run {
-    int first;
-    float colour[4];
-};
+using Run = ClipQuads::Run;
 
 // The corners of one glyph texture, in the order the texts were added, in
 // runs of one colour.
@@ -95,46 +91,17 @@ void build(const std::vector<FrameText>& texts) {
     }
 }
 
-// The vertices are clip coordinates: both matrices are the identity while
-// they are drawn. The colour of each run is the current colour, as when the
-// font draws: a colour array would reach the fragments through perspective
-// interpolation, a rounding error away from the colour itself, which moves a
-// channel lying half way between two levels (as the rings' blue does) to the
-// other level.
+// The vertices are clip coordinates, drawn by the platform (ClipQuads): one
+// texture after the other, each in its runs of one colour; under clip, a
+// tile of the picture.
 void draw(const float* clip = nullptr) {
-    lumPushClipSpace();
-    if (clip != nullptr) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(clip);
-        glMatrixMode(GL_MODELVIEW);
-    }
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    for (const Group& g : groups) {
-        if (g.vertices.empty()) continue;
-        const BatchVertex* v = g.vertices.data();
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        for (size_t r = 0; r < g.runs.size(); r++) {
-            const int end =
-                r + 1 < g.runs.size() ? g.runs[r + 1].first : static_cast<int>(g.vertices.size());
-            // Each run's arrays start at its own first vertex: a GL that
-            // copies the client arrays at each draw (WebGL's emulation copies
-            // every vertex up to the last drawn) then copies each vertex once.
-            const BatchVertex* first = v + g.runs[r].first;
-            glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->s);
-            glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), &first->x);
-            glColor4fv(g.runs[r].colour);
-            glDrawArrays(GL_QUADS, 0, end - g.runs[r].first);
-        }
-    }
-    glPopClientAttrib();
-    glPopAttrib();
-    lumPopClipSpace();
+    static std::vector<ClipQuads::Texture> textures; // reused: no allocation a frame
+    textures.clear();
+    for (Group& g : groups)
+        if (!g.vertices.empty())
+            textures.push_back({g.texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
+                                g.runs.data(), static_cast<int>(g.runs.size())});
+    ClipQuads::draw(textures.data(), static_cast<int>(textures.size()), clip);
 }
 
 } // namespace

@@ -9,23 +9,35 @@
 #include "AccentFold.h"
 #include "TreeGrowth.h"
 #include "helloApp.h"
+#include "lum.h"
 
 #include <emscripten.h>
 
 #include <string>
 
+namespace {
+
+helloApp* runningApp() {
+    return static_cast<helloApp*>(lumReceiver());
+}
+
+} // namespace
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE float wordsnake_turn() {
-    return viewRotY;
+    const helloApp* app = runningApp();
+    return app != nullptr ? app->turn() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE float wordsnake_zoom() {
-    return zoomDepth;
+    const helloApp* app = runningApp();
+    return app != nullptr ? app->zoom() : kStartZoom;
 }
 
 EMSCRIPTEN_KEEPALIVE int wordsnake_words() {
-    return helloApp::newWordPtr;
+    const helloApp* app = runningApp();
+    return app != nullptr ? app->words() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int wordsnake_grow(int target) {
@@ -35,7 +47,7 @@ EMSCRIPTEN_KEEPALIVE int wordsnake_grow(int target) {
 // The least milliseconds between two frames from the next on (40 unless
 // changed; 0: every animation frame).
 EMSCRIPTEN_KEEPALIVE void wordsnake_frame_delay(int ms) {
-    frameDelay = ms > 0 ? ms : 0;
+    if (helloApp* app = runningApp()) app->setFrameDelay(ms);
 }
 
 // The other spellings the lookup tries for word (AccentFold), one a line, so

@@ -23,10 +23,6 @@
 
 namespace {
 
-// The page shows the panel: the program never draws its own, nor reads the
-// pointer that rests in the middle before anyone has moved it.
-const bool kPageShowsPanel = (Reading::panelsInWindow = false, true);
-
 Reading* pageReading() {
     auto* app = static_cast<helloApp*>(lumReceiver());
     Reading* reading = app != nullptr ? app->reading() : nullptr;
@@ -175,16 +171,11 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_word_seen(int x, int y) {
 EMSCRIPTEN_KEEPALIVE const char* wordsnake_word_spot() {
     static std::string spot;
     spot.clear();
-    float best = 0;
-    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
-        float corners[8];
-        if (!(t.em > best) || !TextPicking::shownPlace(t.quads, corners)) continue;
-        const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
-        if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
-        best = t.em;
-        spot = std::to_string(static_cast<int>(x)) + " " +
-               std::to_string(static_cast<int>(fromTop(static_cast<int>(y)))) + " " + t.quads->text;
-    }
+    FrameWords::Spot largest;
+    if (FrameWords::largest(largest))
+        spot = std::to_string(static_cast<int>(largest.x)) + " " +
+               std::to_string(static_cast<int>(fromTop(static_cast<int>(largest.y)))) + " " +
+               largest.text;
     return spot.c_str();
 }
 

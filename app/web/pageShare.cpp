@@ -6,8 +6,8 @@
 //
 // LIMITATIONS: for the one application of the page.
 // DEPENDENCIES: emscripten (exported functions).
+#include "FrameWords.h"
 #include "HandGrowths.h"
-#include "TextPicking.h"
 #include "lum.h"
 
 #include <emscripten.h>
@@ -42,26 +42,15 @@ EMSCRIPTEN_KEEPALIVE int wordsnake_replay(const char* text) {
 // frame that lie in the view, largest first, in the view's pixels from the
 // top left.
 EMSCRIPTEN_KEEPALIVE const char* wordsnake_word_spots(int most) {
-    struct Spot {
-        float em;
-        int x, y;
-        const char* text;
-    };
-    std::vector<Spot> spots;
-    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
-        float corners[8];
-        if (!TextPicking::shownPlace(t.quads, corners)) continue;
-        const float x = (corners[0] + corners[4]) / 2, y = (corners[1] + corners[5]) / 2;
-        if (x < 0 || y < 0 || x >= lumWindowWidth || y >= lumWindowHeight) continue;
-        spots.push_back(
-            {t.em, static_cast<int>(x), lumWindowHeight - 1 - static_cast<int>(y), t.quads->text});
-    }
-    std::stable_sort(spots.begin(), spots.end(),
-                     [](const Spot& a, const Spot& b) { return a.em > b.em; });
+    std::vector<FrameWords::Spot> spots = FrameWords::spots();
+    std::stable_sort(
+        spots.begin(), spots.end(),
+        [](const FrameWords::Spot& a, const FrameWords::Spot& b) { return a.em > b.em; });
     static std::string text;
     text.clear();
     for (size_t i = 0; i < spots.size() && static_cast<int>(i) < most; i++)
-        text += std::to_string(spots[i].x) + " " + std::to_string(spots[i].y) + " " +
+        text += std::to_string(static_cast<int>(spots[i].x)) + " " +
+                std::to_string(lumWindowHeight - 1 - static_cast<int>(spots[i].y)) + " " +
                 spots[i].text + "\n";
     return text.c_str();
 }

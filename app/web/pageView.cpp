@@ -14,7 +14,7 @@
 //
 // LIMITATIONS: for the one application of the page.
 // DEPENDENCIES: emscripten (exported functions), the view constants of the
-// framework (lum.h).
+// framework (lum.h), the application's view (helloApp's zoom).
 #include "Dictionary.h"
 #include "StartWord.h"
 #include "helloApp.h"
@@ -27,11 +27,12 @@
 
 namespace {
 
-// The zoom the program starts with, read before anything can change it.
-const float startZoom = zoomDepth;
+helloApp* runningApp() {
+    return static_cast<helloApp*>(lumReceiver());
+}
 
-// The scene's centre lies viewEyeDistance - zoomDepth from the eye; the eye
-// distance is known from the first frame on.
+// The scene's centre lies viewEyeDistance less the zoom depth from the eye;
+// the eye distance is known from the first frame on.
 float eyeDistance() {
     return viewEyeDistance > 0 ? viewEyeDistance : 1000.0f;
 }
@@ -43,24 +44,25 @@ extern "C" {
 // Scales the picture by factor (above 1: nearer) from zoom depth `from`, within
 // the range above; returns the new zoom depth.
 EMSCRIPTEN_KEEPALIVE float wordsnake_zoom_scaled(float from, float factor) {
-    if (!(factor > 0)) return zoomDepth;
+    helloApp* app = runningApp();
+    if (app == nullptr) return kStartZoom;
+    if (!(factor > 0)) return app->zoom();
     const float eye = eyeDistance();
     const float distance = std::clamp((eye - from) / factor, eye * 0.55f, eye * 9.0f);
-    zoomDepth = eye - distance;
-    return zoomDepth;
+    app->setZoom(eye - distance);
+    return app->zoom();
 }
 
 // The starting view's zoom, with no zoom of the buttons going on (the pointer
 // is the script's to move).
 EMSCRIPTEN_KEEPALIVE void wordsnake_zoom_reset() {
-    zooming = 0;
-    zoomDepth = startZoom;
+    if (helloApp* app = runningApp()) app->resetZoom();
 }
 
 // A new tree from word, the rules of the start word's variable applied;
 // returns 0 (and changes nothing) for a word they refuse.
 EMSCRIPTEN_KEEPALIVE int wordsnake_grow_from(const char* word) {
-    helloApp* app = static_cast<helloApp*>(lumReceiver());
+    helloApp* app = runningApp();
     if (app == nullptr || !StartWord::acceptable(word)) return 0;
     app->growFrom(word);
     return 1;
@@ -77,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE int wordsnake_start_acceptable(const char* word) {
 // "zzzqqq"), or "Empty" when it holds none. Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* wordsnake_shown_term(const char* word) {
     static std::string shown;
-    const helloApp* app = static_cast<helloApp*>(lumReceiver());
+    const helloApp* app = runningApp();
     if (app == nullptr || app->mDictionary == nullptr) return word;
     std::string lower = word;
     for (char& c : lower) {

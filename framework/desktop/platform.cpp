@@ -102,3 +102,8 @@ bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string& 
     lumSetScreenArea(hasArea ? area : nullptr);
     return true;
 }
+
+// The desktop's window draws the word's page over the picture itself.
+bool lumOverlaysInWindow() {
+    return true;
+}

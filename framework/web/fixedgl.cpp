@@ -10,7 +10,10 @@
 // the frame's batch as triangles. The batch goes to the back end
 // (webglbackend.cpp) in one draw when the draw state changes (texture,
 // blending, depth, viewport), before a clear, and at the end of the frame
-// (glutSwapBuffers, glFlush, glFinish).
+// (glutSwapBuffers, glFlush, glFinish). This is for what draws outside the
+// text batch (the veil, the mark of the word read); the text batch's quads,
+// already in clip coordinates and in the batch's own vertices, go past it
+// (drawClipQuads, from ClipQuads.cpp), one upload and one draw a texture.
 //
 // LIMITATIONS: the calls the program makes, and no more. Drawing: triangles,
 // triangle strips and fans, and quads, from float client arrays (vertices of
@@ -184,11 +187,6 @@ DrawState drawState() {
     return s;
 }
 
-unsigned char colourByte(float c) {
-    const float clamped = c < 0 ? 0 : c > 1 ? 1 : c;
-    return static_cast<unsigned char>(std::lround(clamped * 255.0f));
-}
-
 const float* element(const Array& a, GLint first, int i) {
     const GLsizei stride = a.stride != 0 ? a.stride : a.size * static_cast<GLsizei>(sizeof(float));
     return reinterpret_cast<const float*>(static_cast<const char*>(a.pointer) +
@@ -203,7 +201,7 @@ uint32_t addVertices(GLint first, GLsizei count) {
     const bool textured = state.texture2D && client.texCoord.enabled;
     unsigned char rgba[4];
     for (int k = 0; k < 4; k++)
-        rgba[k] = colourByte(state.colour[k]);
+        rgba[k] = fixedgl::colourByte(state.colour[k]);
     vertices.resize(base + static_cast<size_t>(count));
     Vertex* out = vertices.data() + base;
     for (int i = 0; i < count; i++, out++) {
@@ -232,26 +230,13 @@ uint32_t addVertices(GLint first, GLsizei count) {
     return base;
 }
 
-// The planes of the clip volume (-w <= x, y, z <= w) that a vertex lies
-// beyond, one bit each.
-unsigned outside(const Vertex& p) {
-    return (p.x > p.w) | (p.x < -p.w) << 1 | (p.y > p.w) << 2 | (p.y < -p.w) << 3 |
-           (p.z > p.w) << 4 | (p.z < -p.w) << 5;
-}
-
-// Whether the four vertices of a quad all lie beyond one and the same plane:
-// then no part of it is drawn.
-bool quadOutside(const Vertex* v) {
-    return (outside(v[0]) & outside(v[1]) & outside(v[2]) & outside(v[3])) != 0;
-}
-
 // Drops the quads of the count vertices from base that the clip volume
 // leaves out whole (a grown tree's rings reach far past the window, and a
 // software renderer pays for every vertex); returns the vertices kept.
 GLsizei keepVisibleQuads(uint32_t base, GLsizei count) {
     size_t kept = base;
     for (size_t q = base; q + 4 <= base + static_cast<size_t>(count); q += 4) {
-        if (quadOutside(&vertices[q])) continue;
+        if (fixedgl::quadOutside(&vertices[q])) continue;
         if (kept != q)
             std::copy(vertices.begin() + q, vertices.begin() + q + 4, vertices.begin() + kept);
         kept += 4;
@@ -729,4 +714,34 @@ const float* fixedgl::projectionMatrix() {
 
 const float* fixedgl::currentColour() {
     return state.colour;
+}
+
+unsigned char fixedgl::colourByte(float c) {
+    const float clamped = c < 0 ? 0 : c > 1 ? 1 : c;
+    return static_cast<unsigned char>(std::lround(clamped * 255.0f));
+}
+
+namespace {
+
+// The planes of the clip volume (-w <= x, y, z <= w) that a vertex lies
+// beyond, one bit each.
+unsigned outside(const Vertex& p) {
+    return (p.x > p.w) | (p.x < -p.w) << 1 | (p.y > p.w) << 2 | (p.y < -p.w) << 3 |
+           (p.z > p.w) << 4 | (p.z < -p.w) << 5;
+}
+
+} // namespace
+
+bool fixedgl::quadOutside(const Vertex* v) {
+    return (outside(v[0]) & outside(v[1]) & outside(v[2]) & outside(v[3])) != 0;
+}
+
+void fixedgl::drawClipQuads(unsigned texture, const Vertex* v, size_t count) {
+    flush();
+    DrawState s = drawState();
+    s.texture = texture;
+    s.blend = true;
+    s.blendSource = GL_SRC_ALPHA;
+    s.blendDestination = GL_ONE_MINUS_SRC_ALPHA;
+    drawQuads(s, v, count);
 }

@@ -6,18 +6,16 @@
 #ifndef FIXEDGL_H
 #define FIXEDGL_H
 
+#include "ClipQuads.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace fixedgl {
 
-// One vertex of a batch: clip coordinates, texture coordinates and the
-// colour in bytes (0 to 255 for 0 to 1).
-struct Vertex {
-    float x, y, z, w;
-    float s, t;
-    unsigned char rgba[4];
-};
+// One vertex of a batch: texture coordinates, clip coordinates and the
+// colour in bytes (0 to 255 for 0 to 1); the text batch's own (ClipQuads).
+using Vertex = ClipQuads::Vertex;
 
 // The state that a batch is drawn in. Whatever changes it ends the batch.
 struct DrawState {
@@ -39,6 +37,17 @@ struct DrawState {
 const float* modelViewMatrix();
 const float* projectionMatrix();
 const float* currentColour();
+
+// A colour's channel as a byte, as the batch gives it to WebGL.
+unsigned char colourByte(float c);
+// Whether the four vertices of a quad all lie beyond one and the same plane
+// of the clip volume: then no part of it is drawn.
+bool quadOutside(const Vertex* v);
+// Draws count vertices of quads in clip coordinates at once, after what the
+// batch holds, with texture, blended by alpha (GL_SRC_ALPHA,
+// GL_ONE_MINUS_SRC_ALPHA), in the current depth test and viewport: the text
+// batch's draw (ClipQuads.cpp), which goes past the batch.
+void drawClipQuads(unsigned texture, const Vertex* vertices, size_t count);
 
 // ---- The back end (webglbackend.cpp) ----------------------------------------
 

@@ -1,7 +1,8 @@
 // What the run's settings ask of the page: whether it draws at every
 // animation frame (?motion=display) and whether the picture stands still
 // after a number of frames (?frames=N). The page has no kiosk mode and
-// no part of a screen: its canvas is what the browser gives it.
+// no part of a screen: its canvas is what the browser gives it. A reader's
+// overlays are the page's own elements (#reading), not drawn in the canvas.
 #include "lum.h"
 
 extern "C" void wordsnake_stop_after(long last);
@@ -19,4 +20,10 @@ bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string&,
 // A page is a place of its own.
 bool lumClaimScreen(std::string&) {
     return true;
+}
+
+// The page shows the word's page as an element of its own, and its script
+// times the pointer's rests and a finger's holds.
+bool lumOverlaysInWindow() {
+    return false;
 }

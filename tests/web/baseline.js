@@ -71,8 +71,8 @@ function takeFrame() {
 // the frames a second; the canvas keeps the last one. With `scissored`, only
 // one pixel is drawn: the corners are processed and the triangles set up as
 // before, but hardly a pixel filled, which parts the renderer's fill from
-// the rest of its work. The vertex layout is the page's (clip coordinates,
-// texture coordinates, colour bytes: 28 bytes a corner), every draw of
+// the rest of its work. The vertex layout is the page's (texture coordinates,
+// clip coordinates, colour bytes: 28 bytes a corner), every draw of
 // quads. The baseline's buffers, shader and vertex array are made at its
 // first run; WebGL's state is put back afterwards as the program left it
 // (WebGL 2's vertex arrays keep the baseline's attributes apart), so that the
@@ -128,8 +128,8 @@ function drawBaseline(ms, scissored) {
     for (let q = 0; q < quads; q++) indices.set([4 * q, 4 * q + 1, 4 * q + 3, 4 * q + 1, 4 * q + 2, 4 * q + 3], 6 * q);
     gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gl.createBuffer());
     gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW);
-    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, 28, 0);
-    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 28, 16);
+    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, 28, 8);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 28, 0);
     gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 28, 24);
     for (const a of [0, 1, 2]) gl.enableVertexAttribArray(a);
     window.baselineGl = { program, vertexArray, firsts };

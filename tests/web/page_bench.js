@@ -209,7 +209,13 @@ async function baselineRows(browser, url, desktop) {
   // The pointer rests in the middle, where the page would read the word under
   // it and mark it, a draw of its own indices that the baseline does not
   // take: this measure is of the tree's frame, so the page does not read.
-  await page.evaluate(() => { wordsnake.readAt = () => false; wordsnake.module._wordsnake_read_leave(); });
+  // The page reads a resting pointer when its rest has lasted (a timer that
+  // the pointer's leaving the canvas stops), and a word read fades.
+  await page.evaluate(() => {
+    wordsnake.readAt = () => false;
+    document.getElementById('canvas').dispatchEvent(new MouseEvent('mouseleave'));
+    wordsnake.module._wordsnake_read_leave();
+  });
   const words = await page.evaluate(() => wordsnake.module._wordsnake_grow(9999));
   await page.evaluate(() => wordsnake.module._wordsnake_frame_delay(0));
   const settle = async () => page.waitForFunction((k) => wordsnake.module._wordsnake_frames() >= k,
