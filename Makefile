@@ -12,6 +12,13 @@ empty    :=
 DICT_DIR := $(subst $(empty) $(empty),+,$(strip $(DICT)))
 RUNDIR   ?= $(BUILD)/run$(if $(filter-out wordnet,$(DICT_DIR)),/$(DICT_DIR))
 JOBS     ?= $(shell nproc)
+# The tests mostly wait for frames (an X test takes 0.15 to 0.4 of a core, a
+# page test in chromium about one): CTest counts its processors in half
+# cores, each test's PROCESSORS saying how many it takes (tests/CMakeLists.txt),
+# and runs twice JOBS of them; at most 16, as beyond 8 cores the longest
+# test (kiosk_savers_e2e, some 140 s of xscreensaver's minutes) sets the
+# suite's time.
+TEST_JOBS ?= $(shell j=$$(( 2 * $(JOBS) )); [ $$j -le 16 ] || j=16; echo $$j)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FONT_SRC ?= /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb
 # The fonts for the characters FONT_SRC lacks, in order (FallbackGlyphFont).
@@ -81,7 +88,7 @@ build-run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 
 test: build web
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The whole test suite built with clang's AddressSanitizer (leaks included)
 # and UndefinedBehaviorSanitizer, in a build folder of its own; any report

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A full disk, for real: the output folder (--output) is a tmpfs of 64 KB,
 # mounted in a mount namespace of the program's own (this needs user
-# namespaces; without them the test says so and passes nothing). g, p and v
+# namespaces; without them the test says so and ends with status 77, which
+# CTest reports as skipped rather than passed). g, p and v
 # each say "No space left on device" with the file's name, leave no partial
 # grab or poster, and the program draws on; a film that the full disk cut
 # short is either readable by ffprobe or gone. After a film that ended by
@@ -11,7 +12,7 @@ set -u
 command -v ffprobe >/dev/null || fail "ffprobe is not installed (make deps installs ffmpeg)"
 if ! unshare -rm true 2>/dev/null; then
   echo "full disk e2e: not run (no user namespaces here for a small file system)"
-  exit 0
+  exit 77
 fi
 dir=$(make_workdir "$WS_TEST_DATA/app/small.tsv")
 PID=

@@ -360,7 +360,9 @@ const checks = [
         },
       });
       const shown = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
-      await sleep(300);
+      // The browser's next 20 frames, in which a page that went on would ask
+      // for its data.
+      await animationFrames(page, 20);
       const asked = page.requests.map((r) => r.url.replace(url, ''));
       await page.close();
       assert.match(shown, /^This page needs WebGL/);
@@ -394,7 +396,9 @@ for (const [look, option, settings, grow] of [['plain text', '', {}, 0],
         }, grow, SAME_PICTURE_FRAMES);
       }
       await whenFrames(page, SAME_PICTURE_FRAMES);
-      await sleep(100);
+      // The program stops after its frames: the browser's next two frames
+      // have shown the last.
+      await animationFrames(page, 2);
       const web = await canvasPixels(page);
       const words = await call(page, 'words');
       const asked = page.requests.map((r) => r.url.replace(url, ''));
@@ -513,7 +517,7 @@ const glChecks = [
                                 { viewport: { width: 1024, height: 768, deviceScaleFactor: ratio } });
         await middle(page);
         await whenFrames(page, frames);
-        await sleep(100);
+        await animationFrames(page, 2);
         pictures.push(await canvasPixels(page));
         pictures.sizes = await page.evaluate(() => {
           const c = document.getElementById('canvas');
@@ -659,7 +663,7 @@ const glChecks = [
       const page = await open(browser, url + `?seed=${SEED}&frames=40`);
       await middle(page);
       await whenFrames(page, 40);
-      await sleep(100);
+      await animationFrames(page, 2);
       const screen = await canvasPixels(page);
       const png = await download(page, 'poster-0000.png', () => page.click('#poster'));
       await page.waitForFunction(() => !document.getElementById('poster').disabled, { timeout: 5000 });
@@ -690,7 +694,9 @@ const touch = (cdp, type, points) =>
   cdp.send('Input.dispatchTouchEvent',
            { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
 
-// Moves fingers from `from` to `to` (one [x, y] each) in steps over ms.
+// Moves fingers from `from` to `to` (one [x, y] each) in steps over ms: a
+// step each 50 ms, the hand's own speed (the gesture's timing, not a wait for
+// the page).
 async function touchMove(cdp, from, to, ms) {
   const steps = Math.max(1, Math.round(ms / 50));
   await touch(cdp, 'touchStart', from);
@@ -761,7 +767,8 @@ const visitorChecks = [
   ['Without a pointer the first ring is in view at 3 s, seen as from the middle of the canvas, and the hint stays',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED);
-      await sleep(3000);
+      // 3 s of the tree's pace: 75 frames.
+      await whenFrames(page, 75);
       const pixels = await canvasPixels(page);
       const all = pixels.width * pixels.height;
       const notCream = all - count(pixels, CREAM, 2), blue = count(pixels, BLUE, 12);
@@ -933,7 +940,7 @@ const visitorChecks = [
       const named = [await page.title(), await page.$eval('#caption', (e) => e.textContent)];
       const states = [await opacity()];
       await middle(page);
-      await sleep(100);
+      await framesMore(page, 3);
       states.push(await opacity());
       await page.keyboard.press('i');
       states.push(await opacity());
@@ -960,7 +967,7 @@ const visitorChecks = [
       const keys = ['ArrowLeft', 'ArrowDown', ' ', 'PageDown', 'Enter', 'a', 'v', 'Escape', 'g', 'Tab'];
       await page.focus('#canvas');
       for (const key of keys) await page.keyboard.press(key);
-      await sleep(100);
+      await framesMore(page, 3);
       const seen = await page.evaluate(() => window.keysSeen);
       const focusAfterTab = await page.evaluate(() => document.activeElement.id);
       const states = [];
@@ -1046,7 +1053,12 @@ const visitorChecks = [
       await network.send('Network.emulateNetworkConditions',
                          { offline: false, latency: 20, downloadThroughput: 15000, uploadThroughput: 15000 });
       await slow.goto(url, { waitUntil: 'domcontentloaded' });
-      await sleep(2000);
+      // Once the bar has moved a twentieth of the way (within 20 s): still on
+      // the loading screen, and short of the end.
+      await slow.waitForFunction(() => {
+        const progress = document.getElementById('progress');
+        return progress.max > 0 && progress.value / progress.max > 0.05;
+      }, { timeout: 20000, polling: 50 }).catch(() => {});
       const midway = await slow.evaluate(() => {
         const progress = document.getElementById('progress');
         return [!document.getElementById('loading').hidden, progress.value / progress.max];
@@ -1063,11 +1075,11 @@ const visitorChecks = [
       assert.deepStrictEqual(rgbOf(looks.background), CREAM);
       assert.ok(contrast >= 4.5, 'contrast ' + contrast.toFixed(2));
       assert.deepStrictEqual([looks.max, looks.value], [fileBytes, fileBytes]);
-      assert.ok(midway[0] && midway[1] > 0.05 && midway[1] < 0.95, 'the bar at 2 s of a slow load: ' + midway);
+      assert.ok(midway[0] && midway[1] > 0.05 && midway[1] < 0.95, 'the bar part way through a slow load: ' + midway);
       assert.match(without[0], /needs JavaScript/);
       assert.strictEqual(without[1], 'none', 'the loading screen shows without JavaScript');
       return `${sent} bytes sent in ${page.requests.length} requests; text contrast ${contrast.toFixed(2)}; ` +
-             `the bar at ${(100 * midway[1]).toFixed(0)}% after 2 s at 0.12 Mbit/s`;
+             `the bar seen at ${(100 * midway[1]).toFixed(0)}% at 0.12 Mbit/s`;
     }],
   ['A server that marks the gzipped files as gzip-encoded (the browser inflates them) serves the same page',
     async ({ browser }) => {
