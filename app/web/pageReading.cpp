@@ -85,9 +85,17 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_read(int x, int y) {
 // A finger on x, y: the word under it in the frame seen as it came there is
 // the one its hold reads (wordsnake_read_aimed). The mouse's pointer comes to
 // the reading through the program's own events.
+// The finger holds the ring of the word under it (RingHold) until it lifts.
 EMSCRIPTEN_KEEPALIVE void wordsnake_read_aim(int x, int y) {
-    if (Reading* reading = pageReading())
-        reading->pointerAt(static_cast<float>(x), fromTop(y), nowMs());
+    pageReading();
+    if (auto* app = static_cast<helloApp*>(lumReceiver()))
+        app->pointTo(static_cast<float>(x), fromTop(y));
+}
+
+// The finger has lifted or the pointer left the picture: it holds no ring
+// any more (the word read still holds its own).
+EMSCRIPTEN_KEEPALIVE void wordsnake_read_lift() {
+    if (auto* app = static_cast<helloApp*>(lumReceiver())) app->pointerGone();
 }
 
 // Reads the word the pointer or finger aimed at as it came to rest; its page,

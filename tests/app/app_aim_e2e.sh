@@ -6,6 +6,8 @@
 # (--kiosk=read); at least 9 of 10 must be read within 5 s each, and a
 # double click after each must grow the word read, 10 of 10 read. Then
 # the keys (--read): five arrows read five words, Enter grows the last.
+# Last a slow visitor (--read), who takes 3 s from each look to the move and
+# aims where the word was seen then, at most three times a word: 9 of 10.
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 visitor="python3 $(dirname "$0")/aiming_visitor.py"
@@ -99,8 +101,11 @@ keys() {
   grep -E "grown by Enter" "$dir/out.txt" | tail -n 1
 }
 
-visit hand --read --seed 5
-passed=$((passed + 1))
-visit jump --kiosk=read --seed 5
-passed=$((passed + 1))
+# AIM_VISITS narrows the visits (hand, jump, slow) for a run by hand.
+visits=${AIM_VISITS:-hand jump slow}
+case " $visits " in *" hand "*) visit hand --read --seed 5; passed=$((passed + 1));; esac
+case " $visits " in *" jump "*) visit jump --kiosk=read --seed 5; passed=$((passed + 1));; esac
+# A slow visitor, who takes 3 s from a look to the move and aims where the
+# word was seen: the ring holds its turn while the pointer lingers near it.
+case " $visits " in *" slow "*) visit slow --read --seed 5; passed=$((passed + 1));; esac
 echo "app aim e2e: $passed passed, 0 failed"
