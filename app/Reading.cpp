@@ -126,9 +126,10 @@ std::vector<TextBatch::Shown> aimable(std::vector<TextBatch::Shown> texts) {
     for (int i = 0; i < registered; i++)
         if (helloApp::allWords[i] != nullptr && swelling(helloApp::allWords[i]))
             swollen.insert(&helloApp::allWords[i]->quads());
-    if (swollen.empty()) return texts;
     texts.erase(std::remove_if(texts.begin(), texts.end(),
-                               [&](const TextBatch::Shown& t) { return swollen.count(t.quads); }),
+                               [&](const TextBatch::Shown& t) {
+                                   return !Reading::offers(t) || swollen.count(t.quads) != 0;
+                               }),
                 texts.end());
     return texts;
 }
@@ -207,6 +208,25 @@ bool Reading::onWord(const Word* word, float x, float y) const {
     return word != nullptr && outsideText(&word->quads(), x, y, &em) <= slack(em);
 }
 
+bool Reading::offers(const TextBatch::Shown& t) {
+    if (!(t.em >= kLeastEm)) return false;
+    // A text reaching behind the eye has no box in the window: its corners
+    // there are projected through the eye to elsewhere (or NaN).
+    for (int corner = 0; corner < 4; corner++) {
+        const float u = t.box[corner == 1 || corner == 2 ? 2 : 0];
+        const float v = t.box[corner >= 2 ? 3 : 1];
+        if (!(t.m[3] * u + t.m[7] * v + t.m[11] > 0)) return false;
+    }
+    float b[4];
+    TextBatch::shownBounds(t, b);
+    if (!std::isfinite(b[0] + b[1] + b[2] + b[3])) return false;
+    // Nor is a word beyond the window's edge offered, nor one so near the
+    // eye that the window shows a piece of a letter of it: nobody sees it.
+    const float w = static_cast<float>(lumWindowWidth), h = static_cast<float>(lumWindowHeight);
+    if (b[2] < 0 || b[3] < 0 || b[0] >= w || b[1] >= h) return false;
+    return b[2] - b[0] <= kMostWindows * w && b[3] - b[1] <= kMostWindows * h;
+}
+
 Word* Reading::wordAt(float x, float y) {
     return wordOf(TextBatch::textAmong(aimable(TextBatch::shownTexts()), x, y, kLeastEm));
 }
@@ -216,14 +236,8 @@ Word* Reading::wordNear(float x, float y) {
     const TextBatch::Quads* nearest = nullptr;
     float least = 0;
     for (const TextBatch::Shown& t : aimable(TextBatch::shownTexts())) {
-        if (!(t.em >= kLeastEm)) continue;
         float b[4];
         TextBatch::shownBounds(t, b);
-        // A text reaching behind the eye has no box in the window (its
-        // corners' NaN would pass for a distance of 0).
-        if (!std::isfinite(b[0] + b[1] + b[2] + b[3])) continue;
-        // Nor is a word beyond the window's edge offered: nobody sees it.
-        if (b[2] < 0 || b[3] < 0 || b[0] >= lumWindowWidth || b[1] >= lumWindowHeight) continue;
         if (outside(b, x, y) > slack(t.em)) continue;
         const float off = outsideText(t.quads, x, y);
         if (off <= slack(t.em) && (nearest == nullptr || off < least)) {
@@ -240,11 +254,10 @@ std::vector<const Word*> Reading::heldWords(bool lingering, float x, float y) co
     if (!lingering) return held;
     if (mAim != nullptr && mX >= 0) held.push_back(mAim);
     for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
-        if (!(t.em >= kLeastEm)) continue;
+        if (!offers(t)) continue;
         float b[4];
         TextBatch::shownBounds(t, b);
-        if (!std::isfinite(b[0] + b[1] + b[2] + b[3]) || outside(b, x, y) > RingHold::kNearPixels)
-            continue;
+        if (outside(b, x, y) > RingHold::kNearPixels) continue;
         if (outsideText(t.quads, x, y) > RingHold::kNearPixels) continue;
         if (const Word* word = wordOf(t.quads)) held.push_back(word);
     }
@@ -336,7 +349,7 @@ bool Reading::step(int dx, int dy, double ms) {
     const TextBatch::Quads* best[2] = {nullptr, nullptr};
     float bestScore[2] = {0, 0};
     for (const TextBatch::Shown& t : TextBatch::shownTexts()) {
-        if (!(t.em >= kLeastEm) || (current != nullptr && t.quads == &current->quads())) continue;
+        if (!offers(t) || (current != nullptr && t.quads == &current->quads())) continue;
         TextBatch::shownBounds(t, b);
         const float cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
         if (cx < 0 || cy < 0 || cx >= lumWindowWidth || cy >= lumWindowHeight) continue;

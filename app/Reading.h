@@ -100,6 +100,12 @@ class Reading {
     const Word* word() const { return mWord; }
     // The page of word, as the panel shows it (note: why it can't grow).
     ReadingPanel::Page pageOf(const Word& word, const std::string& note) const;
+    // Whether a text of the window's last frame is offered to be read (and
+    // listed by the probe, FrameWords): its em at least kLeastEm, wholly in
+    // front of the eye, its box at least in part in the window and at most
+    // kMostWindows times its size.
+    static bool offers(const TextBatch::Shown& text);
+    static constexpr float kMostWindows = 3;
     // The word of the window's last frame under x, y, or null; a word that
     // swells as it grows (its death phase, its ring developing) is looked
     // through.

@@ -25,15 +25,17 @@ class Word;
 class RingHold {
   public:
     // A pointer within this many pixels of a word's box holds it when slow,
-    static constexpr float kNearPixels = 40;
+    static constexpr float kNearPixels = 120;
     // slower than this many pixels a second (over the last kSpeedMs).
     static constexpr float kSlowPixelsPerSecond = 300;
     static constexpr double kSpeedMs = 120;
     // Each step a ring stopping keeps this share of its last step's turn (it
     // stops within half a second, having turned about 2 degrees more); a ring
-    // resuming gains this share of its full turn (back to it within a second).
+    // resuming gains this share of its full turn (back to it over 2 seconds:
+    // a hand that goes from one word to the next finds the picture about the
+    // way it left it).
     static constexpr float kStopKeeps = 0.7f;
-    static constexpr float kResumeGains = 0.04f;
+    static constexpr float kResumeGains = 0.02f;
 
     explicit RingHold(bool on) : mOn(on) {}
     bool on() const { return mOn; }

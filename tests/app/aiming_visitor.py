@@ -11,7 +11,8 @@ if the word has moved, then rests), "jump" (a touch screen: the pointer
 jumps onto the word) or "slow" (a person who aims by eye: looks, takes 3 s,
 counted in frames, to set out, then brings the pointer where the word was
 seen, in small steps without looking again, and rests; when another word or
-none is read, looks again and aims anew, at most twice, at a part of the
+none is read, looks again (up to 2 s for a word turned out of sight) and
+aims anew, at most twice, at a part of the
 word that no other covers if its middle is covered; its word must be read
 within the three tries). For each of WORDS (10) words, picked from what is on
 screen now (type of at least 8 pixels, unique on screen, no other word over its middle, in turn from each
@@ -135,7 +136,11 @@ def pick(words, earlier, cell, taken, strict):
     fitting = [w for w in words if ok(w)]
     if not fitting:
         return None
-    # Of the part's words, the one farthest from the middle (outer rings).
+    # Of the part's words, the one farthest from the middle (outer rings);
+    # a slow visitor, who aims by eye, the largest, as a person picks a word
+    # that reads well from afar.
+    if mode == 'slow':
+        return max(fitting, key=lambda w: min(w[3], w[4]))
     return max(fitting, key=lambda w: abs(centre(w)[0] - width / 2) + abs(centre(w)[1] - height / 2))
 
 
@@ -173,17 +178,24 @@ LOOK_FRAMES = 75  # a slow visitor's look-aim cycle: 3 s from the look to the mo
 SLOW_FRAMES_PER_WORD = 3 * (LOOK_FRAMES + 35)  # three cycles, each with its rest
 
 
-def showing_part(words, w):
+def showing_part(words, w, instead):
     """Where a person aims at the word w: its middle, or, where other words
-    lie over that, the part of it (along a word lying level or upright) that
-    the fewest others cover."""
+    lie over that, the part of it (along a word lying level or upright, or
+    about the middle of one at a slant) that the fewest others cover, keeping off the words read instead of it (the
+    person saw them come up there)."""
     cx, cy = centre(w)
     points = [(cx, cy)]
-    if w[3] > 2.5 * w[4]:
-        points += [(cx - 0.3 * w[3], cy), (cx + 0.3 * w[3], cy)]
-    elif w[4] > 2.5 * w[3]:
-        points += [(cx, cy - 0.3 * w[4]), (cx, cy + 0.3 * w[4])]
-    return min(points, key=lambda p: sum(1 for o in words if o is not w and inside(o, *p)))
+    for f in (0.3, 0.15, 0.4):
+        if w[3] > 2 * w[4]:
+            points += [(cx - f * w[3], cy), (cx + f * w[3], cy)]
+        elif w[4] > 2 * w[3]:
+            points += [(cx, cy - f * w[4]), (cx, cy + f * w[4])]
+    if w[3] <= 2 * w[4] and w[4] <= 2 * w[3]:
+        points += [(cx + fx * w[3], cy + fy * w[4]) for fx in (-0.25, 0.25) for fy in (-0.25, 0.25)]
+
+    def covered(p):
+        return sum(10 if o[0] in instead else 1 for o in words if o is not w and inside(o, *p))
+    return min(points, key=covered)
 
 
 def slow_aim(n, seen):
@@ -213,13 +225,18 @@ def slow_visit(n, target):
     for attempt in range(3):
         tries[0] = attempt + 1
         if attempt:
-            # A look: where the word is now, in the frame on the screen.
-            n, words = next_frame(n)
-            w = find(words, text, seen)
+            # A look: where the word is now, in the frame on the screen (a
+            # word turned out of sight is looked for up to 2 s).
+            for _ in range(50):
+                n, words = next_frame(n)
+                w = find(words, text, seen)
+                if w is not None:
+                    break
             if w is None:
                 return False, n
             seen = centre(w)
-            point = showing_part(words, w)
+            instead = [x[len('read: '):] for x in out_lines()[before:] if x.startswith('read: ')]
+            point = showing_part(words, w, instead)
         else:
             point = seen
         n = slow_aim(n, point)

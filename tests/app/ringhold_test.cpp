@@ -108,25 +108,26 @@ TEST_P(RingHoldEasing, ShareGoesSmoothly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, RingHoldEasing,
-                         ::testing::Values(
-                             // Half a second held: at rest, having turned under 3 degrees more.
-                             Easing{"eases to rest in half a second", 13, 0, true, 0.0f, 3.0f},
-                             // Held on, it stays at rest: nothing more turns.
-                             Easing{"stays at rest while held", 200, 0, true, 0.0f, 3.0f},
-                             // Let go, back to its full turn within a second and a bit (26 steps).
-                             Easing{"resumes within a second", 50, 26, true, 1.0f, 3.0f + 14.0f},
-                             // Let go before it came to rest, it eases back from where it was.
-                             Easing{"let go while slowing", 3, 30, true, 1.0f, 33.0f},
-                             // Off (the default run), a held ring turns a whole degree every step.
-                             Easing{"the default run holds nothing", 50, 10, false, 1.0f, 60.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RingHoldEasing,
+    ::testing::Values(
+        // Half a second held: at rest, having turned under 3 degrees more.
+        Easing{"eases to rest in half a second", 13, 0, true, 0.0f, 3.0f},
+        // Held on, it stays at rest: nothing more turns.
+        Easing{"stays at rest while held", 200, 0, true, 0.0f, 3.0f},
+        // Let go, back to its full turn within two seconds and a bit (51 steps).
+        Easing{"resumes within two seconds", 50, 51, true, 1.0f, 3.0f + 26.5f},
+        // Let go before it came to rest, it eases back from where it was.
+        Easing{"let go while slowing", 3, 60, true, 1.0f, 63.0f},
+        // Off (the default run), a held ring turns a whole degree every step.
+        Easing{"the default run holds nothing", 50, 10, false, 1.0f, 60.0f}));
 
 TEST_F(RingHoldTest, HoldingAnotherWordLetsTheFirstRingsGoAndKeepsTheSharedOne) {
     RingHold hold(true);
     for (int i = 0; i < 30; i++)
         hold.step(RingHold::ringsOf(wordOf(*third, 0)));
     ASSERT_EQ(third->mTurnShare, 0.0f);
-    for (int i = 0; i < 30; i++)
+    for (int i = 0; i < 60; i++)
         hold.step(RingHold::ringsOf(wordOf(*sibling, 0)));
     EXPECT_EQ(third->mTurnShare, 1.0f);
     EXPECT_EQ(second->mTurnShare, 1.0f);
