@@ -14,8 +14,7 @@
 // from the top left, each word drawn with an em of at least 4 pixels.
 // page.placeReading(panel) puts the panel where it covers nothing the
 // visitor needs, and the panel goes when the form is used or something else
-// than the picture is touched. A finger lifted or the pointer gone from the
-// picture holds no ring's turn any more.
+// than the picture is touched.
 (function () {
   'use strict';
   const STEPS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
@@ -150,19 +149,9 @@
   window.addEventListener('input', leaveFor, true);
   window.addEventListener('submit', leaveFor, true);
 
-  // A finger lifted from the picture, or the pointer gone from it, no longer
-  // holds the rings near it (the word read still holds its own): a ring
-  // holds its turn while a word of it is aimed at or read.
-  function lift(event) {
-    const page = running();
-    if (!page || (event.touches && event.touches.length > 0)) return;
-    page.module._wordsnake_read_lift();
-  }
-  window.addEventListener('touchend', lift, { capture: true, passive: true });
-  window.addEventListener('touchcancel', lift, { capture: true, passive: true });
-  document.addEventListener('mouseout', function (event) {
-    if (event.target instanceof Element && event.target.id === 'canvas') lift(event);
-  }, true);
+  // A finger lifted, a pointer off the picture: no ring held.
+  const lift = (e) => { const p = running(); if (p && !(e.touches || []).length && (e.type[0] === 't' || e.target.id === 'canvas')) p.module._wordsnake_read_lift(); };
+  for (const t of ['touchend', 'touchcancel', 'mouseout']) window.addEventListener(t, lift, true);
 
   function frameWords() {
     const page = running();
