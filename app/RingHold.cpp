@@ -16,6 +16,8 @@ constexpr float kStill = 0.02f;
 
 } // namespace
 
+bool RingHold::allowed = true;
+
 void RingHold::pointerAt(float x, float y, double ms) {
     mSamples.push_back({x, y, ms});
     while (mSamples.size() > 2 && mSamples.front().ms < ms - kKeepMs)

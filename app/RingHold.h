@@ -37,13 +37,15 @@ class RingHold {
     static constexpr float kStopKeeps = 0.7f;
     static constexpr float kResumeGains = 0.02f;
 
+    // False on the page: its shared address grows the same picture again
+    // from the tree's steps, and a ring held would turn it away from that.
+    static bool allowed;
+
     explicit RingHold(bool on) : mOn(on) {}
     bool on() const { return mOn; }
 
     // The pointer (or a finger) is at x, y (window pixels) at ms.
     void pointerAt(float x, float y, double ms);
-    // The pointer has gone (a finger lifted, the pointer off the picture).
-    void pointerGone() { mSamples.clear(); }
     // Whether the pointer is there and at rest or slower than a hand that
     // aims elsewhere, at ms; where it is.
     bool lingers(double ms, float& x, float& y) const;

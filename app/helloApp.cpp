@@ -193,7 +193,7 @@ helloApp::helloApp(const Settings& settings) : luApp() {
     const bool reads = settings.kiosk ? settings.kioskReading : settings.reading;
     mReading = reads ? new Reading(mDictionary) : nullptr;
     // There a ring holds its turn while its word is aimed at or read.
-    mHold = new RingHold(reads);
+    mHold = new RingHold(reads && RingHold::allowed);
     mButtonsZoom = !settings.kiosk;
 }
 
@@ -280,10 +280,6 @@ void helloApp::pointTo(float x, float y) {
     if (mReading == nullptr) return;
     mHold->pointerAt(x, y, clockMs());
     mReading->pointerAt(x, y, clockMs());
-}
-
-void helloApp::pointerGone() {
-    mHold->pointerGone();
 }
 
 // Reading: a button held and moved more than a few pixels steers, the

@@ -93,9 +93,6 @@ class helloApp final : public luApp {
     // from the bottom left) points: the word it rests on is aimed at and read,
     // and its ring holds its turn (RingHold); the page's touches come here.
     void pointTo(float x, float y);
-    // The pointer or finger has gone (lifted, off the picture): it holds no
-    // ring any more (the word read still does).
-    void pointerGone();
     // Reading and growing the words; null when off (plain kiosk mode).
     Reading* reading() const { return mReading; }
     // Renders the picture of the last frame into a poster (what `p` does

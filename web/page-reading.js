@@ -149,10 +149,6 @@
   window.addEventListener('input', leaveFor, true);
   window.addEventListener('submit', leaveFor, true);
 
-  // A finger lifted, a pointer off the picture: no ring held.
-  const lift = (e) => { const p = running(); if (p && !(e.touches || []).length && (e.type[0] === 't' || e.target.id === 'canvas')) p.module._wordsnake_read_lift(); };
-  for (const t of ['touchend', 'touchcancel', 'mouseout']) window.addEventListener(t, lift, true);
-
   function frameWords() {
     const page = running();
     if (!page) return [];

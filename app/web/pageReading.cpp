@@ -13,6 +13,7 @@
 #include "Dictionary.h"
 #include "FrameWords.h"
 #include "Reading.h"
+#include "RingHold.h"
 #include "TextBatch.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -26,6 +27,9 @@ namespace {
 // The page shows the panel: the program never draws its own, nor reads the
 // pointer that rests in the middle before anyone has moved it.
 const bool kPageShowsPanel = (Reading::panelsInWindow = false, true);
+// Its rings turn on while a word is read: the shared address grows the same
+// picture again from the tree's steps (RingHold).
+const bool kRingsTurnOn = (RingHold::allowed = false, true);
 
 Reading* pageReading() {
     auto* app = static_cast<helloApp*>(lumReceiver());
@@ -85,17 +89,10 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_read(int x, int y) {
 // A finger on x, y: the word under it in the frame seen as it came there is
 // the one its hold reads (wordsnake_read_aimed). The mouse's pointer comes to
 // the reading through the program's own events.
-// The finger holds the ring of the word under it (RingHold) until it lifts.
 EMSCRIPTEN_KEEPALIVE void wordsnake_read_aim(int x, int y) {
     pageReading();
     if (auto* app = static_cast<helloApp*>(lumReceiver()))
         app->pointTo(static_cast<float>(x), fromTop(y));
-}
-
-// The finger has lifted or the pointer left the picture: it holds no ring
-// any more (the word read still holds its own).
-EMSCRIPTEN_KEEPALIVE void wordsnake_read_lift() {
-    if (auto* app = static_cast<helloApp*>(lumReceiver())) app->pointerGone();
 }
 
 // Reads the word the pointer or finger aimed at as it came to rest; its page,

@@ -179,12 +179,4 @@ INSTANTIATE_TEST_SUITE_P(
         Path{"slowing onto a word", {{0, 0, 0}, {4, 0, 40}, {8, 0, 80}, {12, 0, 120}}, 120, true},
         Path{"one place, long ago", {{50, 60, 0}}, 60000, true}));
 
-TEST(RingHoldGone, APointerThatWentLingersNowhere) {
-    RingHold hold(true);
-    hold.pointerAt(10, 10, 0);
-    hold.pointerGone();
-    float x, y;
-    EXPECT_FALSE(hold.lingers(1000, x, y));
-}
-
 } // namespace
