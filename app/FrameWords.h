@@ -1,7 +1,9 @@
 // The words of the frame last drawn in the window, as the tests read them
-// (--frame-words): one line for each word drawn there with an em of at least
-// 4 pixels whose box lies at least in part in the window, "word\tx\ty\t
-// width\theight\n", its glyphs' box in window pixels from the top left; and
+// (--frame-words): one line for each word drawn there that reading offers
+// (Reading::offers: an em of at least 4 pixels, wholly in front of the eye,
+// its box at least in part in the window and not beyond three times its
+// size), "word\tx\ty\twidth\theight\n", its glyphs' box in window pixels
+// from the top left; and
 // where the words of that frame lie, the largest first among them, where the
 // page's tests and the benchmarks read a word.
 #ifndef FRAMEWORDS_H
@@ -11,7 +13,6 @@
 
 class FrameWords {
   public:
-    static constexpr float kLeastEm = 4;
     // The lines of the last frame; valid until the next call.
     static const char* lines();
 

@@ -2,12 +2,15 @@
 
 #include "Dictionary.h"
 #include "HandGrowths.h"
+#include "RingHold.h"
+#include "Snake.h"
 #include "TextPicking.h"
 #include "Word.h"
 #include "helloApp.h"
 #include "lum.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cstdio>
 #include <cmath>
 
@@ -74,6 +77,63 @@ float outside(const float b[4], float x, float y) {
     return std::hypot(dx, dy);
 }
 
+// How far x, y lies outside the quadrilateral of the corners (x, y four
+// times, in turn around it), 0 inside it: a word seen at a slant covers far
+// less than its box. Infinite for corners that are not finite (a text
+// reaching behind the eye).
+float outsideQuad(const float c[8], float x, float y) {
+    float sum = 0;
+    for (int i = 0; i < 8; i++)
+        sum += c[i];
+    if (!std::isfinite(sum)) return INFINITY;
+    bool left = false, right = false;
+    float least = INFINITY;
+    for (int i = 0; i < 4; i++) {
+        const float ax = c[2 * i], ay = c[2 * i + 1];
+        const float bx = c[(2 * i + 2) % 8], by = c[(2 * i + 3) % 8];
+        const float ex = bx - ax, ey = by - ay;
+        const float cross = ex * (y - ay) - ey * (x - ax);
+        left = left || cross > 0;
+        right = right || cross < 0;
+        const float length2 = ex * ex + ey * ey;
+        const float t =
+            length2 > 0 ? std::clamp(((x - ax) * ex + (y - ay) * ey) / length2, 0.0f, 1.0f) : 0;
+        least = std::min(least, std::hypot(x - (ax + t * ex), y - (ay + t * ey)));
+    }
+    return left && right ? least : 0;
+}
+
+// How far x, y lies outside the glyphs' quadrilateral of a text in the
+// window's last frame, with its em; infinite when that frame did not draw it.
+float outsideText(const GlyphQuads* quads, float x, float y, float* em = nullptr) {
+    float corners[8];
+    if (quads == nullptr || !TextPicking::shownPlace(quads, corners, em)) return INFINITY;
+    return outsideQuad(corners, x, y);
+}
+
+// A word swells while it grows: in its death phase, and while its ring
+// develops.
+bool swelling(const Word* word) {
+    return word->mMarkedForDeath || (word->mChild != nullptr && word->mChild->mDeveloping);
+}
+
+// The texts a pointer can aim at: all but those of the words that swell
+// as they grow, large, faded and turned away, for less than two seconds; a
+// pointer looks through them to the words they pass over.
+std::vector<TextPicking::Shown> aimable(std::vector<TextPicking::Shown> texts) {
+    std::unordered_set<const GlyphQuads*> swollen;
+    const int registered = std::max(helloApp::wordPtr, helloApp::newWordPtr);
+    for (int i = 0; i < registered; i++)
+        if (helloApp::allWords[i] != nullptr && swelling(helloApp::allWords[i]))
+            swollen.insert(&helloApp::allWords[i]->quads());
+    texts.erase(std::remove_if(texts.begin(), texts.end(),
+                               [&](const TextPicking::Shown& t) {
+                                   return !Reading::offers(t) || swollen.count(t.quads) != 0;
+                               }),
+                texts.end());
+    return texts;
+}
+
 float slack(float em) {
     return std::clamp(em / 2, kSlackPixels, 2 * kSlackPixels);
 }
@@ -96,8 +156,10 @@ void Reading::pointerAt(float x, float y, double ms) {
     mX = x;
     mY = y;
     mStillSince = ms;
-    if (marked() != nullptr && onWord(mWord, x, y)) {
-        // Still on the word read: it stays read, and the rest is its own.
+    const Word* front = wordAt(x, y);
+    if (marked() != nullptr && onWord(mWord, x, y) && (front == nullptr || front == mWord)) {
+        // Still on the word read (no other word drawn over it there): it
+        // stays read, and the rest is its own.
         mRead = true;
         mAim = mWord;
         return;
@@ -125,7 +187,8 @@ Word* Reading::aimedAt(float x, float y, double ms) const {
     // The word whose glyphs were under the point then, in front of any
     // other there, as the window showed it.
     for (const SeenFrame* frame : frames)
-        if (Word* word = wordOf(TextPicking::textAmong(frame->words, x, y, kLeastEm))) return word;
+        if (Word* word = wordOf(TextPicking::textAmong(aimable(frame->words), x, y, kLeastEm)))
+            return word;
     return wordNear(x, y);
 }
 
@@ -138,34 +201,67 @@ void Reading::keepFrame(double ms) {
 }
 
 bool Reading::onWord(const Word* word, float x, float y) const {
-    float b[4], em = 0;
-    return boundsOf(word, b, &em) && outside(b, x, y) <= slack(em);
+    // A word read that swells as it grows is where it was before it swelled.
+    if (word == mWord && swelling(word) && mSteadyEm > 0)
+        return outsideQuad(mSteadyCorners, x, y) <= slack(mSteadyEm);
+    float em = 0;
+    return word != nullptr && outsideText(&word->quads(), x, y, &em) <= slack(em);
+}
+
+bool Reading::offers(const TextPicking::Shown& t) {
+    if (!(t.em >= kLeastEm)) return false;
+    // A text reaching behind the eye has no box in the window: its corners
+    // there are projected through the eye to elsewhere (or NaN).
+    for (int corner = 0; corner < 4; corner++) {
+        const float u = t.box[corner == 1 || corner == 2 ? 2 : 0];
+        const float v = t.box[corner >= 2 ? 3 : 1];
+        if (!(t.m[3] * u + t.m[7] * v + t.m[11] > 0)) return false;
+    }
+    float b[4];
+    TextPicking::shownBounds(t, b);
+    if (!std::isfinite(b[0] + b[1] + b[2] + b[3])) return false;
+    // Nor is a word beyond the window's edge offered, nor one so near the
+    // eye that the window shows a piece of a letter of it: nobody sees it.
+    const float w = static_cast<float>(lumWindowWidth), h = static_cast<float>(lumWindowHeight);
+    if (b[2] < 0 || b[3] < 0 || b[0] >= w || b[1] >= h) return false;
+    return b[2] - b[0] <= kMostWindows * w && b[3] - b[1] <= kMostWindows * h;
 }
 
 Word* Reading::wordAt(float x, float y) {
-    return wordOf(TextPicking::textAt(x, y, kLeastEm));
+    return wordOf(TextPicking::textAmong(aimable(TextPicking::shownTexts()), x, y, kLeastEm));
 }
 
 Word* Reading::wordNear(float x, float y) {
     if (Word* word = wordAt(x, y)) return word;
     const GlyphQuads* nearest = nullptr;
     float least = 0;
-    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
-        if (!(t.em >= kLeastEm)) continue;
+    for (const TextPicking::Shown& t : aimable(TextPicking::shownTexts())) {
         float b[4];
         TextPicking::shownBounds(t, b);
-        // A text reaching behind the eye has no box in the window (its
-        // corners' NaN would pass for a distance of 0).
-        if (!std::isfinite(b[0] + b[1] + b[2] + b[3])) continue;
-        // Nor is a word beyond the window's edge offered: nobody sees it.
-        if (b[2] < 0 || b[3] < 0 || b[0] >= lumWindowWidth || b[1] >= lumWindowHeight) continue;
-        const float off = outside(b, x, y);
+        if (outside(b, x, y) > slack(t.em)) continue;
+        const float off = outsideText(t.quads, x, y);
         if (off <= slack(t.em) && (nearest == nullptr || off < least)) {
             nearest = t.quads;
             least = off;
         }
     }
     return wordOf(nearest);
+}
+
+std::vector<const Word*> Reading::heldWords(bool lingering, float x, float y) const {
+    std::vector<const Word*> held;
+    if (marked() != nullptr) held.push_back(mWord);
+    if (!lingering) return held;
+    if (mAim != nullptr && mX >= 0) held.push_back(mAim);
+    for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
+        if (!offers(t)) continue;
+        float b[4];
+        TextPicking::shownBounds(t, b);
+        if (outside(b, x, y) > RingHold::kNearPixels) continue;
+        if (outsideText(t.quads, x, y) > RingHold::kNearPixels) continue;
+        if (const Word* word = wordOf(t.quads)) held.push_back(word);
+    }
+    return held;
 }
 
 std::string Reading::whyNot(int growth) {
@@ -253,7 +349,7 @@ bool Reading::step(int dx, int dy, double ms) {
     const GlyphQuads* best[2] = {nullptr, nullptr};
     float bestScore[2] = {0, 0};
     for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
-        if (!(t.em >= kLeastEm) || (current != nullptr && t.quads == &current->quads())) continue;
+        if (!offers(t) || (current != nullptr && t.quads == &current->quads())) continue;
         TextPicking::shownBounds(t, b);
         const float cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
         if (cx < 0 || cy < 0 || cx >= lumWindowWidth || cy >= lumWindowHeight) continue;
@@ -310,6 +406,8 @@ ReadingPanel::Page Reading::pageOf(const Word& word, const std::string& note) co
 
 void Reading::show(Word* word, const std::string& note, double ms) {
     if (word != mWord || mLeavingAt >= 0) mShownAt = ms;
+    if (word != mWord && !TextPicking::shownPlace(&word->quads(), mSteadyCorners, &mSteadyEm))
+        mSteadyEm = 0;
     mWord = word;
     mLeavingAt = -1;
     mPanel.show(pageOf(*word, note));
@@ -340,8 +438,10 @@ void Reading::frameDrawn(double ms, GlyphFont* font, int width, int height) {
         mWord = nullptr;
         return;
     }
-    float corners[8], bounds[4];
-    const bool drawn = boundsOf(mWord, bounds);
+    float corners[8], bounds[4], em = 0;
+    const bool drawn = boundsOf(mWord, bounds, &em);
+    if (drawn && !swelling(mWord) && TextPicking::shownPlace(&mWord->quads(), mSteadyCorners))
+        mSteadyEm = em;
     if (TextPicking::shownPlace(&mWord->quads(), corners)) {
         mWordX = (corners[0] + corners[4]) / 2;
         mWordY = (corners[1] + corners[5]) / 2;

@@ -101,11 +101,24 @@ class Reading {
     const Word* word() const { return mWord; }
     // The page of word, as the panel shows it (note: why it can't grow).
     ReadingPanel::Page pageOf(const Word& word, const std::string& note) const;
-    // The word of the window's last frame under x, y, or null.
+    // Whether a text of the window's last frame is offered to be read (and
+    // listed by the probe, FrameWords): its em at least kLeastEm, wholly in
+    // front of the eye, its box at least in part in the window and at most
+    // kMostWindows times its size.
+    static bool offers(const TextPicking::Shown& text);
+    static constexpr float kMostWindows = 3;
+    // The word of the window's last frame under x, y, or null; a word that
+    // swells as it grows (its death phase, its ring developing) is looked
+    // through.
     static Word* wordAt(float x, float y);
     // As wordAt, or else the nearest word whose box comes within a few
     // pixels of x, y (the slack of a small target).
     static Word* wordNear(float x, float y);
+    // The words whose rings hold their turn (RingHold): the word marked;
+    // and while the pointer lingers at x, y (at rest or slow), the word it
+    // came to rest on (the one it aimed at) and every word whose box comes
+    // within RingHold::kNearPixels of it.
+    std::vector<const Word*> heldWords(bool lingering, float x, float y) const;
     // Says why a word can't grow; empty when it grows.
     static std::string whyNot(int growth);
 
@@ -124,7 +137,10 @@ class Reading {
     double mShownAt = 0;          // when it was shown
     double mLeavingAt = -1;       // when the pointer moved on from it; -1: it has not
     float mWordX = 0, mWordY = 0; // where it last was drawn
-    double mLastPress = -1e9;     // the last press of the left button
+    // Its glyphs' corners and em before it swelled, growing (0: not known).
+    float mSteadyCorners[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    float mSteadyEm = 0;
+    double mLastPress = -1e9; // the last press of the left button
     float mPressX = 0, mPressY = 0;
     int mChanges = 0;
     // The words of the last frames drawn, for the one a hand aimed at.

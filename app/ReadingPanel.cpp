@@ -134,7 +134,10 @@ void ReadingPanel::layOut(GlyphFont* font, int width, int height) {
     const float pad = body;
     mWidth = std::min(w - 2 * pad, std::clamp(w * 0.38f, 320.0f, 760.0f));
     const float inner = mWidth - 2 * pad;
-    const float bottom = h * 0.8f - pad;
+    // At most under half the window's height: a word the panel would cover
+    // in the corners of one edge is clear of those of the other (a word held
+    // still, its ring holding its turn, never turns out from under it).
+    const float bottom = h * 0.45f - pad;
     float y = pad * 0.6f;
     const std::vector<std::string> shown = texts(mPage);
     addLine(shown.front(), title, kType, 0, y);

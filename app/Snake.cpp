@@ -118,9 +118,10 @@ void Snake::replace(Word* word, Snake* snake) {
 }
 
 void Snake::draw() {
-    // One degree a frame, kept within a turn: a float that only grew would
-    // stop changing after 2^24 frames, and the ring with it.
-    mCircleOffset = std::fmod(mCircleOffset + 1, 360.0f);
+    // One degree a frame (less while a visitor holds the ring), kept within a
+    // turn: a float that only grew would stop changing after 2^24 frames, and
+    // the ring with it.
+    mCircleOffset = std::fmod(mCircleOffset + mTurnShare, 360.0f);
     mDeveloping = mDevelopCounter < developFrames;
     if (mDeveloping) {
         mRadius = static_cast<int>((mRadius - mFinalRadius) * 0.6 + mFinalRadius);

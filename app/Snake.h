@@ -22,6 +22,10 @@ class Snake : public Word {
     float mCircleOffset; // spin about the ring's own axis, degrees
     bool mDeveloping;
     int mDevelopCounter; // development frames drawn so far (0 to 21)
+    // The share of its degree a frame the ring turns at its next draw, and
+    // of their wobble its words take: 1 but while a visitor aims at one of
+    // its words or reads it in the reading modes (RingHold).
+    float mTurnShare = 1;
 
     // Most words a ring holds, and the buffer of each word text (bytes with
     // the terminating NUL): longer definitions and words are cut.

@@ -8,6 +8,7 @@
 #include "PictureRecord.h"
 #include "Poster.h"
 #include "Reading.h"
+#include "RingHold.h"
 #include "Snake.h"
 #include "StartWord.h"
 #include "TextBatch.h"
@@ -247,6 +248,8 @@ helloApp::helloApp(const Settings& settings) : luApp() {
     // for (the page always asks); kiosk mode keeps it off unless it reads.
     const bool reads = settings.kiosk ? settings.kioskReading : settings.reading;
     mReading = reads ? new Reading(mDictionary) : nullptr;
+    // There a ring holds its turn while its word is aimed at or read.
+    mHold = new RingHold(reads && RingHold::allowed);
     mButtonsZoom = !settings.kiosk;
 }
 
@@ -259,6 +262,7 @@ const std::string& helloApp::loadError() const {
 helloApp::~helloApp() {
     releaseTree();
     delete mReading;
+    delete mHold;
     mRecorder->stop();
     for (const auto& [scale, font] : mPosterFonts)
         delete font;
@@ -325,6 +329,12 @@ void helloApp::mouseMove(float x, float y) {
         return;
     }
     mDrift->pointerMoved(mSteerX, mSteerY, clockMs(), posX, posY);
+    pointTo(x, y);
+}
+
+void helloApp::pointTo(float x, float y) {
+    if (mReading == nullptr) return;
+    mHold->pointerAt(x, y, clockMs());
     mReading->pointerAt(x, y, clockMs());
 }
 
@@ -350,7 +360,7 @@ void helloApp::mouseDrag(float x, float y, int) {
     } else {
         mDrift->pointerMoved(mSteerX, mSteerY, clockMs(), posX, posY);
     }
-    mReading->pointerAt(x, y, clockMs());
+    pointTo(x, y);
 }
 
 void helloApp::steerTo(float x, float y) {
@@ -480,6 +490,8 @@ bool helloApp::stepPicture(bool show, bool newTree) {
     applyView(view);
     TextBatch::setScene();
 
+    holdRings();
+
     lumPushMatrix();
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -498,6 +510,16 @@ bool helloApp::stepPicture(bool show, bool newTree) {
 
     wordPtr = newWordPtr; // words built in this draw are offered divisions from now on
     return true;
+}
+
+// In the reading modes, before the tree is drawn: the ring of the word read,
+// or of the word a lingering pointer aims at, and the rings it hangs from
+// ease to a stop; the rings let go ease back to their turn (RingHold).
+void helloApp::holdRings() {
+    if (mReading == nullptr) return;
+    float x = 0, y = 0;
+    const bool lingering = mHold->lingers(clockMs(), x, y);
+    mHold->step(RingHold::ringsOf(mReading->heldWords(lingering, x, y)));
 }
 
 // The pointer shifts the scene three units a pixel and turns it a full turn
@@ -717,6 +739,7 @@ void helloApp::growFrom(const std::string& word) {
 void helloApp::releaseTree() {
     if (startSnake == nullptr) return; // the registries are the tree's
     if (mReading != nullptr) mReading->forget();
+    mHold->forget();
     delete startSnake;
     startSnake = nullptr;
     std::fill(allWords, allWords + std::max(wordPtr, newWordPtr), nullptr);

@@ -23,6 +23,7 @@ class Dictionary;
 class luRecorder;
 class Poster;
 class Reading;
+class RingHold;
 class GlyphFont;
 class Snake;
 class TreeCompletion;
@@ -88,6 +89,10 @@ class helloApp final : public luApp {
     // pixels from the bottom left) did in the default run (the page's drag
     // of a finger, its return to the starting view).
     void steerTo(float x, float y);
+    // In the reading modes: the pointer or a finger at x, y (window pixels
+    // from the bottom left) points: the word it rests on is aimed at and read,
+    // and its ring holds its turn (RingHold); the page's touches come here.
+    void pointTo(float x, float y);
     // Reading and growing the words; null when off (plain kiosk mode).
     Reading* reading() const { return mReading; }
     // Renders the picture of the last frame into a poster (what `p` does
@@ -154,6 +159,7 @@ class helloApp final : public luApp {
     std::map<int, GlyphFont*> mPosterFonts; // the posters' fonts, by raster
     bool mDisplayMotion;                    // drawn at the display's rate, between the steps
     Reading* mReading;                      // reading and growing the words; null: off
+    RingHold* mHold;                        // the rings held while their words are aimed at
     bool mButtonsZoom;                      // held buttons zoom (not in kiosk mode)
     // In the reading modes the pointer points and a drag steers: the point
     // the view is steered to (the middle until the first drag), the press
@@ -177,6 +183,7 @@ class helloApp final : public luApp {
     bool mCheckSize = false; // the new tree's first picture is still to be weighed
 
     bool stepPicture(bool show, bool newTree = false);
+    void holdRings();
     void applyView(const View& view);
     Mat4 viewMatrix(const View& view);
     void sceneMatrix(const View& view, float out[16]);

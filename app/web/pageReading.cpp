@@ -82,8 +82,9 @@ EMSCRIPTEN_KEEPALIVE const char* wordsnake_read(int x, int y) {
 // the one its hold reads (wordsnake_read_aimed). The mouse's pointer comes to
 // the reading through the program's own events.
 EMSCRIPTEN_KEEPALIVE void wordsnake_read_aim(int x, int y) {
-    if (Reading* reading = pageReading())
-        reading->pointerAt(static_cast<float>(x), fromTop(y), nowMs());
+    pageReading();
+    if (auto* app = static_cast<helloApp*>(lumReceiver()))
+        app->pointTo(static_cast<float>(x), fromTop(y));
 }
 
 // Reads the word the pointer or finger aimed at as it came to rest; its page,

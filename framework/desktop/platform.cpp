@@ -107,3 +107,8 @@ bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string& 
 bool lumOverlaysInWindow() {
     return true;
 }
+
+// The desktop's rings hold still for a reader.
+bool lumRingsHoldForReading() {
+    return true;
+}

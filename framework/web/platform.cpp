@@ -27,3 +27,9 @@ bool lumClaimScreen(std::string&) {
 bool lumOverlaysInWindow() {
     return false;
 }
+
+// The page's rings turn on under a reader: its shared address replays the
+// tree's steps.
+bool lumRingsHoldForReading() {
+    return false;
+}

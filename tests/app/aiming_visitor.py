@@ -7,8 +7,14 @@ The program runs with --frame-file FRAME_FILE --frame-words (its words of
 each frame: word, x, y, width, height from the top left) and writes its
 lines to OUT_FILE. MODE is "hand" (a mouse: the pointer goes to the word in
 small steps over about 200 ms, one step a frame, looks again and aims again
-if the word has moved, then rests) or "jump" (a touch screen: the pointer
-jumps onto the word). For each of WORDS (10) words, picked from what is on
+if the word has moved, then rests), "jump" (a touch screen: the pointer
+jumps onto the word) or "slow" (a person who aims by eye: looks, takes 3 s,
+counted in frames, to set out, then brings the pointer where the word was
+seen, in small steps without looking again, and rests; when another word or
+none is read, looks again (up to 2 s for a word turned out of sight) and
+aims anew, at most twice, at a part of the
+word that no other covers if its middle is covered; its word must be read
+within the three tries). For each of WORDS (10) words, picked from what is on
 screen now (type of at least 8 pixels, unique on screen, no other word over its middle, in turn from each
 part of the screen, so that the words are spread over it and some lie on
 the outer rings) and moving no faster than a ring turns, it waits up to 5 s (125 frames at the program's pace) for
@@ -130,7 +136,11 @@ def pick(words, earlier, cell, taken, strict):
     fitting = [w for w in words if ok(w)]
     if not fitting:
         return None
-    # Of the part's words, the one farthest from the middle (outer rings).
+    # Of the part's words, the one farthest from the middle (outer rings);
+    # a slow visitor, who aims by eye, the largest, as a person picks a word
+    # that reads well from afar.
+    if mode == 'slow':
+        return max(fitting, key=lambda w: min(w[3], w[4]))
     return max(fitting, key=lambda w: abs(centre(w)[0] - width / 2) + abs(centre(w)[1] - height / 2))
 
 
@@ -164,6 +174,92 @@ def aim(n, target):
     return n, w
 
 
+LOOK_FRAMES = 75  # a slow visitor's look-aim cycle: 3 s from the look to the move
+SLOW_FRAMES_PER_WORD = 3 * (LOOK_FRAMES + 35)  # three cycles, each with its rest
+
+
+def showing_part(words, w, instead):
+    """Where a person aims at the word w: its middle, or, where other words
+    lie over that, the part of it (along a word lying level or upright, or
+    about the middle of one at a slant) that the fewest others cover, keeping off the words read instead of it (the
+    person saw them come up there)."""
+    cx, cy = centre(w)
+    points = [(cx, cy)]
+    for f in (0.3, 0.15, 0.4):
+        if w[3] > 2 * w[4]:
+            points += [(cx - f * w[3], cy), (cx + f * w[3], cy)]
+        elif w[4] > 2 * w[3]:
+            points += [(cx, cy - f * w[4]), (cx, cy + f * w[4])]
+    if w[3] <= 2 * w[4] and w[4] <= 2 * w[3]:
+        points += [(cx + fx * w[3], cy + fy * w[4]) for fx in (-0.25, 0.25) for fy in (-0.25, 0.25)]
+
+    def covered(p):
+        return sum(10 if o[0] in instead else 1 for o in words if o is not w and inside(o, *p))
+    return min(points, key=covered)
+
+
+def slow_aim(n, seen):
+    """A slow visitor's aim: looks (the word is at `seen` then), takes 3 s
+    (counted in frames) to decide and set out, then brings the pointer to
+    where the word was seen, in five steps, without looking again. The frame
+    count after the move."""
+    for _ in range(LOOK_FRAMES):
+        n, _ = next_frame(n)
+    x0, y0 = pointer()
+    tx, ty = seen
+    for i in range(1, 6):
+        move(x0 + (tx - x0) * i / 5, y0 + (ty - y0) * i / 5)
+        n, _ = next_frame(n)
+    return n
+
+
+tries = [0]  # the slow visitor's aims at the last word
+
+
+def slow_visit(n, target):
+    """Aims at the word as a slow visitor does: look, 3 s, move, rest a
+    second; when another word or none is read, looks where the word is now
+    and aims again, at most twice. Whether it was read, and the frame count."""
+    text, seen = target[0], centre(target)
+    before = len(out_lines())
+    for attempt in range(3):
+        tries[0] = attempt + 1
+        if attempt:
+            # A look: where the word is now, in the frame on the screen (a
+            # word turned out of sight is looked for up to 2 s).
+            for _ in range(50):
+                n, words = next_frame(n)
+                w = find(words, text, seen)
+                if w is not None:
+                    break
+            if w is None:
+                return False, n
+            seen = centre(w)
+            instead = [x[len('read: '):] for x in out_lines()[before:] if x.startswith('read: ')]
+            point = showing_part(words, w, instead)
+        else:
+            point = seen
+        n = slow_aim(n, point)
+        if VERBOSE:
+            print(f'  aim {attempt + 1} at {text} {tuple(round(c) for c in point)}')
+        read_before = len(out_lines())
+        # The rest: until the program reads a word there, a second and a bit.
+        for _ in range(35):
+            n, words = next_frame(n)
+            lines = out_lines()
+            if ('read: ' + text) in lines[before:]:
+                return True, n
+            if len(lines) > read_before and any(x.startswith('read: ') for x in lines[read_before:]):
+                break
+        if VERBOSE:
+            px, py = pointer()
+            under = [w[0] for w in words if inside(w, px, py)][:6]
+            now = find(words, text, seen)
+            print(f'  rested at {(px, py)} on {under}; {text} now at {now and centre(now)}; '
+                  f'said {lines[read_before:]}')
+    return False, n
+
+
 n, words = next_frame(0)
 taken, times, grown = [], [], 0
 read = 0
@@ -191,10 +287,13 @@ for i in range(count):
     taken.append(target[0])
     before = len(out_lines())
     start_frame, start = n, time.monotonic()
-    n, w = aim(n, target)
-    rested, read_before = n, len(out_lines())
-    done = False
-    while n - start_frame < FRAMES_PER_WORD and not done:
+    if mode == 'slow':
+        done, n = slow_visit(n, target)
+    else:
+        done = False
+        n, w = aim(n, target)
+        rested, read_before = n, len(out_lines())
+    while mode != 'slow' and n - start_frame < FRAMES_PER_WORD and not done:
         n, words = next_frame(n)
         lines = out_lines()
         if ('read: ' + target[0]) in lines[before:]:
@@ -225,8 +324,9 @@ for i in range(count):
             break
     named = line is not None and line.split('grown by a double click: ', 1)[1].split(' (')[0] == target[0]
     grown += named
+    aims = f' ({tries[0]} aims)' if mode == 'slow' else ''
     print(f'word {i + 1} "{target[0]}" at {tuple(round(c) for c in centre(target))}: read in '
-          f'{ms:.0f} ms; double click: {line}')
+          f'{ms:.0f} ms{aims}; double click: {line}')
     # The pointer goes off the word before the next is picked: the panel fades.
     n, words = next_frame(n)
 

@@ -6,6 +6,9 @@
 # (--kiosk=read); at least 9 of 10 must be read within 5 s each, and a
 # double click after each must grow the word read, 10 of 10 read. Then
 # the keys (--read): five arrows read five words, Enter grows the last.
+# Last a slow visitor (--read), who takes 3 s from each look to the move and
+# aims where the word was seen then, at most three times a word: 8 of 10 at
+# least (9 in most runs).
 set -u
 . "$(dirname "$0")/../e2e/lib.sh"
 visitor="python3 $(dirname "$0")/aiming_visitor.py"
@@ -32,7 +35,11 @@ visit() {
   $visitor "$FRAMES" "$dir/out.txt" "$mode" | tee "$dir/visit.txt"
   summary=$(tail -n 1 "$dir/visit.txt")
   read -r _ r _ n _ _ _ _ g _ rr <<<"$summary"
-  [ "${r:-0}" -ge 9 ] || fail "$*: $summary"
+  # The slow visitor reads 9 of 10 in most runs, 8 in some: a word turned
+  # out of sight before its ring was caught.
+  local bar=9
+  [ "$mode" = slow ] && bar=8
+  [ "${r:-0}" -ge "$bar" ] || fail "$*: $summary"
   [ "${g:-0}" = "${rr:-x}" ] || fail "$*: a double click grew another word than the one read: $summary"
   [ "$mode" = hand ] && keys && passed=$((passed + 1))
   kill -TERM "$PID"
@@ -46,13 +53,16 @@ visit() {
 keys() {
   local before word words="" counts box
   local x=960 y=540 i key
+  before=$(grep -c '^read: ' "$dir/out.txt")
   xdotool mousemove 2 2
   wait_frames 25
   # Whatever the resting pointer read there ends: the keys start from the
-  # middle.
-  xdotool key Escape
-  wait_frames 3
-  kill -0 "$PID" 2>/dev/null || fail "Escape with a word read ended the program"
+  # middle. (Where it read nothing, Escape would end the program.)
+  if [ "$(grep -c '^read: ' "$dir/out.txt")" -gt "$before" ]; then
+    xdotool key Escape
+    wait_frames 3
+    kill -0 "$PID" 2>/dev/null || fail "Escape with a word read ended the program"
+  fi
   for i in 1 2 3 4 5; do
     # As a person does, towards where the screen has more words: across
     # and up or down in turn, towards the side with more room.
@@ -99,8 +109,11 @@ keys() {
   grep -E "grown by Enter" "$dir/out.txt" | tail -n 1
 }
 
-visit hand --read --seed 5
-passed=$((passed + 1))
-visit jump --kiosk=read --seed 5
-passed=$((passed + 1))
+# AIM_VISITS narrows the visits (hand, jump, slow) for a run by hand.
+visits=${AIM_VISITS:-hand jump slow}
+case " $visits " in *" hand "*) visit hand --read --seed 5; passed=$((passed + 1));; esac
+case " $visits " in *" jump "*) visit jump --kiosk=read --seed 5; passed=$((passed + 1));; esac
+# A slow visitor, who takes 3 s from a look to the move and aims where the
+# word was seen: the ring holds its turn while the pointer lingers near it.
+case " $visits " in *" slow "*) visit slow --read --seed 5; passed=$((passed + 1));; esac
 echo "app aim e2e: $passed passed, 0 failed"

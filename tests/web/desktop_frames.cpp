@@ -8,6 +8,7 @@
 // page's wordsnake_grow does).
 //   desktop_frames FRAMES OUT.ppm [GROW]  (in a folder with the program's data files)
 #include "Reading.h"
+#include "RingHold.h"
 #include "Settings.h"
 #include "TreeGrowth.h"
 #include "helloApp.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     // its pointer rests in the middle.
     settings.reading = true;
     Reading::panelsInWindow = false;
+    // And, as the page's, its rings turn on under the resting pointer.
+    RingHold::allowed = false;
     helloApp* app = new helloApp(settings);
     lumOpenWindow();
     lumGlobalGLSettings();

@@ -1653,7 +1653,7 @@ visitorChecks.push(
       await afterFrames(page, 15);
       // (The point nearest a corner with no word's box within a finger's
       // slack of it.)
-      const [cx, cy] = await page.evaluate(() => {
+      const [cx, cy, foundThere] = await page.evaluate(() => {
         const words = wordsnake.frameWords(), w = window.innerWidth, h = window.innerHeight;
         const clear = ([x, y]) => !words.some((b) => x > b.x - 20 && x < b.x + b.width + 20 &&
                                                      y > b.y - 20 && y < b.y + b.height + 20);
@@ -1661,7 +1661,10 @@ visitorChecks.push(
         for (let y = 3; y < h; y += 10) for (let x = 3; x < w; x += 10) points.push([x, y]);
         points.sort((a, b) => Math.min(a[0], w - a[0]) + Math.min(a[1], h - a[1]) -
                               Math.min(b[0], w - b[0]) - Math.min(b[1], h - b[1]));
-        return points.find(clear) || [3, 3];
+        const [x, y] = points.find(clear) || [3, 3];
+        // In the same frame: reading there finds no word either (the probe
+        // lists every word reading offers, so none lies within reach).
+        return [x, y, wordsnake.module.ccall('wordsnake_read', 'string', ['number', 'number'], [x, y])];
       });
       const grownLines = () => page.consoleLines.filter((l) => /grown by /.test(l)).length;
       const grownBeforeTap = grownLines();
@@ -1676,6 +1679,7 @@ visitorChecks.push(
       const grownAfterTap = grownLines();
       await page.close();
       assert.strictEqual(r.note, '', `"${r.word}" did not grow: ${r.note}`);
+      assert.strictEqual(foundThere.split('\t')[0], '', `reading at ${cx}, ${cy}, where the probe lists no word, found one`);
       assert.ok(grownBeforeTap >= 1, 'the double tap that grew a word said nothing on the console');
       assert.strictEqual(grownAfterTap, grownBeforeTap, `a double tap at ${cx}, ${cy}, where no word is, grew one`);
       return `"${r.word}" grew: words ${before} to ${after} (its definition has ${grown})`;
@@ -1874,8 +1878,15 @@ visitorChecks.push(
 // The boxes the panel must leave clear: the buttons, the caption with its
 // form, the hint, and the word read.
 const panelClearance = (page) => page.evaluate(() => {
+  // An element shows unless it or a parent is hidden or faded out (the form
+  // of a faded caption does not show).
+  const faded = (e) => {
+    for (let p = e; p && p.nodeType === 1; p = p.parentElement)
+      if (p.hidden || Number(getComputedStyle(p).opacity) === 0) return true;
+    return false;
+  };
   const box = (e) => {
-    if (!e || e.hidden) return null;
+    if (!e || e.hidden || faded(e)) return null;
     const style = getComputedStyle(e);
     if (style.display === 'none' || Number(style.opacity) === 0) return null;
     const r = e.getBoundingClientRect();
