@@ -167,7 +167,8 @@ std::vector<TreeFraming::Box> shownBoxes(float width, float height) {
     std::vector<TreeFraming::Box> boxes;
     for (const TextPicking::Shown& text : TextPicking::shownTexts()) {
         TreeFraming::Box box{width, height, 0, 0};
-        bool seen = false;
+        float xs[4], ys[4];
+        int seen = 0;
         for (int corner = 0; corner < 4; corner++) {
             const float u = text.box[corner == 1 || corner == 2 ? 2 : 0];
             const float v = text.box[corner >= 2 ? 3 : 1];
@@ -178,9 +179,21 @@ std::vector<TreeFraming::Box> shownBoxes(float width, float height) {
             const float y = ((m[1] * u + m[5] * v + m[9]) / w + 1) * 0.5f * height;
             box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
                    std::max(box.y1, y)};
-            seen = true;
+            xs[seen] = x;
+            ys[seen] = y;
+            seen++;
         }
-        if (seen) boxes.push_back(box);
+        if (seen == 0) continue;
+        // The share of the box the text's own quad covers: a word turned
+        // aslant or seen edge on covers little of its box.
+        if (seen == 4) {
+            float twice = 0;
+            for (int i = 0; i < 4; i++)
+                twice += xs[i] * ys[(i + 1) % 4] - xs[(i + 1) % 4] * ys[i];
+            const float area = (box.x1 - box.x0) * (box.y1 - box.y0);
+            if (area > 0) box.fill = std::clamp(std::fabs(twice) * 0.5f / area, 0.0f, 1.0f);
+        }
+        boxes.push_back(box);
     }
     return boxes;
 }
