@@ -158,3 +158,21 @@ float TreeFraming::framedShare(const std::vector<Box>& boxes, float width, float
     }
     return share(shown, width, height);
 }
+
+float TreeFraming::fittingShrink(const std::vector<Box>& boxes, float width, float height,
+                                 float spread) {
+    if (boxes.empty() || !(width > 0) || !(height > 0)) return 1;
+    const float mx = width * 0.5f, my = height * 0.5f;
+    const float inward = spread > 1 ? 1 / spread : 1;
+    float ex = 0, ey = 0; // the farthest reach of the words from the middle
+    for (const Box& b : boxes) {
+        const float cx = ((b.x0 + b.x1) * 0.5f - mx) * inward,
+                    cy = ((b.y0 + b.y1) * 0.5f - my) * inward;
+        ex = std::max(ex, std::fabs(cx) + (b.x1 - b.x0) * 0.5f);
+        ey = std::max(ey, std::fabs(cy) + (b.y1 - b.y0) * 0.5f);
+    }
+    float k = 1;
+    if (ex > 0) k = std::min(k, kFitWindow * mx / ex);
+    if (ey > 0) k = std::min(k, kFitWindow * my / ey);
+    return k;
+}

@@ -98,6 +98,13 @@ class TreeFraming {
     // half its share, under about 0.75% of the pixels in ink, it would stand
     // as a speck until it grows. Installation mode grows another one.
     static constexpr float kLeastFramedShare = kLeastShare / 2;
+    // The factor (at most 1) by which a new tree's first ring, its middle in
+    // the window's middle, is to be shown smaller so that its words' boxes
+    // come within kFitWindow of the window's width and height; spread as
+    // for framedShare (the ring as it will settle).
+    static float fittingShrink(const std::vector<Box>& boxes, float width, float height,
+                               float spread = 1);
+    static constexpr float kFitWindow = 0.96f;
     // The texts' share of the window, boxes clipped to it; from kManyBoxes
     // boxes on, each by its fill.
     static float share(const std::vector<Box>& boxes, float width, float height);

@@ -418,7 +418,7 @@ void helloApp::draw() {
             if (step && !stepPicture(false, passedOver)) return;
             showMoment(lumMotionShare());
         }
-        if (!mCheckSize || !passOverSmallTree()) break;
+        if (!(mCheckSize && passOverSmallTree()) && !(mCheckFit && fitFirstRing())) break;
     }
     // The finished picture, before the swap shows it: a film of the window
     // takes a frame a step, 25 a second, whatever the display's rate.
@@ -650,6 +650,26 @@ void helloApp::fitZoom() {
     mFramedHeight = H;
     mFramedZoom = zoomDepth;
     mFittedZoom = zoomDepth;
+    mCheckFit = mDrift->enabled();
+}
+
+// After the first picture of a tree framed for the window, in installation
+// mode: a first ring whose words reach past the window (the ring's radius
+// fits it, the words at its top and bottom stick out: a saver's small
+// preview, a short wide window) is framed back out until they fit, and drawn
+// again (true); the framing comes no nearer than that for the tree.
+bool helloApp::fitFirstRing() {
+    mCheckFit = false;
+    const float spread = startSnake->mFinalRadius > 0
+                             ? static_cast<float>(startSnake->mRadius) / startSnake->mFinalRadius
+                             : 1;
+    const float k = TreeFraming::fittingShrink(shownBoxes(W, H), W, H, spread);
+    if (!(k < 1)) return false;
+    zoomDepth =
+        viewEyeDistance - viewEyeDistance / (TreeFraming::scaleAt(zoomDepth, viewEyeDistance) * k);
+    mFramedZoom = zoomDepth;
+    mFittedZoom = zoomDepth;
+    return true;
 }
 
 // In installation mode, while nobody is at the pointer and nobody has
@@ -668,8 +688,14 @@ void helloApp::frameTree() {
     mFramingLookMs = nowMs;
     const std::vector<TreeFraming::Box> boxes = shownBoxes(W, H);
     mGlideReach = TreeFraming::nextReach(mGlideReach, TreeFraming::share(boxes, W, H), seconds);
-    zoomDepth = TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds,
-                                      ViewDrift::mostScale(posX, posY, W, H));
+    // A first ring framed smaller than the plain scale to fit the window
+    // fills it already: while the tree is young, nearer would only cut its
+    // words at the edges (a saver's small preview).
+    float most = ViewDrift::mostScale(posX, posY, W, H);
+    if (mFittedZoom < 0 && boxes.size() < TreeFraming::kManyBoxes)
+        most = std::min(most, TreeFraming::scaleAt(mFittedZoom, viewEyeDistance));
+    zoomDepth =
+        TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds, most);
     mFramedZoom = zoomDepth;
 }
 

@@ -452,3 +452,35 @@ TEST(TreeFraming, TheShareANewTreeComesToCoverFramedAtTheNearest) {
 }
 
 } // namespace
+
+// A first ring whose radius fits a small window (a saver's preview of
+// 665 x 373, a 400 x 300 one) but whose words stick out at its top and
+// bottom is shown smaller until they are within the window; the ring as it
+// will settle is what fits (born wider, its words drawn in). One that fits,
+// as on 1920 x 1080, is kept.
+TEST(TreeFraming, AFirstRingIsShownSmallerUntilItsWordsFitTheWindow) {
+    const struct { float width, height; } screens[] = {{665, 373}, {400, 300}};
+    for (const auto& screen : screens) {
+        const float W = screen.width, H = screen.height;
+        const float r = 0.45f * std::min(W, H); // the radius fitted to the window
+        for (const float spread : {1.0f, 1.5f}) {
+            const auto born = ring(16, 0.18f * W, 0.1f * H, r * spread, 1, W, H);
+            const float k = TreeFraming::fittingShrink(born, W, H, spread);
+            EXPECT_LT(k, 1) << W << " spread " << spread;
+            const auto settled = ring(16, 0.18f * W * k, 0.1f * H * k, r * k, 1, W, H);
+            float x0 = W, y0 = H, x1 = 0, y1 = 0;
+            for (const auto& b : settled) {
+                x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+                x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+            }
+            EXPECT_GE(x0, 0) << W;
+            EXPECT_GE(y0, 0) << W;
+            EXPECT_LE(x1, W) << W;
+            EXPECT_LE(y1, H) << W;
+            // Not smaller than it takes: the words reach near the edges.
+            EXPECT_GT(y1 - y0, 0.9f * H) << W << " spread " << spread;
+        }
+    }
+    EXPECT_EQ(TreeFraming::fittingShrink(ring(16, 150, 30, 300, 1, 1920, 1080), 1920, 1080), 1);
+    EXPECT_EQ(TreeFraming::fittingShrink({}, 665, 373), 1);
+}
