@@ -20,6 +20,9 @@ class TreeFraming {
   public:
     struct Box {
         float x0, y0, x1, y1; // window pixels, x0 <= x1, y0 <= y1
+        // The share of the box that the text's own quad covers (less than
+        // all for a word turned aslant or seen edge on).
+        float fill = 1;
     };
     // The texts' boxes must cover this share of the window (about a tenth
     // of a glyph box is ink: the boxes hold much paper).
@@ -33,9 +36,23 @@ class TreeFraming {
     // on the screen; back out while less than kBackOnScreen is (apart, so
     // that the framing settles between them).
     static constexpr float kNearOnScreen = 0.7f;
-    static constexpr float kBackOnScreen = 0.4f;
-    // From this many words on, the span leaves out the farthest twentieth
-    // of them on each side.
+    static constexpr float kBackOnScreen = 0.25f;
+    // A tree covering less than kLeastFramedShare comes nearer whatever it
+    // spans, while at least kSparseOnScreen of its words' area is on the
+    // screen.
+    static constexpr float kSparseOnScreen = 0.4f;
+    // In that on-screen share a word weighs its box's area up to this share
+    // of the window, so that a few large words weigh as a few words.
+    static constexpr float kMostWordShare = 1.0f / 400;
+    // A word whose box is wider or taller than the window is near the eye;
+    // such words, at most the largest quarter of them, are left out of the
+    // span and of the on-screen share: a word the view passes does not make
+    // the tree wide nor take it off the screen.
+
+    // From this many words on, the span leaves out the farthest kSpanCut of
+    // their weight (a word's area, up to kMostWordShare of the window) on
+    // each side.
+    static constexpr double kSpanCut = 0.1;
     static constexpr size_t kManyBoxes = 40;
     // The scale of the scene changes by this factor a second at most, on
     // the clock (a slow renderer's few frames frame the tree as fast).
@@ -81,7 +98,15 @@ class TreeFraming {
     // half its share, under about 0.75% of the pixels in ink, it would stand
     // as a speck until it grows. Installation mode grows another one.
     static constexpr float kLeastFramedShare = kLeastShare / 2;
-    // The texts' share of the window, boxes clipped to it.
+    // The factor (at most 1) by which a new tree's first ring, its middle in
+    // the window's middle, is to be shown smaller so that its words' boxes
+    // come within kFitWindow of the window's width and height; spread as
+    // for framedShare (the ring as it will settle).
+    static float fittingShrink(const std::vector<Box>& boxes, float width, float height,
+                               float spread = 1);
+    static constexpr float kFitWindow = 0.96f;
+    // The texts' share of the window, boxes clipped to it; from kManyBoxes
+    // boxes on, each by its fill.
     static float share(const std::vector<Box>& boxes, float width, float height);
 };
 

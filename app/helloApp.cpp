@@ -193,7 +193,8 @@ std::vector<TreeFraming::Box> shownBoxes(float width, float height) {
     std::vector<TreeFraming::Box> boxes;
     for (const TextPicking::Shown& text : TextPicking::shownTexts()) {
         TreeFraming::Box box{width, height, 0, 0};
-        bool seen = false;
+        float xs[4], ys[4];
+        int seen = 0;
         for (int corner = 0; corner < 4; corner++) {
             const float u = text.box[corner == 1 || corner == 2 ? 2 : 0];
             const float v = text.box[corner >= 2 ? 3 : 1];
@@ -204,9 +205,21 @@ std::vector<TreeFraming::Box> shownBoxes(float width, float height) {
             const float y = ((m[1] * u + m[5] * v + m[9]) / w + 1) * 0.5f * height;
             box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
                    std::max(box.y1, y)};
-            seen = true;
+            xs[seen] = x;
+            ys[seen] = y;
+            seen++;
         }
-        if (seen) boxes.push_back(box);
+        if (seen == 0) continue;
+        // The share of the box the text's own quad covers: a word turned
+        // aslant or seen edge on covers little of its box.
+        if (seen == 4) {
+            float twice = 0;
+            for (int i = 0; i < 4; i++)
+                twice += xs[i] * ys[(i + 1) % 4] - xs[(i + 1) % 4] * ys[i];
+            const float area = (box.x1 - box.x0) * (box.y1 - box.y0);
+            if (area > 0) box.fill = std::clamp(std::fabs(twice) * 0.5f / area, 0.0f, 1.0f);
+        }
+        boxes.push_back(box);
     }
     return boxes;
 }
@@ -440,7 +453,7 @@ void helloApp::draw() {
             if (step && !stepPicture(false, passedOver)) return;
             showMoment(lumMotionShare());
         }
-        if (!mCheckSize || !passOverSmallTree()) break;
+        if (!(mCheckSize && passOverSmallTree()) && !(mCheckFit && fitFirstRing())) break;
     }
     // The finished picture, before the swap shows it: a film of the window
     // takes a frame a step, 25 a second, whatever the display's rate.
@@ -684,6 +697,26 @@ void helloApp::fitZoom() {
     mFramedHeight = H;
     mFramedZoom = zoomDepth;
     mFittedZoom = zoomDepth;
+    mCheckFit = mDrift->enabled();
+}
+
+// After the first picture of a tree framed for the window, in installation
+// mode: a first ring whose words reach past the window (the ring's radius
+// fits it, the words at its top and bottom stick out: a saver's small
+// preview, a short wide window) is framed back out until they fit, and drawn
+// again (true); the framing comes no nearer than that for the tree.
+bool helloApp::fitFirstRing() {
+    mCheckFit = false;
+    const float spread = startSnake->mFinalRadius > 0
+                             ? static_cast<float>(startSnake->mRadius) / startSnake->mFinalRadius
+                             : 1;
+    const float k = TreeFraming::fittingShrink(shownBoxes(W, H), W, H, spread);
+    if (!(k < 1)) return false;
+    zoomDepth =
+        viewEyeDistance - viewEyeDistance / (TreeFraming::scaleAt(zoomDepth, viewEyeDistance) * k);
+    mFramedZoom = zoomDepth;
+    mFittedZoom = zoomDepth;
+    return true;
 }
 
 // In installation mode, while nobody is at the pointer and nobody has
@@ -702,8 +735,14 @@ void helloApp::frameTree() {
     mFramingLookMs = nowMs;
     const std::vector<TreeFraming::Box> boxes = shownBoxes(W, H);
     mGlideReach = TreeFraming::nextReach(mGlideReach, TreeFraming::share(boxes, W, H), seconds);
-    zoomDepth = TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds,
-                                      ViewDrift::mostScale(posX, posY, W, H));
+    // A first ring framed smaller than the plain scale to fit the window
+    // fills it already: while the tree is young, nearer would only cut its
+    // words at the edges (a saver's small preview).
+    float most = ViewDrift::mostScale(posX, posY, W, H);
+    if (mFittedZoom < 0 && boxes.size() < TreeFraming::kManyBoxes)
+        most = std::min(most, TreeFraming::scaleAt(mFittedZoom, viewEyeDistance));
+    zoomDepth =
+        TreeFraming::nextZoom(zoomDepth, mFittedZoom, boxes, W, H, viewEyeDistance, seconds, most);
     mFramedZoom = zoomDepth;
 }
 

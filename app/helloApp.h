@@ -181,6 +181,9 @@ class helloApp final : public luApp {
     std::vector<std::string> mPicks;
     size_t mNextPick = 0;
     bool mCheckSize = false; // the new tree's first picture is still to be weighed
+    // In installation mode, the first ring framed for the window of now is
+    // still to be fitted to it by its words (fitFirstRing).
+    bool mCheckFit = false;
 
     bool stepPicture(bool show, bool newTree = false);
     void holdRings();
@@ -200,6 +203,7 @@ class helloApp final : public luApp {
     void regrowTree();
     void growTree();
     bool passOverSmallTree();
+    bool fitFirstRing();
     void sayRegrowth();
     void releaseTree();
     GlyphFont* posterFont(int scale);

@@ -131,6 +131,82 @@ TEST(TreeFraming, WordsMostlyOffTheScreenTakeTheFramingBackOut) {
     EXPECT_EQ(TreeFraming::nextZoom(0, 0, boxes, W, H, D, 0.2f), 0); // never past its own framing
 }
 
+// A grown tree at its own framing: sixty small words on the screen, and a
+// few words the turn of the view has brought near the eye, each a box
+// larger than the window and mostly past its edges (the run's first tree,
+// "definition", a few seconds in). Those few hold most of the boxes' area
+// and span many windows; the framing comes nearer all the same, on every
+// screen, as it does for the small words alone. The view inside a ring of
+// large words still goes back out (WordsMostlyOffTheScreen...).
+TEST(TreeFraming, AFewWordsNearTheEyeDoNotHoldTheFramingBack) {
+    const struct {
+        float width, height;
+        int nearWords;
+    } cases[] = {{1024, 768, 3}, {1920, 1080, 3}, {1920, 1080, 6}, {3840, 2160, 5}};
+    for (const auto& c : cases) {
+        const float W = c.width, H = c.height;
+        const float k = W / 1920; // words as large on every screen
+        auto tree = ring(60, 60 * k, 14 * k, 0.3f * H, 1, W, H);
+        ASSERT_LT(TreeFraming::share(tree, W, H), TreeFraming::kLeastShare);
+        const float alone = TreeFraming::nextZoom(0, 0, tree, W, H, D, 0.2f);
+        ASSERT_GT(alone, 0) << W;
+        for (int i = 0; i < c.nearWords; i++) {
+            // Two windows wide, one high, its corner on the screen.
+            const float x = i % 2 ? W * 0.9f : -1.9f * W, y = i % 3 ? H * 0.9f : -0.9f * H;
+            tree.push_back({x, y, x + 2 * W, y + H});
+        }
+        ASSERT_LT(TreeFraming::share(tree, W, H), TreeFraming::kLeastShare) << W;
+        EXPECT_EQ(TreeFraming::nextZoom(0, 0, tree, W, H, D, 0.2f), alone)
+            << W << "x" << H << " with " << c.nearWords << " words near the eye";
+        // Framed nearer, it does not go back out for them.
+        const float near = 500; // scale 2
+        EXPECT_GE(TreeFraming::nextZoom(near, 0, tree, W, H, D, 0.2f), near) << W;
+    }
+}
+
+// A grown tree that spans more than the window in small words (child rings
+// spread past the edges) and covers less than half its share comes nearer
+// while much of its words' weight is on the screen, and is not taken back
+// out for its span: a farther framing would show less still. Mostly off the
+// screen, it does not come nearer.
+TEST(TreeFraming, AWideSparseTreeComesNearerAndIsNotTakenFartherForItsSpan) {
+    const struct { float width, height; } screens[] = {{1024, 768}, {1920, 1080}, {3840, 2160}};
+    for (const auto& screen : screens) {
+        const float W = screen.width, H = screen.height, k = W / 1920;
+        // Fifty words on the screen, thirty past its edges: 2.2 windows wide.
+        auto tree = ring(50, 40 * k, 10 * k, 0.3f * H, 1, W, H);
+        const auto out = ring(30, 40 * k, 10 * k, 1.1f * W, 1, W, H);
+        tree.insert(tree.end(), out.begin(), out.end());
+        ASSERT_LT(TreeFraming::share(tree, W, H), TreeFraming::kLeastFramedShare) << W;
+        EXPECT_GT(TreeFraming::nextZoom(0, 0, tree, W, H, D, 0.2f), 0) << W;
+        const float near = 500; // scale 2
+        EXPECT_GE(TreeFraming::nextZoom(near, 0, tree, W, H, D, 0.2f), near) << W;
+        // Most of the weight past the edges: held at its own framing.
+        auto gone = ring(20, 40 * k, 10 * k, 0.3f * H, 1, W, H);
+        const auto far = ring(60, 40 * k, 10 * k, 1.1f * W, 1, W, H);
+        gone.insert(gone.end(), far.begin(), far.end());
+        EXPECT_EQ(TreeFraming::nextZoom(0, 0, gone, W, H, D, 0.2f), 0) << W;
+    }
+}
+
+// Of many words, each box counts by its fill: words aslant or edge on whose
+// boxes would cover the window's share though their quads cover a tenth of
+// it are framed nearer; upright ones as large hold the zoom.
+TEST(TreeFraming, ManyWordsAslantCountByTheirFill) {
+    const float W = 1920, H = 1080;
+    auto tree = ring(60, 180, 45, 0.3f * H, 1, W, H);
+    ASSERT_GE(TreeFraming::share(tree, W, H), TreeFraming::kLeastShare);
+    EXPECT_EQ(TreeFraming::nextZoom(0, 0, tree, W, H, D, 0.2f), 0);
+    for (auto& b : tree)
+        b.fill = 0.1f;
+    EXPECT_LT(TreeFraming::share(tree, W, H), TreeFraming::kLeastFramedShare);
+    EXPECT_GT(TreeFraming::nextZoom(0, 0, tree, W, H, D, 0.2f), 0);
+    // A first ring of few words is weighed by its boxes, as it always was.
+    std::vector<TreeFraming::Box> few(tree.begin(), tree.begin() + 16);
+    EXPECT_FLOAT_EQ(TreeFraming::share(few, W, H),
+                    16 * 180.0f * 45 / (W * H)); // fill left aside
+}
+
 // The framing keeps to the clock: a slow renderer's one look after a second
 // moves as far as a fast one's five looks, and a stall moves no further
 // than a second does.
@@ -376,3 +452,35 @@ TEST(TreeFraming, TheShareANewTreeComesToCoverFramedAtTheNearest) {
 }
 
 } // namespace
+
+// A first ring whose radius fits a small window (a saver's preview of
+// 665 x 373, a 400 x 300 one) but whose words stick out at its top and
+// bottom is shown smaller until they are within the window; the ring as it
+// will settle is what fits (born wider, its words drawn in). One that fits,
+// as on 1920 x 1080, is kept.
+TEST(TreeFraming, AFirstRingIsShownSmallerUntilItsWordsFitTheWindow) {
+    const struct { float width, height; } screens[] = {{665, 373}, {400, 300}};
+    for (const auto& screen : screens) {
+        const float W = screen.width, H = screen.height;
+        const float r = 0.45f * std::min(W, H); // the radius fitted to the window
+        for (const float spread : {1.0f, 1.5f}) {
+            const auto born = ring(16, 0.18f * W, 0.1f * H, r * spread, 1, W, H);
+            const float k = TreeFraming::fittingShrink(born, W, H, spread);
+            EXPECT_LT(k, 1) << W << " spread " << spread;
+            const auto settled = ring(16, 0.18f * W * k, 0.1f * H * k, r * k, 1, W, H);
+            float x0 = W, y0 = H, x1 = 0, y1 = 0;
+            for (const auto& b : settled) {
+                x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+                x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+            }
+            EXPECT_GE(x0, 0) << W;
+            EXPECT_GE(y0, 0) << W;
+            EXPECT_LE(x1, W) << W;
+            EXPECT_LE(y1, H) << W;
+            // Not smaller than it takes: the words reach near the edges.
+            EXPECT_GT(y1 - y0, 0.9f * H) << W << " spread " << spread;
+        }
+    }
+    EXPECT_EQ(TreeFraming::fittingShrink(ring(16, 150, 30, 300, 1, 1920, 1080), 1920, 1080), 1);
+    EXPECT_EQ(TreeFraming::fittingShrink({}, 665, 373), 1);
+}
