@@ -350,6 +350,7 @@ bool Reading::step(int dx, int dy, double ms) {
     float bestScore[2] = {0, 0};
     for (const TextPicking::Shown& t : TextPicking::shownTexts()) {
         if (!offers(t) || (current != nullptr && t.quads == &current->quads())) continue;
+        if (std::find(mStepped.begin(), mStepped.end(), t.quads) != mStepped.end()) continue;
         TextPicking::shownBounds(t, b);
         const float cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
         if (cx < 0 || cy < 0 || cx >= lumWindowWidth || cy >= lumWindowHeight) continue;
@@ -365,6 +366,8 @@ bool Reading::step(int dx, int dy, double ms) {
     }
     Word* word = wordOf(best[0] != nullptr ? best[0] : best[1]);
     if (word == nullptr) return false;
+    mStepped.push_back(&word->quads());
+    if (mStepped.size() > kSteppedKept) mStepped.pop_front();
     show(word, "", ms);
     mStillSince = ms;
     mRead = true;
@@ -375,6 +378,7 @@ bool Reading::step(int dx, int dy, double ms) {
 
 void Reading::end(double ms) {
     leave(ms);
+    mStepped.clear();
     mRead = true;
     mAim = nullptr;
 }

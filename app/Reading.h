@@ -80,7 +80,8 @@ class Reading {
     bool growMarked(double ms, const char* how = "a double click");
     // Steps the reading to the nearest word of the window's last frame in
     // the direction dx, dy (-1, 0 or 1 each; y upwards) from the word read,
-    // or from the middle of the window when none is. Whether one was found.
+    // or from the middle of the window when none is, passing over the last
+    // words stepped to (kSteppedKept). Whether one was found.
     bool step(int dx, int dy, double ms);
     // The word read is let go at once, and the resting pointer reads nothing
     // until it moves (Escape, the page's form).
@@ -127,12 +128,17 @@ class Reading {
     ReadingPanel mPanel;
     bool mPanelInWindow = panelsInWindow;
     bool mReadsResting = panelsInWindow;
-    float mX = -1, mY = -1;       // the pointer
-    double mStillSince = 0;       // when it came to rest there
-    double mMovingSince = 0;      // when it set out from its last rest
-    double mLastMove = -1e9;      // when it last moved
-    bool mRead = false;           // the rest has been read (a word found or not)
-    Word* mAim = nullptr;         // the word under the pointer when it came to rest
+    float mX = -1, mY = -1;  // the pointer
+    double mStillSince = 0;  // when it came to rest there
+    double mMovingSince = 0; // when it set out from its last rest
+    double mLastMove = -1e9; // when it last moved
+    bool mRead = false;      // the rest has been read (a word found or not)
+    Word* mAim = nullptr;    // the word under the pointer when it came to rest
+    // The words the last arrow keys stepped to, the latest last (kept only to
+    // be passed over, never followed): a key moves on to a word not among
+    // them, so that a walk that turns does not come round to one again.
+    static constexpr size_t kSteppedKept = 4;
+    std::deque<const GlyphQuads*> mStepped;
     Word* mWord = nullptr;        // the word shown
     double mShownAt = 0;          // when it was shown
     double mLeavingAt = -1;       // when the pointer moved on from it; -1: it has not
