@@ -62,15 +62,20 @@ ls "$dir" | grep -qE '^(screen|poster)-' && fail "a key given to the window save
 # A new size is followed: the whole larger window is the picture.
 xdotool windowsize "$win" 640 480
 wait_for_size "$win" 640x480 || fail "xev's window did not take 640x480"
-wait_frames 5
-read -r cream drawn box < <(shares "$win")
-echo "resized to 640x480: $cream% cream, $drawn% drawn, words within $box"
-awk -v c="$cream" -v d="$drawn" 'BEGIN { exit !(c > 90 && d >= 1) }' ||
-  fail "after the resize the window is $cream% cream, $drawn% drawn"
 # Drawn at the old size, every word would lie in the 400x300 of the lower
 # left (GL's viewport), left of x = 400; around the new middle, x = 320, the
-# ring reaches beyond. (The box's top left is xev's own small window.)
-IFS=, read -r _ _ x1 _ <<<"$box"
+# ring reaches beyond. (The box's top left is xev's own small window.) The
+# framing settles on the new size within a few of its looks (a fifth of a
+# second each): a look every 5 frames, 10 at most.
+for look in 1 2 3 4 5 6 7 8 9 10; do
+  wait_frames 5
+  read -r cream drawn box < <(shares "$win")
+  IFS=, read -r _ _ x1 _ <<<"$box"
+  awk -v c="$cream" -v d="$drawn" 'BEGIN { exit !(c > 90 && d >= 1) }' && [ "$x1" -gt 400 ] && break
+done
+echo "resized to 640x480: $cream% cream, $drawn% drawn, words within $box (look $look)"
+awk -v c="$cream" -v d="$drawn" 'BEGIN { exit !(c > 90 && d >= 1) }' ||
+  fail "after the resize the window is $cream% cream, $drawn% drawn"
 [ "$x1" -gt 400 ] || fail "the words lie within the old size's place, $box"
 sigterm_ends
 echo "passed: another program's window"
