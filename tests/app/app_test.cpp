@@ -420,6 +420,8 @@ long ink() {
     std::fill(helloApp::allWords, helloApp::allWords + helloApp::registrySize - 1, nullptr);
     helloApp::wordPtr = helloApp::registrySize - 1;
     long before = -1, last = -1;
+    // The program's clock moves 5 ms a frame, as the test's frames say.
+    long now = lumCurrentTimeMillis();
     for (int frame = 0; frame < 2000 && app->startSnake == first; frame++) {
         app->idle();
         lumOpenOrvaFrame();
@@ -427,7 +429,7 @@ long ink() {
         if (before < 0) before = ink();
         if (app->startSnake == first) last = ink();
         lumCloseOrvaFrame();
-        usleep(5000);
+        lumSetFilmClock(now += 5);
     }
     const float fits = ViewDrift::fittingZoom(static_cast<float>(app->startSnake->mFinalRadius),
                                               1024, 768, viewEyeDistance);
@@ -562,10 +564,12 @@ TEST(AppDeathTest, AnotherStartWordGrowsANewTreeInPlaceOfTheOneShown) {
         if (Wander::pick("definition", *app->mDictionary) == "speck") break;
     }
     lumSrand(seed);
+    // The program's clock moves 5 ms a frame, as the test's frames say.
+    long now = lumCurrentTimeMillis();
     for (int frame = 0; frame < 2000 && app->startSnake == first; frame++) {
         app->idle();
         drawFrame(app);
-        usleep(5000);
+        lumSetFilmClock(now += 5);
     }
     std::string words;
     for (int i = 0; i < app->startSnake->mWords->size(); i++)
