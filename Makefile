@@ -346,11 +346,18 @@ web-deps: deps
 	@cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json || \
 	  (cd tests/web && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.installed-lock.json)
 
+PAGE_SCRIPTS := accent-fold.js page-stream.js page-reading.js page-canvas.js page-input.js page-caption.js \
+  wordsnake-page.js page-share.js page-offline.js
+
 web: build web-deps
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(EMENV) emcmake cmake -S web -B $(WEB_CMAKE)
 	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/accent-fold.js web/page-stream.js web/page-reading.js web/page-canvas.js web/page-input.js web/page-caption.js web/wordsnake-page.js web/page-share.js web/page-offline.js web/wordsnake.webmanifest $(WEB_DIR)/
+	@cp web/index.html web/wordsnake.webmanifest $(WEB_DIR)/
+	@# The scripts go without their comment lines: a visitor fetches a quarter less.
+	@for f in $(PAGE_SCRIPTS); do \
+	  sed '/^[[:space:]]*\/\//d' web/$$f >$(WEB_DIR)/$$f.part && mv $(WEB_DIR)/$$f.part $(WEB_DIR)/$$f || exit 1; \
+	done
 	@cmp -s $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf || \
 	  cp $(word 1,$(FONT_FALLBACKS)) $(WEB_DIR)/DejaVuSans.ttf
 	@for size in 192 512; do \

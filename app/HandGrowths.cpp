@@ -1,5 +1,6 @@
 #include "HandGrowths.h"
 
+#include "DecimalText.h"
 #include "Word.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -51,30 +52,14 @@ std::string HandGrowths::text(const std::vector<Growth>& growths) {
     return text;
 }
 
-namespace {
-
-// A number of at most `most` digits at text[at], moved past; -1 for none.
-long number(const std::string& text, size_t& at, size_t most) {
-    long value = 0;
-    size_t digits = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < most) {
-        value = value * 10 + (text[at++] - '0');
-        digits++;
-    }
-    if (digits == 0 || (at < text.size() && text[at] >= '0' && text[at] <= '9')) return -1;
-    return value;
-}
-
-} // namespace
-
 bool HandGrowths::parse(const std::string& text, std::vector<Growth>& growths) {
     std::vector<Growth> read;
     size_t at = 0;
     while (at < text.size()) {
         if (!read.empty() && text[at++] != '-') return false;
-        const long step = number(text, at, 9);
+        const long step = DecimalText::read(text, at, 9);
         if (step < 0 || at >= text.size() || text[at++] != '.') return false;
-        const long word = number(text, at, 4);
+        const long word = DecimalText::read(text, at, 4);
         if (word < 0 || word >= helloApp::registrySize) return false;
         read.push_back({step, static_cast<int>(word)});
     }

@@ -19,9 +19,15 @@ constexpr float kStill = 0.02f;
 bool RingHold::allowed = true;
 
 void RingHold::pointerAt(float x, float y, double ms) {
+    mActedMs = ms;
     mSamples.push_back({x, y, ms});
     while (mSamples.size() > 2 && mSamples.front().ms < ms - kKeepMs)
         mSamples.pop_front();
+}
+
+void RingHold::pointerGone() {
+    mSamples.clear();
+    mActedMs = -kPresentMs;
 }
 
 bool RingHold::lingers(double ms, float& x, float& y) const {
@@ -38,8 +44,25 @@ bool RingHold::lingers(double ms, float& x, float& y) const {
     return moved <= kSlowPixelsPerSecond * kSpeedMs / 1000;
 }
 
-void RingHold::step(const std::vector<Snake*>& held) {
+std::vector<Snake*> RingHold::settled(const std::vector<Snake*>& near) {
+    std::map<Snake*, int> now;
+    std::vector<Snake*> held;
+    for (Snake* ring : near) {
+        if (now.count(ring) != 0) continue;
+        const auto was = mNear.find(ring);
+        const int steps = (was == mNear.end() ? 0 : was->second) + 1;
+        now[ring] = std::min(steps, kSettleSteps);
+        if (steps >= kSettleSteps) held.push_back(ring);
+    }
+    mNear = now;
+    return held;
+}
+
+void RingHold::step(const std::vector<Snake*>& held, bool calm) {
     if (!mOn) return;
+    mPace =
+        calm ? kCalmPace + (mPace - kCalmPace) * kCalmKeeps : std::min(1.0f, mPace + kResumeGains);
+    Snake::sPace = mPace;
     const std::set<Snake*> holding(held.begin(), held.end());
     for (Snake* ring : holding)
         mShares.emplace(ring, 1.0f);

@@ -9,6 +9,12 @@
 // other ring go on. Switched off (the default run) every ring turns exactly
 // as it always has.
 //
+// And while a visitor is there (the pointer moved, a finger touched or a key
+// read a word within the last kPresentMs) the whole picture calms: every ring
+// eases to kCalmPace of its turn, so that a word seen a few seconds ago is
+// still about where it was when the hand arrives; once nobody has come near
+// for that long it eases back to its full pace.
+//
 // The hold sets each ring's share of its turn (Snake::mTurnShare) before the
 // tree is drawn; it keeps pointers to the rings it eases: forget() lets go of
 // them before the tree is freed.
@@ -36,6 +42,13 @@ class RingHold {
     // way it left it).
     static constexpr float kStopKeeps = 0.7f;
     static constexpr float kResumeGains = 0.02f;
+    // A visitor is there for this long after the last move, touch or key;
+    // meanwhile every ring takes this share of its turn, each step keeping
+    // kCalmKeeps of the rest of its pace above it (calm within a second),
+    // and gains kResumeGains of it back each step once the visitor has gone.
+    static constexpr double kPresentMs = 30000;
+    static constexpr float kCalmPace = 0.2f;
+    static constexpr float kCalmKeeps = 0.85f;
 
     // False on the page: its shared address grows the same picture again
     // from the tree's steps, and a ring held would turn it away from that.
@@ -44,21 +57,45 @@ class RingHold {
     explicit RingHold(bool on) : mOn(on) {}
     bool on() const { return mOn; }
 
-    // The pointer (or a finger) is at x, y (window pixels) at ms.
+    // The pointer (or a finger) is at x, y (window pixels) at ms: a visitor
+    // is there.
     void pointerAt(float x, float y, double ms);
+    // A visitor reads with the keys at ms.
+    void visitorActs(double ms) { mActedMs = ms; }
+    // A finger lifted: it holds no ring any more (the visitor is still there).
+    void pointerLifted() { mSamples.clear(); }
+    // Nobody points: the pointer has left the picture, or rests where the
+    // platform put it before anyone moved it.
+    void pointerGone();
+    // Whether a visitor is there at ms.
+    bool visitorThere(double ms) const { return ms - mActedMs < kPresentMs; }
     // Whether the pointer is there and at rest or slower than a hand that
     // aims elsewhere, at ms; where it is.
     bool lingers(double ms, float& x, float& y) const;
 
+    // Once a step: of the rings a visitor holds now (`near`), those held for
+    // the last kSettleSteps steps, which the hold takes (a hand passing by
+    // holds none).
+    std::vector<Snake*> settled(const std::vector<Snake*>& near);
+    static constexpr int kSettleSteps = 4;
+
     // Once a step, before the tree is drawn: the rings held (a word's ring
     // and those it hangs from, ringsOf) ease to a stop, the others that were
-    // held ease back to their turn. Does nothing when off.
-    void step(const std::vector<Snake*>& held);
+    // held ease back to their turn; every ring calms while a visitor is
+    // there (`calm`) and goes back to its pace once none is. Does nothing
+    // when off.
+    void step(const std::vector<Snake*>& held, bool calm);
     // The share of its turn a ring takes at its next draw (1 unless the hold
     // eases it).
     float share(const Snake* ring) const;
+    // The share of its turn every ring takes at its next draw, before a hold
+    // of its own (1 unless a visitor calms the picture).
+    float pace() const { return mPace; }
     // Lets go of the rings (their tree is about to be freed).
-    void forget() { mShares.clear(); }
+    void forget() {
+        mShares.clear();
+        mNear.clear();
+    }
 
     // The ring of word and the rings it hangs from, the first ring last;
     // empty for no word.
@@ -72,7 +109,10 @@ class RingHold {
         double ms;
     };
     bool mOn;
+    float mPace = 1;                 // every ring's share of its turn
+    double mActedMs = -kPresentMs;   // when a visitor last moved, touched or read
     std::map<Snake*, float> mShares; // the rings eased, with their shares
+    std::map<Snake*, int> mNear;     // the rings held now, with the steps they were
     std::deque<Sample> mSamples;     // the pointer's last places
 };
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+float Snake::sPace = 1;
+
 namespace {
 
 const int developFrames = 21;
@@ -121,7 +123,7 @@ void Snake::draw() {
     // One degree a frame (less while a visitor holds the ring), kept within a
     // turn: a float that only grew would stop changing after 2^24 frames, and
     // the ring with it.
-    mCircleOffset = std::fmod(mCircleOffset + mTurnShare, 360.0f);
+    mCircleOffset = std::fmod(mCircleOffset + mTurnShare * sPace, 360.0f);
     mDeveloping = mDevelopCounter < developFrames;
     if (mDeveloping) {
         mRadius = static_cast<int>((mRadius - mFinalRadius) * 0.6 + mFinalRadius);

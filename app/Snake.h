@@ -26,6 +26,9 @@ class Snake : public Word {
     // of their wobble its words take: 1 but while a visitor aims at one of
     // its words or reads it in the reading modes (RingHold).
     float mTurnShare = 1;
+    // The share of its turn every ring takes, before its own: 1 but while a
+    // visitor is there in the reading modes (RingHold).
+    static float sPace;
 
     // Most words a ring holds, and the buffer of each word text (bytes with
     // the terminating NUL): longer definitions and words are cut.

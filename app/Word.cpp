@@ -155,7 +155,7 @@ void Word::draw() {
     // The wobble repeats every 180 of phase; kept within one period, the
     // phase keeps its precision however long the program runs. A ring that
     // holds its turn (RingHold) holds its words' wobble too.
-    mPhase = std::fmod(mPhase + 5 * mParent->mTurnShare, 180.0f);
+    mPhase = std::fmod(mPhase + 5 * mParent->mTurnShare * Snake::sPace, 180.0f);
     lumPushMatrix();
     float scale = atLeast(mAround, minScale); // a NaN also gives the floor
     scale += applyLook(justKilled);

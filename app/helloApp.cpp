@@ -5,6 +5,7 @@
 #include "GlyphCache.h"
 #include "GlyphFont.h"
 #include "HandGrowths.h"
+#include "HoldRecord.h"
 #include "PictureRecord.h"
 #include "Poster.h"
 #include "Reading.h"
@@ -294,7 +295,10 @@ helloApp::~helloApp() {
 void helloApp::keyDown(char key) {
     // Reading with the keys: Enter grows the word read; Escape ends the
     // reading of a word, and the program only when none is read.
-    if (mReading != nullptr && (key == 13 || key == 10)) mReading->growMarked(clockMs(), "Enter");
+    if (mReading != nullptr && (key == 13 || key == 10)) {
+        mHold->visitorActs(clockMs());
+        mReading->growMarked(clockMs(), "Enter");
+    }
     if (mReading != nullptr && key == 27 && mReading->marked() != nullptr) {
         mReading->end(clockMs());
         return;
@@ -325,6 +329,9 @@ void helloApp::specialKeyDown(int key) {
     if (key == GLUT_KEY_F1) mRecorder->stop();
     // The arrow keys step the reading from word to word.
     if (mReading != nullptr) {
+        if (key == GLUT_KEY_LEFT || key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP ||
+            key == GLUT_KEY_DOWN)
+            mHold->visitorActs(clockMs());
         if (key == GLUT_KEY_LEFT) mReading->step(-1, 0, clockMs());
         if (key == GLUT_KEY_RIGHT) mReading->step(1, 0, clockMs());
         if (key == GLUT_KEY_UP) mReading->step(0, 1, clockMs());
@@ -349,6 +356,14 @@ void helloApp::pointTo(float x, float y) {
     if (mReading == nullptr) return;
     mHold->pointerAt(x, y, clockMs());
     mReading->pointerAt(x, y, clockMs());
+}
+
+void helloApp::pointerGone() {
+    mHold->pointerGone();
+}
+
+void helloApp::fingerLifted() {
+    mHold->pointerLifted();
 }
 
 // Reading: a button held and moved more than a few pixels steers, the
@@ -527,12 +542,19 @@ bool helloApp::stepPicture(bool show, bool newTree) {
 
 // In the reading modes, before the tree is drawn: the ring of the word read,
 // or of the word a lingering pointer aims at, and the rings it hangs from
-// ease to a stop; the rings let go ease back to their turn (RingHold).
+// ease to a stop; the rings let go ease back to their turn; the picture
+// calms while a visitor is there (RingHold). What holds is recorded, and a
+// run that was shared adds what held its rings (HoldRecord).
 void helloApp::holdRings() {
-    if (mReading == nullptr) return;
+    if (mReading == nullptr || !mHold->on()) return;
+    const double ms = clockMs();
     float x = 0, y = 0;
-    const bool lingering = mHold->lingers(clockMs(), x, y);
-    mHold->step(RingHold::ringsOf(mReading->heldWords(lingering, x, y)));
+    const bool lingering = mHold->lingers(ms, x, y);
+    std::vector<Snake*> rings =
+        mHold->settled(RingHold::ringsOf(mReading->heldWords(lingering, x, y)));
+    bool calm = mHold->visitorThere(ms);
+    HoldRecord::step(lumRunStats().steps, calm, rings);
+    mHold->step(rings, calm);
 }
 
 // The pointer shifts the scene three units a pixel and turns it a full turn
@@ -662,6 +684,7 @@ void helloApp::firstDraw() {
     mLookFont = setTextLook();
     growFirstRing();
     HandGrowths::treeBegins(lumRunStats().steps);
+    HoldRecord::treeBegins(lumRunStats().steps);
     mCycle->begin(clockMs());
     frameFirstRing();
     // The pointer shows where it points when the words are read.
@@ -766,6 +789,8 @@ void helloApp::growFrom(const std::string& word) {
         mOffersWait = true;
         HandGrowths::replay({});
         HandGrowths::treeBegins(lumRunStats().steps + 1);
+        HoldRecord::replay({});
+        HoldRecord::treeBegins(lumRunStats().steps + 1);
     }
     for (char* text : old)
         delete[] text;

@@ -93,6 +93,12 @@ class helloApp final : public luApp {
     // from the bottom left) points: the word it rests on is aimed at and read,
     // and its ring holds its turn (RingHold); the page's touches come here.
     void pointTo(float x, float y);
+    // Nobody points any more (the pointer off the picture, or resting where
+    // the platform put it): no ring is held for it, and the picture calms no
+    // more for it (the word read still holds its own).
+    void pointerGone() override;
+    // A finger lifted: it holds no ring any more.
+    void fingerLifted();
     // Reading and growing the words; null when off (plain kiosk mode).
     Reading* reading() const { return mReading; }
     // Renders the picture of the last frame into a poster (what `p` does

@@ -24,6 +24,9 @@ class luApp : public luGeo {
     virtual void mouseDrag(float, float) {}
     virtual void mouseDrag(float, float, int) {}
     virtual void mouseUp(float, float, int) {}
+    // Nobody points any more: the pointer has left the window, or it rests
+    // where the platform put it before anyone moved it (the page's).
+    virtual void pointerGone() {}
     virtual void keyDown(char key);
     virtual void specialKeyDown(int key);
 

@@ -187,6 +187,7 @@
     // The seed too, and no words grown by hand yet: the address grows this tree.
     address.searchParams.set('seed', String(page.module._wordsnake_seed() >>> 0));
     address.searchParams.delete('grown');
+    address.hash = '';
     history.replaceState(null, '', address);
     nameThePage(word);
   }

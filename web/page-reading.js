@@ -278,6 +278,8 @@
       if (event.target !== canvas) return;
       clearTimeout(timer);
       pageShowsPanel();
+      // A finger lifted holds no ring (the word read holds its own).
+      if (!event.touches.length) { const m = module(); if (m) m._wordsnake_read_lift(); }
       if (event.type === 'touchstart') {
         if (event.touches.length !== 1) { fade(); held = null; return; }
         const t = event.changedTouches[0];

@@ -1,15 +1,16 @@
 // The Share control: the address of the tree on screen, which grows the same
 // tree on another device (the same words at the same steps): the page's
 // address with its start word, the run's seed (?seed=, the clock's when the
-// address gave none) and the words grown by hand so far (?grown=STEP.WORD-…:
+// address gave none), the words grown by hand so far (?grown=STEP.WORD-…:
 // the step of the tree at which each was grown and its place among the
-// tree's words; see HandGrowths in the program). Where the browser has a
-// share sheet (the Web Share API, a phone's) the address goes to it; else it
-// is copied, and the page says so (#share-note); where neither can be done,
-// the note shows the address to copy by hand.
+// tree's words; see HandGrowths in the program) and what held its rings for
+// readers (#held=, after the # as it grows with the reading: see HoldRecord).
+// Where the browser has a share sheet (the Web Share API, a phone's) the
+// address goes to it; else it is copied, and the page says so (#share-note);
+// where neither can be done, the note shows the address to copy by hand.
 //
-// A page opened at an address with ?grown= grows those words at their steps
-// again. ?frames=, for tests, is not shared.
+// A page opened at such an address grows those words at their steps again
+// and holds its rings as they were held. ?frames=, for tests, is not shared.
 //
 // What the tests read: wordsnake.share.address(), .said (the note's words)
 // and .shared (the address handed to the share sheet).
@@ -32,6 +33,8 @@
     const grown = m.ccall('wordsnake_hand_growths', 'string', [], []);
     if (grown) url.searchParams.set('grown', grown);
     else url.searchParams.delete('grown');
+    const held = m.ccall('wordsnake_holds', 'string', [], []);
+    if (held) url.hash = 'held=' + held;
     return url.href;
   }
 
@@ -82,8 +85,12 @@
   // The address's words grown by hand, handed to the program before its
   // first step.
   const grown = params.get('grown');
+  const held = new URLSearchParams(window.location.hash.slice(1)).get('held');
   page.whenRunning.push(function () {
     button.hidden = false;
+    if (held !== null && page.module.ccall('wordsnake_replay_holds', 'number', ['string'], [held]) !== 1) {
+      console.warn('wordsnake: #held=' + held + ' is not of the form STEPc.SLOT-STEP_; no ring is held');
+    }
     if (grown === null) return;
     state.replayed = page.module.ccall('wordsnake_replay', 'number', ['string'], [grown]) === 1;
     if (!state.replayed) {

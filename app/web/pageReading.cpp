@@ -87,6 +87,12 @@ EMSCRIPTEN_KEEPALIVE void wordsnake_read_aim(int x, int y) {
         app->pointTo(static_cast<float>(x), fromTop(y));
 }
 
+// The finger has lifted: it holds no ring any more (the word read still holds
+// its own).
+EMSCRIPTEN_KEEPALIVE void wordsnake_read_lift() {
+    if (auto* app = static_cast<helloApp*>(lumReceiver())) app->fingerLifted();
+}
+
 // Reads the word the pointer or finger aimed at as it came to rest; its page,
 // or empty.
 EMSCRIPTEN_KEEPALIVE const char* wordsnake_read_aimed() {

@@ -1,13 +1,15 @@
-// What the page's Share control asks of the program: the seed of the run and
-// the words grown by hand so far (HandGrowths), which the shared address
-// carries; and, for a page opened at such an address, the growths to replay
-// before the first step. wordsnake_word_spots is a probe for the page's
+// What the page's Share control asks of the program: the seed of the run, the
+// words grown by hand so far (HandGrowths) and what held the rings for their
+// readers (HoldRecord), which the shared address carries; and, for a page
+// opened at such an address, the growths and holds to replay before the first
+// step. wordsnake_word_spots is a probe for the page's
 // tests: where the largest words of the picture are.
 //
 // LIMITATIONS: for the one application of the page.
 // DEPENDENCIES: emscripten (exported functions).
 #include "FrameWords.h"
 #include "HandGrowths.h"
+#include "HoldRecord.h"
 #include "lum.h"
 
 #include <emscripten.h>
@@ -35,6 +37,21 @@ EMSCRIPTEN_KEEPALIVE int wordsnake_replay(const char* text) {
     std::vector<HandGrowths::Growth> growths;
     if (text == nullptr || !HandGrowths::parse(text, growths)) return 0;
     HandGrowths::replay(growths);
+    return 1;
+}
+
+// What held the rings of this tree (HoldRecord), as "STEPc.SLOT-STEP_".
+EMSCRIPTEN_KEEPALIVE const char* wordsnake_holds() {
+    static std::string text;
+    text = HoldRecord::text(HoldRecord::record());
+    return text.c_str();
+}
+
+// Holds to replay, in the form above; 1 when taken, 0 for another form.
+EMSCRIPTEN_KEEPALIVE int wordsnake_replay_holds(const char* text) {
+    std::vector<HoldRecord::Change> changes;
+    if (text == nullptr || !HoldRecord::parse(text, changes)) return 0;
+    HoldRecord::replay(changes);
     return 1;
 }
 

@@ -28,8 +28,9 @@ bool lumOverlaysInWindow() {
     return false;
 }
 
-// The page's rings turn on under a reader: its shared address replays the
-// tree's steps.
+// The page's rings hold for a reader too: its shared address carries what
+// held them (HoldRecord), with the growths, so that the tree grown again from
+// it turns as this one did.
 bool lumRingsHoldForReading() {
-    return false;
+    return true;
 }

@@ -13,6 +13,7 @@
 // (web/wordsnake-page.js) for touches.
 #include "pointer.h"
 
+#include "luApp.h"
 #include "lum.h"
 
 #include <GL/freeglut.h>
@@ -57,6 +58,12 @@ EM_BOOL onMove(int, const EmscriptenMouseEvent* e, void*) {
     return EM_TRUE;
 }
 
+// The pointer has left the canvas: nobody points.
+EM_BOOL onLeave(int, const EmscriptenMouseEvent*, void*) {
+    if (luApp* app = lumReceiver()) app->pointerGone();
+    return EM_TRUE;
+}
+
 } // namespace
 
 void lumTakePointer() {
@@ -67,10 +74,15 @@ void lumTakePointer() {
     // A button let go outside the canvas ends its zoom too.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onButton);
     emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, onMove);
+    emscripten_set_mouseleave_callback("#canvas", nullptr, EM_TRUE, onLeave);
 }
 
+// The scene rests as if the pointer were in the middle, but nobody points
+// there.
 void lumRestPointer(int width, int height) {
-    if (!mouseMoved) passive_motion_cb(width / 2, height / 2);
+    if (mouseMoved) return;
+    passive_motion_cb(width / 2, height / 2);
+    if (luApp* app = lumReceiver()) app->pointerGone();
 }
 
 // For the page's script: the pointer moves to (x, y), canvas pixels from the

@@ -63,7 +63,9 @@ find_word || fail "no word read under a resting pointer"
 wait_frames 6 # the panel comes in over 150 ms
 counts=$(shot panel)
 echo "read \"$WORD\": $counts"
-[ "$(field "$counts" backing)" -gt 40000 ] || fail "no panel after reading \"$WORD\": $counts"
+# A panel of two short lines ("language" at 388 x 110) has about 40,000
+# dark pixels; none is under 100.
+[ "$(field "$counts" backing)" -gt 20000 ] || fail "no panel after reading \"$WORD\": $counts"
 [ "$(field "$counts" mark)" -gt 40 ] || fail "the word read is not marked: $counts"
 # Off the tree (the scene moves three pixels a pixel of the pointer): no
 # word there; the panel fades.

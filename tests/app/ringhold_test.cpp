@@ -3,6 +3,7 @@
 // the rings its word hangs from with it, knows a lingering pointer from a
 // hand on its way elsewhere, and does nothing in the default run.
 #include "GlyphFont.h"
+#include "HoldRecord.h"
 #include "RingHold.h"
 #include "Snake.h"
 #include "Vector.h"
@@ -37,6 +38,7 @@ class RingHoldTest : public ::testing::Test {
         sibling = std::make_unique<Snake>("another ring beside", first.get(), 0.5f, 5, 5, nullptr);
     }
     void TearDown() override {
+        Snake::sPace = 1;
         sibling.reset();
         third.reset();
         second.reset();
@@ -78,7 +80,7 @@ TEST_P(RingHoldEasing, ShareGoesSmoothly) {
     float last = 1, turned = 0;
     for (int i = 0; i < e.heldSteps + e.freeSteps; i++) {
         const bool holding = i < e.heldSteps;
-        hold.step(holding ? held : std::vector<Snake*>{});
+        hold.step(holding ? held : std::vector<Snake*>{}, false);
         const float share = third->mTurnShare;
         EXPECT_EQ(share, hold.share(third.get())) << e.what << ", step " << i;
         // The rings it hangs from go with it; the others go on.
@@ -125,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RingHoldTest, HoldingAnotherWordLetsTheFirstRingsGoAndKeepsTheSharedOne) {
     RingHold hold(true);
     for (int i = 0; i < 30; i++)
-        hold.step(RingHold::ringsOf(wordOf(*third, 0)));
+        hold.step(RingHold::ringsOf(wordOf(*third, 0)), false);
     ASSERT_EQ(third->mTurnShare, 0.0f);
     for (int i = 0; i < 60; i++)
-        hold.step(RingHold::ringsOf(wordOf(*sibling, 0)));
+        hold.step(RingHold::ringsOf(wordOf(*sibling, 0)), false);
     EXPECT_EQ(third->mTurnShare, 1.0f);
     EXPECT_EQ(second->mTurnShare, 1.0f);
     EXPECT_EQ(sibling->mTurnShare, 0.0f);
@@ -178,5 +180,181 @@ INSTANTIATE_TEST_SUITE_P(
         // 100 px a second: a hand closing in on a word.
         Path{"slowing onto a word", {{0, 0, 0}, {4, 0, 40}, {8, 0, 80}, {12, 0, 120}}, 120, true},
         Path{"one place, long ago", {{50, 60, 0}}, 60000, true}));
+
+// The whole picture calms while a visitor is there: every ring, held or
+// not, eases to a fifth of its turn within a second, stays there while the
+// visitor is, and eases back once nobody has come near for half a minute.
+TEST_F(RingHoldTest, ThePictureCalmsWhileAVisitorIsThereAndGoesBackOnceNoneIs) {
+    RingHold hold(true);
+    EXPECT_FALSE(hold.visitorThere(0)) << "nobody has come yet";
+    hold.pointerAt(500, 400, 1000);
+    double ms = 1000;
+    float last = 1;
+    int steps = 0;
+    // 25 steps a second.
+    for (; steps < 25; steps++, ms += 40) {
+        ASSERT_TRUE(hold.visitorThere(ms));
+        hold.step({}, hold.visitorThere(ms));
+        EXPECT_LT(hold.pace(), last) << "step " << steps;
+        EXPECT_GT(hold.pace(), RingHold::kCalmPace) << "step " << steps;
+        if (steps == 0) {
+            EXPECT_GT(hold.pace(), 0.8f) << "it jumped to calm";
+        }
+        last = hold.pace();
+    }
+    EXPECT_LT(hold.pace(), RingHold::kCalmPace + 0.05f) << "not calm within a second";
+    EXPECT_EQ(Snake::sPace, hold.pace()) << "the rings do not take the pace";
+    // A visitor who reads with the keys only keeps it calm.
+    double lastKey = 0;
+    for (; ms < 1000 + RingHold::kPresentMs + 20000; ms += 40) {
+        if (static_cast<long>(ms) % 10000 == 0) hold.visitorActs(lastKey = ms);
+        hold.step({}, hold.visitorThere(ms));
+    }
+    EXPECT_NEAR(hold.pace(), RingHold::kCalmPace, 0.001f);
+    // Half a minute after the last key, the visitor has gone.
+    EXPECT_TRUE(hold.visitorThere(lastKey + RingHold::kPresentMs - 40));
+    ms = lastKey + RingHold::kPresentMs;
+    EXPECT_FALSE(hold.visitorThere(ms));
+    last = hold.pace();
+    for (steps = 0; hold.pace() < 1 && steps < 1000; steps++) {
+        hold.step({}, hold.visitorThere(ms));
+        EXPECT_GT(hold.pace(), last);
+        EXPECT_LE(hold.pace() - last, RingHold::kResumeGains * 1.001f);
+        last = hold.pace();
+    }
+    EXPECT_EQ(hold.pace(), 1.0f);
+    EXPECT_EQ(Snake::sPace, 1.0f);
+    EXPECT_LE(steps, 41) << "back to its pace within two seconds";
+}
+
+TEST_F(RingHoldTest, APointerLeavingEndsTheVisitAFingerLiftedDoesNot) {
+    RingHold hold(true);
+    float x, y;
+    hold.pointerAt(100, 100, 0);
+    hold.pointerLifted();
+    EXPECT_TRUE(hold.visitorThere(1000)) << "a finger lifted sent the visitor away";
+    EXPECT_FALSE(hold.lingers(1000, x, y)) << "a finger lifted still holds a ring";
+    hold.pointerAt(100, 100, 2000);
+    hold.pointerGone();
+    EXPECT_FALSE(hold.visitorThere(2040));
+    EXPECT_FALSE(hold.lingers(2040, x, y));
+}
+
+TEST_F(RingHoldTest, TheDefaultRunNeverCalms) {
+    RingHold hold(false);
+    hold.pointerAt(100, 100, 0);
+    for (int i = 0; i < 100; i++)
+        hold.step(RingHold::ringsOf(wordOf(*third, 0)), true);
+    EXPECT_EQ(hold.pace(), 1.0f);
+    EXPECT_EQ(Snake::sPace, 1.0f);
+    EXPECT_EQ(third->mTurnShare, 1.0f);
+}
+
+// The changes of what held the rings, as the page's shared address carries
+// them.
+TEST(HoldRecordText, StepCalmAndRingsJoinedByDashesReadBackAndNothingElseDoes) {
+    const struct {
+        std::string text;
+        bool taken;
+        std::vector<HoldRecord::Change> changes;
+    } cases[] = {
+        {"", true, {}},
+        {"12", true, {{12, false, {}}}},
+        {"12c", true, {{12, true, {}}}},
+        // Steps after the last change; rings added with ".", let go with "_".
+        {"12c.0.40-68_40-120u_", true, {{12, true, {0, 40}}, {80, true, {0}}, {200, false, {}}}},
+        // Every ring let go at once.
+        {"5.3.7.9-10_-2.3", true, {{5, false, {3, 7, 9}}, {15, false, {}}, {17, false, {3}}}},
+        {"12_", false, {}}, // none was held
+        {"5.3-1_-1_", false, {}},
+        {"5.3-1__3", false, {}},
+        {"0.9998", true, {{0, false, {9998}}}},
+        {"3c-0u", true, {{3, true, {}}, {3, false, {}}}},
+        {"999999999c.1", true, {{999999999, true, {1}}}},
+        {"999999999-1", false, {}}, // past the last step written
+        {"1.10000", false, {}},     // beyond the registry
+        {"1234567890", false, {}},
+        {"1.12345", false, {}},
+        {"12u", false, {}},    // the visitor went who never came
+        {"12c-3c", false, {}}, // came twice
+        {"12.4.4", false, {}}, // held twice
+        {"12_4", false, {}},   // let go, never held
+        {"12.4-1.4", false, {}},
+        {"12.", false, {}},
+        {"12c_", false, {}},
+        {"c.1", false, {}},
+        {"12cc", false, {}},
+        {"12.1c", false, {}},
+        {"12-", false, {}},
+        {"-12", false, {}},
+        {"12--13", false, {}},
+        {"12 ", false, {}},
+        {"+12", false, {}}};
+    for (const auto& c : cases) {
+        std::vector<HoldRecord::Change> changes = {{7, true, {7}}};
+        EXPECT_EQ(HoldRecord::parse(c.text, changes), c.taken) << '"' << c.text << '"';
+        if (!c.taken) {
+            ASSERT_EQ(changes.size(), 1u) << "a refused text changed the changes: " << c.text;
+            continue;
+        }
+        ASSERT_EQ(changes.size(), c.changes.size()) << c.text;
+        for (size_t i = 0; i < changes.size(); i++) {
+            EXPECT_EQ(changes[i].step, c.changes[i].step) << c.text;
+            EXPECT_EQ(changes[i].calm, c.changes[i].calm) << c.text;
+            EXPECT_EQ(changes[i].rings, c.changes[i].rings) << c.text;
+        }
+        EXPECT_EQ(HoldRecord::text(changes), c.text);
+    }
+}
+
+// A run that replays what another recorded turns its rings exactly as that
+// one did, step for step: a visitor comes, holds one word's rings, then
+// another's, lets go, and leaves.
+TEST_F(RingHoldTest, AReplayOfTheRecordTurnsEveryRingAsTheRunRecordedDid) {
+    const std::vector<Snake*> rings = {first.get(), second.get(), third.get(), sibling.get()};
+    auto held = [&](int step) {
+        if (step >= 30 && step < 90) return RingHold::ringsOf(wordOf(*third, 1));
+        if (step >= 90 && step < 140) return RingHold::ringsOf(wordOf(*sibling, 0));
+        return std::vector<Snake*>{};
+    };
+    auto run = [&](bool live) {
+        for (Snake* ring : rings) {
+            ring->mCircleOffset = 0;
+            ring->mTurnShare = 1;
+        }
+        Snake::sPace = 1;
+        RingHold hold(true);
+        HoldRecord::treeBegins(1000);
+        std::vector<std::vector<float>> turns;
+        for (int step = 0; step < 400; step++) {
+            std::vector<Snake*> holding = live ? held(step) : std::vector<Snake*>{};
+            bool calm = live && step >= 10 && step < 250;
+            HoldRecord::step(1000 + step, calm, holding);
+            hold.step(holding, calm);
+            std::vector<float> turn;
+            for (Snake* ring : rings) {
+                ring->mCircleOffset += ring->mTurnShare * Snake::sPace;
+                turn.push_back(ring->mCircleOffset);
+            }
+            turns.push_back(turn);
+        }
+        return turns;
+    };
+    const std::vector<std::vector<float>> original = run(true);
+    const std::string text = HoldRecord::text(HoldRecord::record());
+    std::vector<HoldRecord::Change> changes;
+    ASSERT_TRUE(HoldRecord::parse(text, changes)) << text;
+    HoldRecord::replay(changes);
+    const std::vector<std::vector<float>> replayed = run(false);
+    EXPECT_EQ(HoldRecord::text(HoldRecord::record()), text) << "recorded again differently";
+    ASSERT_EQ(replayed.size(), original.size());
+    for (size_t step = 0; step < original.size(); step++)
+        ASSERT_EQ(replayed[step], original[step]) << "step " << step << ", record " << text;
+    // And the hold did turn them otherwise than an unheld run.
+    HoldRecord::replay({});
+    EXPECT_NE(run(false).back(), original.back());
+    // A visitor who holds and lets go makes a few changes, not one a step.
+    EXPECT_LE(changes.size(), 8u) << text;
+}
 
 } // namespace

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     // its pointer rests in the middle.
     settings.reading = true;
     Reading::panelsInWindow = false;
-    // And, as the page's, its rings turn on under the resting pointer.
+    // And, as the page's, whose resting pointer is nobody's, no ring holds
+    // and the picture never calms under it.
     RingHold::allowed = false;
     helloApp* app = new helloApp(settings);
     lumOpenWindow();

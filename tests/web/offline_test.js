@@ -260,25 +260,42 @@ const checks = [
         assert.strictEqual(address.searchParams.get('frames'), null, 'the shared address stops the picture');
         assert.strictEqual(two.growths.split('-').length, 2, two.growths);
         assert.match(said, /copied/);
-        const shared = await open(other, link + '&frames=300', { viewport: PHONE });
+        // What held the rings for the reader (the words tapped held theirs)
+        // comes after the #.
+        const held = address.hash.match(/^#held=(.+)$/);
+        assert.ok(held, 'the address holds no rings: ' + link);
+        const stopped = new URL(link);
+        stopped.searchParams.set('frames', '300');
+        const shared = await open(other, stopped.href, { viewport: PHONE });
         await shared.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 300, { timeout: 30000 });
         const again = await shared.evaluate(() => wordsnake.module.ccall('wordsnake_hand_growths', 'string', [], []));
         const replayed = await canvasPixels(shared);
         await shared.close();
-        // Without the words grown by hand, the seed alone grows another picture.
-        const bare = new URL(link);
+        // Without the words grown by hand, the seed alone grows another
+        // picture; without the holds, the same tree turned otherwise.
+        const pictureOf = async (address) => {
+          const p = await open(other, address.href, { viewport: PHONE });
+          await p.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 300, { timeout: 30000 });
+          const pixels = await canvasPixels(p);
+          await p.close();
+          return pixels;
+        };
+        const bare = new URL(stopped);
         bare.searchParams.delete('grown');
-        const seedOnly = await open(other, bare.href + '&frames=300', { viewport: PHONE });
-        await seedOnly.waitForFunction(() => wordsnake.module._wordsnake_frames() >= 300, { timeout: 30000 });
-        const without = await canvasPixels(seedOnly);
-        await seedOnly.close();
+        bare.hash = '';
+        const without = await pictureOf(bare);
+        const unheld = new URL(stopped);
+        unheld.hash = '';
+        const turned = differing(original, await pictureOf(unheld));
         assert.strictEqual(again, two.growths, 'the words grown by hand were not grown again');
         const differ = differing(original, replayed);
         assert.strictEqual(differ, 0, `${differ} pixels differ`);
         const unlike = differing(original, without);
         assert.ok(unlike > 10000, `without the growths only ${unlike} pixels differ`);
-        return `"${one.word}" and "${two.word}" grown (${two.growths}); ${original.width}x${original.height} ` +
-               `pixels alike at frame 300; ${unlike} differ without the growths`;
+        assert.ok(turned > 1000, `without the holds only ${turned} pixels differ`);
+        return `"${one.word}" and "${two.word}" grown (${two.growths}), held ${held[1].length} characters; ` +
+               `${original.width}x${original.height} pixels alike at frame 300; ${unlike} differ without the ` +
+               `growths, ${turned} without the holds`;
       } finally {
         await context.close();
         await other.close();

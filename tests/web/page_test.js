@@ -386,8 +386,9 @@ for (const [look, option, settings, grow] of [['plain text', '', {}, 0],
   checks.push([`The page draws the desktop program's picture with ${look}: after the same frames with the same seed, at most 1% of pixels differ by more than 8/255`,
     async ({ url, browser }) => {
       const desktop = desktopPicture(SAME_PICTURE_FRAMES, settings, grow);
+      // Nobody points, on the page as on the desktop: a visitor's pointer
+      // would calm the picture from whichever frame it came.
       const page = await open(browser, url + `?seed=${SEED}&frames=${grow ? 1 : SAME_PICTURE_FRAMES}${option}`);
-      await middle(page);
       if (grow) {
         await whenFrames(page, 1);
         await page.evaluate((n, last) => {
@@ -515,7 +516,6 @@ const glChecks = [
       for (const ratio of [1, 2]) {
         const page = await open(browser, address,
                                 { viewport: { width: 1024, height: 768, deviceScaleFactor: ratio } });
-        await middle(page);
         await whenFrames(page, frames);
         await animationFrames(page, 2);
         pictures.push(await canvasPixels(page));
@@ -1745,6 +1745,24 @@ const seenAt = (page, [x, y], text) => page.evaluate((x, y, text) => {
                            [Math.round(x), Math.round(y)]) === text;
 }, x, y, text);
 
+// Where a word shows now, nearest to where it was seen: its middle, or else
+// a part of it that no other word covers; while another covers all of it, a
+// visitor waits for it to come out (up to a second). Null when it has gone.
+async function whereShown(page, text, seen) {
+  let point = null;
+  for (let wait = 0; wait < 25; wait++) {
+    if (wait > 0) await afterFrames(page, 1);
+    const now = nearestOf(await frameWordsOf(page), text, seen);
+    if (!now) return null;
+    point = centreOf(now);
+    for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]]) {
+      const p = [now.x + now.width * fx, now.y + now.height * fy];
+      if (await seenAt(page, p, text)) return p;
+    }
+  }
+  return point;
+}
+
 async function aimingVisitor(page, viewport, finger) {
   const cdp = finger ? await page.createCDPSession() : null;
   let at = [viewport.width / 2, viewport.height / 2];
@@ -1771,20 +1789,9 @@ async function aimingVisitor(page, viewport, finger) {
     const others = [];
     const aim = async () => {
       for (let attempt = 0; attempt < 3; attempt++) {
-        // Where the word shows: its middle, or else a part of it that no
-        // other word covers now; while another covers all of it, the
-        // visitor waits for it to come out (up to a second).
-        let now = null, shows = false;
-        for (let wait = 0; wait < 25 && !shows; wait++) {
-          if (wait > 0) await afterFrames(page, 1);
-          now = nearestOf(await frameWordsOf(page), target.word, seen);
-          if (!now) return;
-          seen = centreOf(now);
-          for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]]) {
-            const point = [now.x + now.width * fx, now.y + now.height * fy];
-            if (await seenAt(page, point, target.word)) { seen = point; shows = true; break; }
-          }
-        }
+        const shows = await whereShown(page, target.word, seen);
+        if (!shows) return;
+        seen = shows;
         if (finger) {
           if (holds > 0) await touch(cdp, 'touchEnd', []);
           await touch(cdp, 'touchStart', [seen]);
@@ -1822,9 +1829,8 @@ async function aimingVisitor(page, viewport, finger) {
     if (read) {
       if (finger) {
         await touch(cdp, 'touchEnd', []);
-        // On the word where it is now.
-        const now = nearestOf(await frameWordsOf(page), target.word, seen);
-        if (now) seen = centreOf(now);
+        // On the word where it shows now.
+        seen = (await whereShown(page, target.word, seen)) || seen;
         for (let t = 0; t < 2; t++) {
           await touch(cdp, 'touchStart', [seen]);
           await touch(cdp, 'touchEnd', []);
@@ -1849,7 +1855,8 @@ async function aimingVisitor(page, viewport, finger) {
 }
 function visitorSummary(v) {
   return `read ${v.read} of 10, median ${v.median} ms, grown ${v.grown} of ${v.read}; missed: ` +
-         (v.results.filter((r) => !r.read).map((r) => `${r.word} at ${r.at} (read instead: ${r.others.join(' ') || 'nothing'})`).join(', ') || 'none');
+         (v.results.filter((r) => !r.read).map((r) => `${r.word} at ${r.at} (read instead: ${r.others.join(' ') || 'nothing'})`).join(', ') || 'none') +
+         v.results.filter((r) => r.read && r.grown !== r.word).map((r) => `; not grown: ${r.word} (shown: ${r.grown || 'nothing'})`).join('');
 }
 visitorChecks.push(
   ['A visitor with a mouse on a 1440×900 laptop at 2× reads 9 of 10 words aimed at, each within 5 s, and a double click grows each word read',
