@@ -10,6 +10,7 @@
 #include "lum.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 #include <cstdio>
 #include <cmath>
@@ -134,6 +135,23 @@ std::vector<TextPicking::Shown> aimable(std::vector<TextPicking::Shown> texts) {
     return texts;
 }
 
+// The length in window pixels of a text's 80 units (its em) along its
+// baseline from its origin, as the window shows it.
+float baselinePixels(const TextPicking::Shown& t) {
+    const float w0 = t.m[11], w1 = t.m[3] * 80 + t.m[11];
+    if (!(w0 > 0) || !(w1 > 0)) return 0;
+    const float dx = ((t.m[0] * 80 + t.m[8]) / w1 - t.m[8] / w0) * lumWindowWidth * 0.5f;
+    const float dy = ((t.m[1] * 80 + t.m[9]) / w1 - t.m[9] / w0) * lumWindowHeight * 0.5f;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// A text seen as haze rather than as a word: magnified past reading near the
+// eye (and faint, as deep rings are), or a sliver seen edge on.
+bool haze(const TextPicking::Shown& t) {
+    return t.em > Reading::kHazeHeights * static_cast<float>(lumWindowHeight) ||
+           baselinePixels(t) < Reading::kEdgeOn * t.em;
+}
+
 float slack(float em) {
     return std::clamp(em / 2, kSlackPixels, 2 * kSlackPixels);
 }
@@ -187,8 +205,7 @@ Word* Reading::aimedAt(float x, float y, double ms) const {
     // The word whose glyphs were under the point then, in front of any
     // other there, as the window showed it.
     for (const SeenFrame* frame : frames)
-        if (Word* word = wordOf(TextPicking::textAmong(aimable(frame->words), x, y, kLeastEm)))
-            return word;
+        if (Word* word = wordOf(textSeenAt(aimable(frame->words), x, y))) return word;
     return wordNear(x, y);
 }
 
@@ -227,8 +244,17 @@ bool Reading::offers(const TextPicking::Shown& t) {
     return b[2] - b[0] <= kMostWindows * w && b[3] - b[1] <= kMostWindows * h;
 }
 
+const GlyphQuads* Reading::textSeenAt(const std::vector<TextPicking::Shown>& texts, float x,
+                                      float y) {
+    std::vector<TextPicking::Shown> words;
+    std::copy_if(texts.begin(), texts.end(), std::back_inserter(words),
+                 [](const TextPicking::Shown& t) { return !haze(t); });
+    if (const GlyphQuads* word = TextPicking::textAmong(words, x, y, kLeastEm)) return word;
+    return TextPicking::textAmong(texts, x, y, kLeastEm);
+}
+
 Word* Reading::wordAt(float x, float y) {
-    return wordOf(TextPicking::textAmong(aimable(TextPicking::shownTexts()), x, y, kLeastEm));
+    return wordOf(textSeenAt(aimable(TextPicking::shownTexts()), x, y));
 }
 
 Word* Reading::wordNear(float x, float y) {

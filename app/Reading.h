@@ -108,6 +108,15 @@ class Reading {
     // kMostWindows times its size.
     static bool offers(const TextPicking::Shown& text);
     static constexpr float kMostWindows = 3;
+    // Of texts, the one a visitor pointing at x, y sees there: of those whose
+    // glyph box holds the point, the nearest among the texts seen as words;
+    // a text seen as haze (so near the eye that its em is over kHazeHeights
+    // of the window's height, or so nearly edge on that its baseline is
+    // under kEdgeOn of its em) only where no word is. Null for none.
+    static const GlyphQuads* textSeenAt(const std::vector<TextPicking::Shown>& texts, float x,
+                                        float y);
+    static constexpr float kHazeHeights = 1.0f / 6;
+    static constexpr float kEdgeOn = 0.25f;
     // The word of the window's last frame under x, y, or null; a word that
     // swells as it grows (its death phase, its ring developing) is looked
     // through.

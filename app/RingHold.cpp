@@ -19,7 +19,7 @@ constexpr float kStill = 0.02f;
 bool RingHold::allowed = true;
 
 void RingHold::pointerAt(float x, float y, double ms) {
-    mActedMs = ms;
+    mStepsSinceAct = 0;
     mSamples.push_back({x, y, ms});
     while (mSamples.size() > 2 && mSamples.front().ms < ms - kKeepMs)
         mSamples.pop_front();
@@ -27,7 +27,7 @@ void RingHold::pointerAt(float x, float y, double ms) {
 
 void RingHold::pointerGone() {
     mSamples.clear();
-    mActedMs = -kPresentMs;
+    mStepsSinceAct = kPresentSteps;
 }
 
 bool RingHold::lingers(double ms, float& x, float& y) const {
@@ -60,6 +60,7 @@ std::vector<Snake*> RingHold::settled(const std::vector<Snake*>& near) {
 
 void RingHold::step(const std::vector<Snake*>& held, bool calm) {
     if (!mOn) return;
+    if (mStepsSinceAct < kPresentSteps) mStepsSinceAct++;
     mPace =
         calm ? kCalmPace + (mPace - kCalmPace) * kCalmKeeps : std::min(1.0f, mPace + kResumeGains);
     Snake::sPace = mPace;

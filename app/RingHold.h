@@ -42,12 +42,16 @@ class RingHold {
     // way it left it).
     static constexpr float kStopKeeps = 0.7f;
     static constexpr float kResumeGains = 0.02f;
-    // A visitor is there for this long after the last move, touch or key;
-    // meanwhile every ring takes this share of its turn, each step keeping
+    // A visitor is there for this many steps (30 s at 25 steps a second:
+    // the picture's own time, which a paused program does not count) after
+    // the last move, touch or key;
+    // meanwhile every ring takes this share of its turn (under a degree a
+    // second: a word near the eye on an outer ring moves a hundred pixels in
+    // a few seconds at a tenth), each step keeping
     // kCalmKeeps of the rest of its pace above it (calm within a second),
     // and gains kResumeGains of it back each step once the visitor has gone.
-    static constexpr double kPresentMs = 30000;
-    static constexpr float kCalmPace = 0.2f;
+    static constexpr int kPresentSteps = 750;
+    static constexpr float kCalmPace = 0.03f;
     static constexpr float kCalmKeeps = 0.85f;
 
     // False on the page: its shared address grows the same picture again
@@ -60,15 +64,15 @@ class RingHold {
     // The pointer (or a finger) is at x, y (window pixels) at ms: a visitor
     // is there.
     void pointerAt(float x, float y, double ms);
-    // A visitor reads with the keys at ms.
-    void visitorActs(double ms) { mActedMs = ms; }
+    // A visitor reads with the keys.
+    void visitorActs() { mStepsSinceAct = 0; }
     // A finger lifted: it holds no ring any more (the visitor is still there).
     void pointerLifted() { mSamples.clear(); }
     // Nobody points: the pointer has left the picture, or rests where the
     // platform put it before anyone moved it.
     void pointerGone();
-    // Whether a visitor is there at ms.
-    bool visitorThere(double ms) const { return ms - mActedMs < kPresentMs; }
+    // Whether a visitor is there.
+    bool visitorThere() const { return mStepsSinceAct < kPresentSteps; }
     // Whether the pointer is there and at rest or slower than a hand that
     // aims elsewhere, at ms; where it is.
     bool lingers(double ms, float& x, float& y) const;
@@ -82,8 +86,8 @@ class RingHold {
     // Once a step, before the tree is drawn: the rings held (a word's ring
     // and those it hangs from, ringsOf) ease to a stop, the others that were
     // held ease back to their turn; every ring calms while a visitor is
-    // there (`calm`) and goes back to its pace once none is. Does nothing
-    // when off.
+    // there (`calm`) and goes back to its pace once none is; the steps since
+    // the visitor's last act count on. Does nothing when off.
     void step(const std::vector<Snake*>& held, bool calm);
     // The share of its turn a ring takes at its next draw (1 unless the hold
     // eases it).
@@ -109,11 +113,11 @@ class RingHold {
         double ms;
     };
     bool mOn;
-    float mPace = 1;                 // every ring's share of its turn
-    double mActedMs = -kPresentMs;   // when a visitor last moved, touched or read
-    std::map<Snake*, float> mShares; // the rings eased, with their shares
-    std::map<Snake*, int> mNear;     // the rings held now, with the steps they were
-    std::deque<Sample> mSamples;     // the pointer's last places
+    float mPace = 1;                    // every ring's share of its turn
+    int mStepsSinceAct = kPresentSteps; // since a visitor last moved, touched or read
+    std::map<Snake*, float> mShares;    // the rings eased, with their shares
+    std::map<Snake*, int> mNear;        // the rings held now, with the steps they were
+    std::deque<Sample> mSamples;        // the pointer's last places
 };
 
 #endif

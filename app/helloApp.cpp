@@ -296,7 +296,7 @@ void helloApp::keyDown(char key) {
     // Reading with the keys: Enter grows the word read; Escape ends the
     // reading of a word, and the program only when none is read.
     if (mReading != nullptr && (key == 13 || key == 10)) {
-        mHold->visitorActs(clockMs());
+        mHold->visitorActs();
         mReading->growMarked(clockMs(), "Enter");
     }
     if (mReading != nullptr && key == 27 && mReading->marked() != nullptr) {
@@ -331,7 +331,7 @@ void helloApp::specialKeyDown(int key) {
     if (mReading != nullptr) {
         if (key == GLUT_KEY_LEFT || key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP ||
             key == GLUT_KEY_DOWN)
-            mHold->visitorActs(clockMs());
+            mHold->visitorActs();
         if (key == GLUT_KEY_LEFT) mReading->step(-1, 0, clockMs());
         if (key == GLUT_KEY_RIGHT) mReading->step(1, 0, clockMs());
         if (key == GLUT_KEY_UP) mReading->step(0, 1, clockMs());
@@ -552,7 +552,7 @@ void helloApp::holdRings() {
     const bool lingering = mHold->lingers(ms, x, y);
     std::vector<Snake*> rings =
         mHold->settled(RingHold::ringsOf(mReading->heldWords(lingering, x, y)));
-    bool calm = mHold->visitorThere(ms);
+    bool calm = mHold->visitorThere();
     HoldRecord::step(lumRunStats().steps, calm, rings);
     mHold->step(rings, calm);
 }

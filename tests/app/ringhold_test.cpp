@@ -182,19 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
         Path{"one place, long ago", {{50, 60, 0}}, 60000, true}));
 
 // The whole picture calms while a visitor is there: every ring, held or
-// not, eases to a fifth of its turn within a second, stays there while the
+// not, eases to 3% of its turn within a second, stays there while the
 // visitor is, and eases back once nobody has come near for half a minute.
 TEST_F(RingHoldTest, ThePictureCalmsWhileAVisitorIsThereAndGoesBackOnceNoneIs) {
     RingHold hold(true);
-    EXPECT_FALSE(hold.visitorThere(0)) << "nobody has come yet";
+    EXPECT_FALSE(hold.visitorThere()) << "nobody has come yet";
     hold.pointerAt(500, 400, 1000);
-    double ms = 1000;
     float last = 1;
-    int steps = 0;
     // 25 steps a second.
-    for (; steps < 25; steps++, ms += 40) {
-        ASSERT_TRUE(hold.visitorThere(ms));
-        hold.step({}, hold.visitorThere(ms));
+    for (int steps = 0; steps < 25; steps++) {
+        ASSERT_TRUE(hold.visitorThere());
+        hold.step({}, hold.visitorThere());
         EXPECT_LT(hold.pace(), last) << "step " << steps;
         EXPECT_GT(hold.pace(), RingHold::kCalmPace) << "step " << steps;
         if (steps == 0) {
@@ -204,27 +202,34 @@ TEST_F(RingHoldTest, ThePictureCalmsWhileAVisitorIsThereAndGoesBackOnceNoneIs) {
     }
     EXPECT_LT(hold.pace(), RingHold::kCalmPace + 0.05f) << "not calm within a second";
     EXPECT_EQ(Snake::sPace, hold.pace()) << "the rings do not take the pace";
-    // A visitor who reads with the keys only keeps it calm.
-    double lastKey = 0;
-    for (; ms < 1000 + RingHold::kPresentMs + 20000; ms += 40) {
-        if (static_cast<long>(ms) % 10000 == 0) hold.visitorActs(lastKey = ms);
-        hold.step({}, hold.visitorThere(ms));
+    // A visitor who reads with the keys only, a key every 10 s, keeps it
+    // calm; the visit ends 30 s (750 steps) after the last key.
+    int sinceKey = 0;
+    for (int steps = 0; steps < 1500; steps++, sinceKey++) {
+        if (steps % 250 == 0) {
+            hold.visitorActs();
+            sinceKey = 0;
+        }
+        ASSERT_TRUE(hold.visitorThere()) << "step " << steps;
+        hold.step({}, hold.visitorThere());
     }
     EXPECT_NEAR(hold.pace(), RingHold::kCalmPace, 0.001f);
-    // Half a minute after the last key, the visitor has gone.
-    EXPECT_TRUE(hold.visitorThere(lastKey + RingHold::kPresentMs - 40));
-    ms = lastKey + RingHold::kPresentMs;
-    EXPECT_FALSE(hold.visitorThere(ms));
+    for (; sinceKey < RingHold::kPresentSteps; sinceKey++) {
+        ASSERT_TRUE(hold.visitorThere()) << sinceKey << " steps after the last key";
+        hold.step({}, hold.visitorThere());
+    }
+    EXPECT_FALSE(hold.visitorThere()) << sinceKey << " steps after the last key";
     last = hold.pace();
-    for (steps = 0; hold.pace() < 1 && steps < 1000; steps++) {
-        hold.step({}, hold.visitorThere(ms));
+    int steps = 0;
+    for (; hold.pace() < 1 && steps < 1000; steps++) {
+        hold.step({}, hold.visitorThere());
         EXPECT_GT(hold.pace(), last);
         EXPECT_LE(hold.pace() - last, RingHold::kResumeGains * 1.001f);
         last = hold.pace();
     }
     EXPECT_EQ(hold.pace(), 1.0f);
     EXPECT_EQ(Snake::sPace, 1.0f);
-    EXPECT_LE(steps, 41) << "back to its pace within two seconds";
+    EXPECT_LE(steps, 50) << "back to its pace within two seconds";
 }
 
 TEST_F(RingHoldTest, APointerLeavingEndsTheVisitAFingerLiftedDoesNot) {
@@ -232,11 +237,12 @@ TEST_F(RingHoldTest, APointerLeavingEndsTheVisitAFingerLiftedDoesNot) {
     float x, y;
     hold.pointerAt(100, 100, 0);
     hold.pointerLifted();
-    EXPECT_TRUE(hold.visitorThere(1000)) << "a finger lifted sent the visitor away";
+    hold.step({}, hold.visitorThere());
+    EXPECT_TRUE(hold.visitorThere()) << "a finger lifted sent the visitor away";
     EXPECT_FALSE(hold.lingers(1000, x, y)) << "a finger lifted still holds a ring";
     hold.pointerAt(100, 100, 2000);
     hold.pointerGone();
-    EXPECT_FALSE(hold.visitorThere(2040));
+    EXPECT_FALSE(hold.visitorThere());
     EXPECT_FALSE(hold.lingers(2040, x, y));
 }
 

@@ -262,6 +262,61 @@ TEST_F(ReadingTest, WordsUnderFourPixelsAreNotOffered) {
     }
 }
 
+// Adds text to the batch under a pixel projection as addInPixels, nearer the
+// eye by `nearer` pixels and turned by `turn` degrees about the vertical.
+void addTurned(GlyphQuads& text, float x, float y, float em, float nearer, float turn) {
+    glViewport(0, 0, lumWindowWidth, lumWindowHeight);
+    lumMatrixMode(GL_PROJECTION);
+    lumLoadIdentity();
+    lumOrtho(0, lumWindowWidth, 0, lumWindowHeight, -1000, 1000);
+    lumMatrixMode(GL_MODELVIEW);
+    lumLoadIdentity();
+    lumTranslatef(x, y, nearer);
+    lumRotatef(turn, 0, 1, 0);
+    lumScalef(em / 80, em / 80, 1);
+    TextBatch::add(text, testGlyphFont());
+}
+
+// A word seen as a word is read through a text in front of it that a
+// visitor sees as haze: one magnified past reading near the eye, or a sliver
+// seen edge on; where only the haze is, it is read; of two words, the one
+// in front.
+TEST_F(ReadingTest, AWordIsReadThroughTheHazeInFrontOfIt) {
+    struct Case {
+        const char* what;
+        float em, turn; // of the text in front
+        bool frontRead;
+    };
+    const float tall = lumWindowHeight * Reading::kHazeHeights;
+    for (const Case c : {Case{"a word in front", 30, 0, true},
+                         Case{"a word in front, turned a little", 30, 60, true},
+                         Case{"a text magnified near the eye", tall * 1.2f, 0, false},
+                         Case{"a text seen edge on", 30, 80, false},
+                         Case{"a text just short of haze", tall * 0.9f, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        GlyphQuads behind, front;
+        behind.text = "statement";
+        front.text = "having";
+        addTurned(behind, 300, 300, 24, 0, 0);
+        float x, y;
+        TextBatch::flush();
+        ASSERT_TRUE(middleOf(behind, x, y));
+        // The text in front is drawn over the word's middle.
+        addTurned(behind, 300, 300, 24, 0, 0);
+        addTurned(front, x - 10, y - c.em / 4, c.em, 200, c.turn);
+        TextBatch::flush();
+        const std::vector<TextPicking::Shown> both = TextPicking::shownTexts();
+        ASSERT_EQ(TextPicking::textAmong(both, x, y), &front) << "the front text is not over it";
+        EXPECT_EQ(Reading::textSeenAt(both, x, y), c.frontRead ? &front : &behind);
+        // Alone, the text in front is read whatever it looks like.
+        addTurned(front, x - 10, y - c.em / 4, c.em, 200, c.turn);
+        TextBatch::flush();
+        EXPECT_EQ(Reading::textSeenAt(TextPicking::shownTexts(), x, y), &front);
+        behind.release();
+        front.release();
+    }
+}
+
 // The words are found where the window last showed them: a step whose
 // picture is only kept, or a poster drawn from the record, leaves them where
 // they were; a frame of the window drawn from the record moves them.
