@@ -1713,7 +1713,7 @@ function nearestOf(words, text, [x, y]) {
   }
   return best && best.w;
 }
-function pickWord(words, earlier, cell, taken, viewport, strict) {
+function pickWord(words, earlier, cell, taken, viewport, strict, largest = false) {
   const counts = new Map();
   for (const w of words) counts.set(w.word, (counts.get(w.word) || 0) + 1);
   const ok = (w) => {
@@ -1730,6 +1730,10 @@ function pickWord(words, earlier, cell, taken, viewport, strict) {
   };
   const fitting = words.filter(ok);
   if (fitting.length === 0) return null;
+  // The largest (a slow visitor, aiming by eye, picks a word that reads well
+  // from afar), or the one farthest from the middle (the outer rings).
+  const size = (w) => Math.min(w.width, w.height);
+  if (largest) return fitting.reduce((a, b) => (size(b) > size(a) ? b : a));
   return fitting.reduce((a, b) => {
     const far = (w) => Math.abs(centreOf(w)[0] - viewport.width / 2) + Math.abs(centreOf(w)[1] - viewport.height / 2);
     return far(b) > far(a) ? b : a;
@@ -1878,6 +1882,144 @@ visitorChecks.push(
       assert.ok(v.read >= 9, visitorSummary(v));
       assert.strictEqual(v.grown, v.read, visitorSummary(v));
       return visitorSummary(v);
+    }],
+);
+
+// ---- A slow visitor, as a person aiming by eye is ----------------------------
+// A person looks at the screen, decides and moves the hand in about 3 s: the
+// slow visitor picks a word as the visitor above does (the largest of its
+// part of the screen, as a person picks one that reads well), waits 75 frames (3 s
+// of the program's pace), then brings the mouse where the word was seen, in
+// five steps, one a frame, without looking again (or puts a finger there,
+// lifting it before it looks again), and rests a second and a bit (35
+// frames). When another word or none shows, it looks where the word is now
+// (up to 2 s, for a word turned out of sight) and aims anew at a part of it
+// that shows, at most twice. The picture calms while the visitor is there,
+// and the ring of the word read and of the words a lingering pointer is near
+// hold their turn, so the word is where the visitor saw it.
+const LOOK_FRAMES = 75;
+async function slowVisitor(page, viewport, finger) {
+  const cdp = finger ? await page.createCDPSession() : null;
+  let at = [viewport.width / 2, viewport.height / 2], down = false;
+  const results = [], taken = [];
+  for (let i = 0; i < 10; i++) {
+    let target = null, words = await frameWordsOf(page);
+    for (let tries = 0; tries < 100 && !target; tries++) {
+      const earlier = words;
+      await afterFrames(page, 5);
+      words = await frameWordsOf(page);
+      for (const strict of [true, false]) {
+        for (let k = 0; k < CELLS.length && !target; k++) {
+          const w = pickWord(words, earlier, CELLS[(i + k) % CELLS.length], taken, viewport, strict, true);
+          if (w && await seenAt(page, centreOf(w), w.word)) target = w;
+        }
+        if (target) break;
+      }
+    }
+    assert.ok(target, 'no word of 8 px to pick');
+    taken.push(target.word);
+    const start = Date.now();
+    let seen = centreOf(target), point = seen, read = false, aims = 0;
+    const others = [];
+    for (; aims < 3 && !read; aims++) {
+      if (aims > 0) {
+        // A look: where the word is now (a word turned out of sight is
+        // looked for up to 2 s), and a part of it that shows.
+        let now = null;
+        for (let wait = 0; wait < 50 && !now; wait++) {
+          if (wait > 0) await afterFrames(page, 1);
+          now = nearestOf(await frameWordsOf(page), target.word, seen);
+        }
+        if (!now) break;
+        seen = point = centreOf(now);
+        for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]]) {
+          const p = [now.x + now.width * fx, now.y + now.height * fy];
+          if (await seenAt(page, p, target.word)) { point = p; break; }
+        }
+      }
+      // Deciding and setting out: 3 s, with the finger off the glass.
+      if (finger && down) { await touch(cdp, 'touchEnd', []); down = false; }
+      await afterFrames(page, LOOK_FRAMES);
+      if (finger) {
+        await touch(cdp, 'touchStart', [point]);
+        down = true;
+      } else {
+        const [x0, y0] = at;
+        for (let step = 1; step <= 5; step++) {
+          at = [Math.round(x0 + (point[0] - x0) * step / 5), Math.round(y0 + (point[1] - y0) * step / 5)];
+          await page.mouse.move(at[0], at[1]);
+          await afterFrames(page, 1);
+        }
+      }
+      for (let frame = 0; frame < 35; frame++) {
+        await afterFrames(page, 1);
+        const shown = await shownWord(page);
+        if (shown === target.word) { read = true; break; }
+        if (shown && !others.includes(shown)) { others.push(shown); break; }
+      }
+      if (process.env.VISITOR_VERBOSE) {
+        const all = await frameWordsOf(page);
+        const now = nearestOf(all, target.word, seen);
+        const box = await page.evaluate(() => wordsnake.module.ccall('wordsnake_reading_box', 'string', [], []));
+        console.log(`  ${target.word}: aim ${aims + 1} at ${point.map(Math.round)}, now at ${now && centreOf(now).map(Math.round)}, shown "${await shownWord(page)}" at ${box}; ${all.length} words, zoom ${await call(page, 'zoom')}`);
+      }
+    }
+    const ms = Date.now() - start;
+    let grown = '', covers = [];
+    if (read) {
+      // A second on, the word read is where it was (its ring holds), and
+      // the panel still covers neither it nor anything else.
+      await afterFrames(page, 25);
+      covers = (await panelClearance(page)).over;
+      if (finger) {
+        await touch(cdp, 'touchEnd', []);
+        down = false;
+        point = (await whereShown(page, target.word, seen)) || point;
+        for (let t = 0; t < 2; t++) {
+          await touch(cdp, 'touchStart', [point]);
+          await touch(cdp, 'touchEnd', []);
+        }
+      } else {
+        await page.mouse.click(at[0], at[1], { clickCount: 1, delay: 30 });
+        await page.mouse.click(at[0], at[1], { clickCount: 2, delay: 30 });
+      }
+      await afterFrames(page, 5);
+      grown = (await readingShown(page)).word;
+    }
+    results.push({ word: target.word, read, ms, grown, others, aims, covers, at: centreOf(target).map(Math.round) });
+  }
+  if (finger && down) await touch(cdp, 'touchEnd', []);
+  const readTimes = results.filter((r) => r.read).map((r) => r.ms).sort((a, b) => a - b);
+  const median = readTimes.length ? readTimes[Math.floor((readTimes.length - 1) / 2)] : 0;
+  return { results, read: readTimes.length, median,
+           aims: results.filter((r) => r.read).map((r) => r.aims).join(' '),
+           covered: results.filter((r) => r.covers.length > 0).map((r) => `${r.word}: ${r.covers.join(', ')}`),
+           grown: results.filter((r) => r.read && r.grown === r.word).length };
+}
+visitorChecks.push(
+  // It reads 9 of 10 in most runs, 8 in some (a word in the lower corner
+  // turns out of sight before its ring is caught).
+  ['A slow visitor with a mouse on a 1440×900 laptop at 2×, 3 s from each look to the move, reads 8 of 10 words aimed at (9 in most runs) within three aims, and a double click grows each word read',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP_1440 });
+      await whenFrames(page, 25);
+      const v = await slowVisitor(page, LAPTOP_1440, false);
+      await page.close();
+      assert.ok(v.read >= 8, visitorSummary(v));
+      assert.strictEqual(v.grown, v.read, visitorSummary(v));
+      assert.deepStrictEqual(v.covered, [], 'the panel covers, a second after the word was read');
+      return visitorSummary(v) + `; aims a word read: ${v.aims}`;
+    }],
+  ['A slow visitor with a finger on a 390×844 phone at 3×, 3 s from each look to the touch, reads 8 of 10 words aimed at within three aims; the panel covers neither the word read nor anything else a second after it was read, and a double tap grows each word read',
+    async ({ url, browser }) => {
+      const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
+      await whenFrames(page, 25);
+      const v = await slowVisitor(page, PHONE, true);
+      await page.close();
+      assert.ok(v.read >= 8, visitorSummary(v));
+      assert.strictEqual(v.grown, v.read, visitorSummary(v));
+      assert.deepStrictEqual(v.covered, [], 'the panel covers, a second after the word was read');
+      return visitorSummary(v) + `; aims a word read: ${v.aims}`;
     }],
 );
 
