@@ -57,9 +57,8 @@ Word* wordOf(const GlyphQuads* quads) {
 
 // The box of a word in the window's last frame (left, bottom, right, top)
 // and its em; false when that frame did not draw it.
-bool boundsOf(const Word* word, float b[4], float* em = nullptr) {
-    float corners[8];
-    if (word == nullptr || !TextPicking::shownPlace(&word->quads(), corners, em)) return false;
+// The box around four corners (x, y four times); false when one is not finite.
+bool cornerBounds(const float corners[8], float b[4]) {
     b[0] = b[2] = corners[0];
     b[1] = b[3] = corners[1];
     for (int i = 2; i < 8; i += 2) {
@@ -69,6 +68,12 @@ bool boundsOf(const Word* word, float b[4], float* em = nullptr) {
         b[3] = std::max(b[3], corners[i + 1]);
     }
     return std::isfinite(b[0] + b[1] + b[2] + b[3]);
+}
+
+bool boundsOf(const Word* word, float b[4], float* em = nullptr) {
+    float corners[8];
+    if (word == nullptr || !TextPicking::shownPlace(&word->quads(), corners, em)) return false;
+    return cornerBounds(corners, b);
 }
 
 // How far x, y lies outside the box b (0 inside it), in pixels.
@@ -421,7 +426,15 @@ ReadingPanel::Page Reading::page() const {
 }
 
 bool Reading::markedBounds(float bounds[4]) const {
-    return boundsOf(marked(), bounds);
+    return wordBounds(marked(), bounds);
+}
+
+bool Reading::wordBounds(const Word* word, float bounds[4]) const {
+    // A word read that swells as it grows is where it was before it swelled:
+    // the panel keeps clear of that, not of a word grown over the window.
+    if (word != nullptr && word == mWord && swelling(word) && mSteadyEm > 0)
+        return cornerBounds(mSteadyCorners, bounds);
+    return boundsOf(word, bounds);
 }
 
 ReadingPanel::Page Reading::pageOf(const Word& word, const std::string& note) const {
@@ -469,9 +482,10 @@ void Reading::frameDrawn(double ms, GlyphFont* font, int width, int height) {
         return;
     }
     float corners[8], bounds[4], em = 0;
-    const bool drawn = boundsOf(mWord, bounds, &em);
-    if (drawn && !swelling(mWord) && TextPicking::shownPlace(&mWord->quads(), mSteadyCorners))
+    if (boundsOf(mWord, bounds, &em) && !swelling(mWord) &&
+        TextPicking::shownPlace(&mWord->quads(), mSteadyCorners))
         mSteadyEm = em;
+    const bool drawn = wordBounds(mWord, bounds);
     if (TextPicking::shownPlace(&mWord->quads(), corners)) {
         mWordX = (corners[0] + corners[4]) / 2;
         mWordY = (corners[1] + corners[5]) / 2;

@@ -95,7 +95,8 @@ class Reading {
     // The word marked (shown and not fading), or null.
     const Word* marked() const { return mLeavingAt < 0 ? mWord : nullptr; }
     // Its box in window pixels (left, bottom, right, top) in the last frame
-    // drawn; false when none is marked or that frame did not draw it.
+    // drawn (while it swells as it grows, the box it had before it swelled);
+    // false when none is marked or that frame did not draw it.
     bool markedBounds(float bounds[4]) const;
 
     // The word shown, or null.
@@ -133,6 +134,8 @@ class Reading {
     static std::string whyNot(int growth);
 
   private:
+    // A word's box as markedBounds gives the marked one's.
+    bool wordBounds(const Word* word, float bounds[4]) const;
     Dictionary* mDict;
     ReadingPanel mPanel;
     bool mPanelInWindow = panelsInWindow;

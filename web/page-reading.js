@@ -118,6 +118,9 @@
         return true;
       }
     }
+    // No room clear of the word too (a word grown over much of the window):
+    // clear of the buttons, the caption and the rest, over the word.
+    if (around && place(panel, null)) return true;
     // No room anywhere (a tiny window): the corner away from the word.
     panel.style.left = middle.x < w / 2 ? '' : margin + 'px';
     panel.style.right = middle.x < w / 2 ? margin + 'px' : '';

@@ -1829,7 +1829,7 @@ async function aimingVisitor(page, viewport, finger) {
       }
     }
     const ms = Date.now() - start;
-    let grown = '';
+    let grown = '', swollen = [];
     if (read) {
       if (finger) {
         await touch(cdp, 'touchEnd', []);
@@ -1845,17 +1845,22 @@ async function aimingVisitor(page, viewport, finger) {
       }
       await afterFrames(page, 5);
       grown = (await readingShown(page)).word;
+      // As the word grown swells over the picture, the panel keeps off the
+      // buttons, the caption and the word where it was before it swelled.
+      await afterFrames(page, 10);
+      swollen = (await panelClearance(page)).over.filter((o) => o !== 'no panel');
     } else if (finger && holds > 0) {
       await touch(cdp, 'touchEnd', []);
     }
-    results.push({ word: target.word, read, ms, grown, others, at: centreOf(target).map(Math.round) });
+    results.push({ word: target.word, read, ms, grown, others, swollen, at: centreOf(target).map(Math.round) });
     // The pointer, or finger, goes off to the next word.
     if (!finger) await afterFrames(page, 2);
   }
   const readTimes = results.filter((r) => r.read).map((r) => r.ms).sort((a, b) => a - b);
   const median = readTimes.length ? readTimes[Math.floor((readTimes.length - 1) / 2)] : 0;
   return { results, read: readTimes.length, median,
-           grown: results.filter((r) => r.read && r.grown === r.word).length };
+           grown: results.filter((r) => r.read && r.grown === r.word).length,
+           covered: results.filter((r) => r.swollen.length > 0).map((r) => `${r.word}: ${r.swollen.join(', ')}`) };
 }
 function visitorSummary(v) {
   return `read ${v.read} of 10, median ${v.median} ms, grown ${v.grown} of ${v.read}; missed: ` +
@@ -1863,7 +1868,7 @@ function visitorSummary(v) {
          v.results.filter((r) => r.read && r.grown !== r.word).map((r) => `; not grown: ${r.word} (shown: ${r.grown || 'nothing'})`).join('');
 }
 visitorChecks.push(
-  ['A visitor with a mouse on a 1440×900 laptop at 2× reads 9 of 10 words aimed at, each within 5 s, and a double click grows each word read',
+  ['A visitor with a mouse on a 1440×900 laptop at 2× reads 9 of 10 words aimed at, each within 5 s, and a double click grows each word read, the panel keeping clear as it swells',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP_1440 });
       await whenFrames(page, 25);
@@ -1871,9 +1876,10 @@ visitorChecks.push(
       await page.close();
       assert.ok(v.read >= 9, visitorSummary(v));
       assert.strictEqual(v.grown, v.read, visitorSummary(v));
+      assert.deepStrictEqual(v.covered, [], 'the panel covers, as the word grown swells');
       return visitorSummary(v);
     }],
-  ['A visitor with a finger on a 390×844 phone at 3× reads 9 of 10 words aimed at, each within 5 s and three holds, and a double tap grows each word read',
+  ['A visitor with a finger on a 390×844 phone at 3× reads 9 of 10 words aimed at, each within 5 s and three holds, and a double tap grows each word read, the panel keeping clear as it swells',
     async ({ url, browser }) => {
       const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
       await whenFrames(page, 25);
@@ -1881,6 +1887,7 @@ visitorChecks.push(
       await page.close();
       assert.ok(v.read >= 9, visitorSummary(v));
       assert.strictEqual(v.grown, v.read, visitorSummary(v));
+      assert.deepStrictEqual(v.covered, [], 'the panel covers, as the word grown swells');
       return visitorSummary(v);
     }],
 );
