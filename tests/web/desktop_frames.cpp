@@ -5,8 +5,11 @@
 // binary PPM. The settings come from the environment as the program reads
 // them (WORDSNAKE_SEED for the random divisions, WORDSNAKE_TEXT). With
 // GROW, the tree is grown to GROW words at once after the first frame (as the
-// page's wordsnake_grow does).
-//   desktop_frames FRAMES OUT.ppm [GROW]  (in a folder with the program's data files)
+// page's wordsnake_grow does). With HOLDS, what held the page's rings (its
+// wordsnake_holds, which a visitor's input, or a stray event of the browser,
+// may have made) holds this one's as they were held there.
+//   desktop_frames FRAMES OUT.ppm [GROW [HOLDS]]  (in a folder with the program's data files)
+#include "HoldRecord.h"
 #include "Reading.h"
 #include "RingHold.h"
 #include "Settings.h"
@@ -21,12 +24,18 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: desktop_frames FRAMES OUT.ppm [GROW]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: desktop_frames FRAMES OUT.ppm [GROW [HOLDS]]\n");
         return 2;
     }
     const int frames = std::atoi(argv[1]);
-    const int grow = argc == 4 ? std::atoi(argv[3]) : 0;
+    const int grow = argc >= 4 ? std::atoi(argv[3]) : 0;
+    std::vector<HoldRecord::Change> holds;
+    if (argc == 5 && !HoldRecord::parse(argv[4], holds)) {
+        std::fprintf(stderr, "desktop_frames: holds not of the form STEPc.SLOT-STEP_: %s\n",
+                     argv[4]);
+        return 2;
+    }
     Settings settings;
     char* name[] = {argv[0], nullptr};
     if (!Settings::parse(1, name, Settings::processEnvironment, settings, stdout, stderr).run)
@@ -38,9 +47,8 @@ int main(int argc, char** argv) {
     // its pointer rests in the middle.
     settings.reading = true;
     Reading::panelsInWindow = false;
-    // And, as the page's, whose resting pointer is nobody's, no ring holds
-    // and the picture never calms under it.
-    RingHold::allowed = false;
+    // And its rings hold as the page's do (whose resting pointer is nobody's).
+    RingHold::allowed = true;
     helloApp* app = new helloApp(settings);
     lumOpenWindow();
     lumGlobalGLSettings();
@@ -57,6 +65,8 @@ int main(int argc, char** argv) {
     reshape_cb(width, height);
     // Where a pointer at the window's middle pixel puts the scene.
     app->mouseMove(static_cast<float>(width / 2), static_cast<float>(height - 1 - height / 2));
+    app->pointerGone();
+    HoldRecord::replay(holds);
     for (int i = 1; i < frames; i++) {
         idle_cb();
         display_cb();

@@ -133,14 +133,14 @@ const saidOnConsole = (page, pattern, ms) => within(new Promise((resolve) => {
 // The desktop program's last frame after `frames` frames, pointer in the
 // middle, with the environment's settings and `settings` added; with grow,
 // the tree grown to that many words after the first frame.
-function desktopPicture(frames, settings = {}, grow = 0) {
+function desktopPicture(frames, settings = {}, grow = 0, holds = '') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wordsnake-desktop-'));
   try {
     inflateWordnet(dir);
     fs.symlinkSync(FONT, path.join(dir, 'SCALS___.PFB'));
     execFileSync(path.join(ROOT, 'tests', 'xrun.sh'),
-                 [path.join(buildDir, 'tests', 'web', 'desktop_frames'), String(frames), 'out.ppm']
-                   .concat(grow ? [String(grow)] : []),
+                 [path.join(buildDir, 'tests', 'web', 'desktop_frames'), String(frames), 'out.ppm',
+                  String(grow), holds],
                  { cwd: dir, env: { ...process.env, ...settings, WORDSNAKE_SEED: String(SEED) },
                    stdio: 'pipe' });
     const ppm = fs.readFileSync(path.join(dir, 'out.ppm'));
@@ -377,17 +377,20 @@ const checks = [
 
 // The page draws the desktop program's picture in each look of the text
 // (?text=smooth as WORDSNAKE_TEXT=smooth), and in a tree grown at once to
-// 3,000 words after the first frame (its rings reach far past the window):
-// after the same frames with the same seed, at most 1% of pixels differ by
-// more than 8/255.
-for (const [look, option, settings, grow] of [['plain text', '', {}, 0],
+// 3,000 words after the first frame (its rings reach far past the window),
+// also with a visitor whose pointer comes to rest on it (the picture calms,
+// rings hold: the desktop's hold as the page's did, from what the page
+// recorded): after the same frames with the same seed, at most 1% of pixels
+// differ by more than 8/255.
+for (const [look, option, settings, grow, visitor] of [['plain text', '', {}, 0],
                                               ['smooth text', '&text=smooth', { WORDSNAKE_TEXT: 'smooth' }, 0],
-                                              ['a tree of 3,000 words', '', {}, 3000]]) {
+                                              ['a tree of 3,000 words', '', {}, 3000],
+                                              ['a tree of 3,000 words and a visitor who points at it', '', {}, 3000, true]]) {
   checks.push([`The page draws the desktop program's picture with ${look}: after the same frames with the same seed, at most 1% of pixels differ by more than 8/255`,
     async ({ url, browser }) => {
-      const desktop = desktopPicture(SAME_PICTURE_FRAMES, settings, grow);
-      // Nobody points, on the page as on the desktop: a visitor's pointer
-      // would calm the picture from whichever frame it came.
+      // Nobody points: the page's resting pointer is nobody's, as the
+      // desktop's here is. What held the page's rings all the same (a stray
+      // event of a busy browser) holds the desktop's too.
       const page = await open(browser, url + `?seed=${SEED}&frames=${grow ? 1 : SAME_PICTURE_FRAMES}${option}`);
       if (grow) {
         await whenFrames(page, 1);
@@ -396,11 +399,18 @@ for (const [look, option, settings, grow] of [['plain text', '', {}, 0],
           wordsnake.module._wordsnake_stop_after(last);
         }, grow, SAME_PICTURE_FRAMES);
       }
+      if (visitor) {
+        // A visitor comes, and rests the pointer near the middle: the
+        // picture calms and the rings there hold.
+        await whenFrames(page, 10);
+        for (let step = 1; step <= 5; step++) await page.mouse.move(300 + 40 * step, 500 - 20 * step);
+      }
       await whenFrames(page, SAME_PICTURE_FRAMES);
       // The program stops after its frames: the browser's next two frames
       // have shown the last.
       await animationFrames(page, 2);
       const web = await canvasPixels(page);
+      const holds = await page.evaluate(() => wordsnake.module.ccall('wordsnake_holds', 'string', [], []));
       const words = await call(page, 'words');
       const asked = page.requests.map((r) => r.url.replace(url, ''));
       const complained = complaints(page);
@@ -410,6 +420,7 @@ for (const [look, option, settings, grow] of [['plain text', '', {}, 0],
       assert.strictEqual(asked.includes('wordnet/glyphs-finer.bin.gz'), smooth,
                          'the finer glyphs were ' + (smooth ? 'not ' : '') + 'fetched');
       if (grow) assert.ok(words >= grow, `the tree has ${words} words`);
+      const desktop = desktopPicture(SAME_PICTURE_FRAMES, settings, grow, holds);
       assert.deepStrictEqual([web.width, web.height], [desktop.width, desktop.height]);
       let differing = 0, text = 0;
       for (let p = 0; p < web.width * web.height; p++) {
@@ -421,8 +432,10 @@ for (const [look, option, settings, grow] of [['plain text', '', {}, 0],
       }
       const share = (100 * differing) / (web.width * web.height);
       assert.ok(text > 1000, 'the desktop picture shows little: ' + text + ' pixels that are not cream');
-      assert.ok(share <= 1, share.toFixed(3) + '% of pixels differ by more than 8/255');
-      return `${differing} pixels (${share.toFixed(3)}%) differ by more than 8/255; ${text} not cream on the desktop`;
+      assert.ok(share <= 1, share.toFixed(3) + '% of pixels differ by more than 8/255; the page\'s holds: ' +
+                (holds || 'none'));
+      return `${differing} pixels (${share.toFixed(3)}%) differ by more than 8/255; ${text} not cream on the desktop` +
+             (holds ? `; the page's rings held (${holds}), the desktop's alike` : '');
     }]);
 }
 
