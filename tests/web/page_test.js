@@ -1772,12 +1772,19 @@ async function whereShown(page, text, seen) {
     const now = nearestOf(await frameWordsOf(page), text, seen);
     if (!now) return null;
     point = centreOf(now);
-    for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]]) {
-      const p = [now.x + now.width * fx, now.y + now.height * fy];
-      if (await seenAt(page, p, text)) return p;
-    }
+    const shows = await partShown(page, now);
+    if (shows) return shows;
   }
   return point;
+}
+// The middle of a word of the probe's list, or else another part of it, that
+// no other word covers now; null when another covers all of it.
+async function partShown(page, w) {
+  for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]]) {
+    const p = [w.x + w.width * fx, w.y + w.height * fy];
+    if (await seenAt(page, p, w.word)) return p;
+  }
+  return null;
 }
 
 async function aimingVisitor(page, viewport, finger) {
@@ -1951,11 +1958,8 @@ async function slowVisitor(page, viewport, finger) {
           now = nearestOf(await frameWordsOf(page), target.word, seen);
         }
         if (!now) break;
-        seen = point = centreOf(now);
-        for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75]]) {
-          const p = [now.x + now.width * fx, now.y + now.height * fy];
-          if (await seenAt(page, p, target.word)) { point = p; break; }
-        }
+        seen = centreOf(now);
+        point = (await partShown(page, now)) || seen;
       }
       // Deciding and setting out: 3 s, with the finger off the glass.
       if (finger && down) { await touch(cdp, 'touchEnd', []); down = false; }
