@@ -16,8 +16,6 @@ constexpr float kStill = 0.02f;
 
 } // namespace
 
-bool RingHold::allowed = true;
-
 void RingHold::pointerAt(float x, float y, double ms) {
     mStepsSinceAct = 0;
     mSamples.push_back({x, y, ms});

@@ -54,10 +54,6 @@ class RingHold {
     static constexpr float kCalmPace = 0.03f;
     static constexpr float kCalmKeeps = 0.85f;
 
-    // False on the page: its shared address grows the same picture again
-    // from the tree's steps, and a ring held would turn it away from that.
-    static bool allowed;
-
     explicit RingHold(bool on) : mOn(on) {}
     bool on() const { return mOn; }
 

@@ -263,7 +263,7 @@ helloApp::helloApp(const Settings& settings) : luApp() {
     const bool reads = settings.kiosk ? settings.kioskReading : settings.reading;
     mReading = reads ? new Reading(mDictionary) : nullptr;
     // There a ring holds its turn while its word is aimed at or read.
-    mHold = new RingHold(reads && RingHold::allowed);
+    mHold = new RingHold(reads);
     mButtonsZoom = !settings.kiosk;
 }
 

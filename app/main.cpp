@@ -6,7 +6,6 @@
 #include "Film.h"
 #include "Poster.h"
 #include "Reading.h"
-#include "RingHold.h"
 #include "Settings.h"
 #include "helloApp.h"
 #include "lum.h"
@@ -125,7 +124,6 @@ int main(int argc, char** argv) {
     // Where the platform shows its own panel (the page), the program never
     // draws one, nor reads a pointer that rests before anyone has moved it.
     Reading::panelsInWindow = lumOverlaysInWindow();
-    RingHold::allowed = lumRingsHoldForReading();
     helloApp* app = new helloApp(settings);
     probedApp = app;
     if (!app->loadError().empty()) {

@@ -179,8 +179,7 @@ void winddown_cb();
 //   platform.cpp   what the run's settings ask of the platform
 //                  (lumDisplayProblem, lumApplyPlatformSettings), and
 //                  whether the window shows the reader's overlays
-//                  (lumOverlaysInWindow), and whether a ring may hold its
-//                  turn while its word is read (lumRingsHoldForReading)
+//                  (lumOverlaysInWindow)
 // The desktop has a second window seam beside GLUT's, chosen by the
 // settings at run time: another program's window (an xscreensaver hack's),
 // drawn through GLX (desktop/glxwindow.cpp, desktop/glxloop.cpp), to which
@@ -298,10 +297,6 @@ bool lumPostersToFiles();
 // rests there reads by itself: the desktop's; the page shows elements of its
 // own over the canvas, and its script times the rests.
 bool lumOverlaysInWindow();
-// Whether a ring may hold its turn while a reader aims at one of its words:
-// the desktop's; the page's shared address grows the same picture again from
-// the tree's steps, which a ring held would turn away from.
-bool lumRingsHoldForReading();
 
 // ---------------------------------------------------------------------------
 // The desktop's installation settings (framework/desktop/: screenarea.cpp,

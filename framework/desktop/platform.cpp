@@ -107,8 +107,3 @@ bool lumApplyPlatformSettings(const lumPlatformSettings& settings, std::string& 
 bool lumOverlaysInWindow() {
     return true;
 }
-
-// The desktop's rings hold still for a reader.
-bool lumRingsHoldForReading() {
-    return true;
-}

@@ -27,10 +27,3 @@ bool lumClaimScreen(std::string&) {
 bool lumOverlaysInWindow() {
     return false;
 }
-
-// The page's rings hold for a reader too: its shared address carries what
-// held them (HoldRecord), with the growths, so that the tree grown again from
-// it turns as this one did.
-bool lumRingsHoldForReading() {
-    return true;
-}

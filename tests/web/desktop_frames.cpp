@@ -11,7 +11,6 @@
 //   desktop_frames FRAMES OUT.ppm [GROW [HOLDS]]  (in a folder with the program's data files)
 #include "HoldRecord.h"
 #include "Reading.h"
-#include "RingHold.h"
 #include "Settings.h"
 #include "TreeGrowth.h"
 #include "helloApp.h"
@@ -47,8 +46,6 @@ int main(int argc, char** argv) {
     // its pointer rests in the middle.
     settings.reading = true;
     Reading::panelsInWindow = false;
-    // And its rings hold as the page's do (whose resting pointer is nobody's).
-    RingHold::allowed = true;
     helloApp* app = new helloApp(settings);
     lumOpenWindow();
     lumGlobalGLSettings();
