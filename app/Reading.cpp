@@ -10,7 +10,6 @@
 #include "lum.h"
 
 #include <algorithm>
-#include <iterator>
 #include <unordered_set>
 #include <cstdio>
 #include <cmath>
@@ -55,21 +54,14 @@ Word* wordOf(const GlyphQuads* quads) {
     return nullptr;
 }
 
-// The box of a word in the window's last frame (left, bottom, right, top)
-// and its em; false when that frame did not draw it.
 // The box around four corners (x, y four times); false when one is not finite.
 bool cornerBounds(const float corners[8], float b[4]) {
-    b[0] = b[2] = corners[0];
-    b[1] = b[3] = corners[1];
-    for (int i = 2; i < 8; i += 2) {
-        b[0] = std::min(b[0], corners[i]);
-        b[2] = std::max(b[2], corners[i]);
-        b[1] = std::min(b[1], corners[i + 1]);
-        b[3] = std::max(b[3], corners[i + 1]);
-    }
+    TextPicking::cornerBounds(corners, b);
     return std::isfinite(b[0] + b[1] + b[2] + b[3]);
 }
 
+// The box of a word in the window's last frame (left, bottom, right, top)
+// and its em; false when that frame did not draw it.
 bool boundsOf(const Word* word, float b[4], float* em = nullptr) {
     float corners[8];
     if (word == nullptr || !TextPicking::shownPlace(&word->quads(), corners, em)) return false;
@@ -140,21 +132,11 @@ std::vector<TextPicking::Shown> aimable(std::vector<TextPicking::Shown> texts) {
     return texts;
 }
 
-// The length in window pixels of a text's 80 units (its em) along its
-// baseline from its origin, as the window shows it.
-float baselinePixels(const TextPicking::Shown& t) {
-    const float w0 = t.m[11], w1 = t.m[3] * 80 + t.m[11];
-    if (!(w0 > 0) || !(w1 > 0)) return 0;
-    const float dx = ((t.m[0] * 80 + t.m[8]) / w1 - t.m[8] / w0) * lumWindowWidth * 0.5f;
-    const float dy = ((t.m[1] * 80 + t.m[9]) / w1 - t.m[9] / w0) * lumWindowHeight * 0.5f;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // A text seen as haze rather than as a word: magnified past reading near the
 // eye (and faint, as deep rings are), or a sliver seen edge on.
 bool haze(const TextPicking::Shown& t) {
     return t.em > Reading::kHazeHeights * static_cast<float>(lumWindowHeight) ||
-           baselinePixels(t) < Reading::kEdgeOn * t.em;
+           t.baseline < Reading::kEdgeOn * t.em;
 }
 
 float slack(float em) {
@@ -251,11 +233,8 @@ bool Reading::offers(const TextPicking::Shown& t) {
 
 const GlyphQuads* Reading::textSeenAt(const std::vector<TextPicking::Shown>& texts, float x,
                                       float y) {
-    std::vector<TextPicking::Shown> words;
-    std::copy_if(texts.begin(), texts.end(), std::back_inserter(words),
-                 [](const TextPicking::Shown& t) { return !haze(t); });
-    if (const GlyphQuads* word = TextPicking::textAmong(words, x, y, kLeastEm)) return word;
-    return TextPicking::textAmong(texts, x, y, kLeastEm);
+    return TextPicking::textAmong(texts, x, y, kLeastEm,
+                                  [](const TextPicking::Shown& t) { return !haze(t); });
 }
 
 Word* Reading::wordAt(float x, float y) {

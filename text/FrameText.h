@@ -25,6 +25,9 @@ struct FrameText {
     // from its origin) as its matrix projects it; 0 where it lies behind the
     // eye.
     float emPixels() const;
+    // The same along its baseline (80 of its units rightwards): far under
+    // its em where the text is seen nearly edge on.
+    float baselinePixels() const;
 
     // The columns x, y and translation (four rows each) of a times the same
     // columns of b: b's, taken by a.

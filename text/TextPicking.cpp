@@ -79,21 +79,27 @@ const GlyphQuads* TextPicking::textAt(float x, float y, float minEm) {
 }
 
 const GlyphQuads* TextPicking::textAmong(const std::vector<Shown>& texts, float x, float y,
-                                         float minEm) {
+                                         float minEm, bool (*preferred)(const Shown&)) {
     if (lumWindowWidth <= 0 || lumWindowHeight <= 0) return nullptr;
     const float nx = (x + 0.5f) * 2 / static_cast<float>(lumWindowWidth) - 1;
     const float ny = (y + 0.5f) * 2 / static_cast<float>(lumWindowHeight) - 1;
-    const GlyphQuads* nearest = nullptr;
-    float nearestDepth = 2;
+    // The nearest of all there, and the nearest of the preferred.
+    const GlyphQuads *nearest = nullptr, *nearestPreferred = nullptr;
+    float nearestDepth = 2, preferredDepth = 2;
     for (const Shown& t : texts) {
         float u, v, depth;
-        if (!(t.em >= minEm) || !planePoint(t.m, nx, ny, u, v, depth) || !(depth < nearestDepth))
-            continue;
+        if (!(t.em >= minEm) || !planePoint(t.m, nx, ny, u, v, depth)) continue;
         if (u < t.box[0] || u > t.box[2] || v < t.box[1] || v > t.box[3]) continue;
-        nearest = t.quads;
-        nearestDepth = depth;
+        if (depth < nearestDepth) {
+            nearest = t.quads;
+            nearestDepth = depth;
+        }
+        if (preferred != nullptr && depth < preferredDepth && preferred(t)) {
+            nearestPreferred = t.quads;
+            preferredDepth = depth;
+        }
     }
-    return nearest;
+    return nearestPreferred != nullptr ? nearestPreferred : nearest;
 }
 
 std::vector<TextPicking::Shown> TextPicking::shownTexts() {
@@ -101,7 +107,7 @@ std::vector<TextPicking::Shown> TextPicking::shownTexts() {
     const std::vector<FrameText>* shown = PictureRecord::shown();
     if (shown == nullptr) return texts;
     for (const FrameText& e : *shown) {
-        Shown s{e.source, {}, {}, e.emPixels()};
+        Shown s{e.source, {}, {}, e.emPixels(), e.baselinePixels()};
         std::copy(e.m, e.m + 12, s.m);
         if (glyphBox(*e.quads, s.box)) texts.push_back(s);
     }
@@ -111,6 +117,10 @@ std::vector<TextPicking::Shown> TextPicking::shownTexts() {
 void TextPicking::shownBounds(const Shown& text, float bounds[4]) {
     float corners[8];
     boxCorners(text.m, text.box, corners);
+    cornerBounds(corners, bounds);
+}
+
+void TextPicking::cornerBounds(const float corners[8], float bounds[4]) {
     bounds[0] = bounds[2] = corners[0];
     bounds[1] = bounds[3] = corners[1];
     for (int i = 2; i < 8; i += 2) {

@@ -1887,29 +1887,27 @@ function visitorSummary(v) {
          (v.results.filter((r) => !r.read).map((r) => `${r.word} at ${r.at} (read instead: ${r.others.join(' ') || 'nothing'})`).join(', ') || 'none') +
          v.results.filter((r) => r.read && r.grown !== r.word).map((r) => `; not grown: ${r.word} (shown: ${r.grown || 'nothing'})`).join('');
 }
+// A visitor check: a page on the viewport, the visitor (aimingVisitor or
+// slowVisitor) with a mouse or a finger, at least `least` of 10 words read,
+// a double click or tap growing each, and the panel covering nothing
+// (`when` says at what moment the visitor looked).
+function visitorCheck(viewport, finger, visitor, least, when) {
+  return async ({ url, browser }) => {
+    const page = await open(browser, url + '?seed=' + SEED, { viewport });
+    await whenFrames(page, 25);
+    const v = await visitor(page, viewport, finger);
+    await page.close();
+    assert.ok(v.read >= least, visitorSummary(v));
+    assert.strictEqual(v.grown, v.read, visitorSummary(v));
+    assert.deepStrictEqual(v.covered, [], 'the panel covers, ' + when);
+    return visitorSummary(v) + (v.aims ? `; aims a word read: ${v.aims}` : '');
+  };
+}
 visitorChecks.push(
   ['A visitor with a mouse on a 1440×900 laptop at 2× reads 9 of 10 words aimed at, each within 5 s, and a double click grows each word read, the panel keeping clear as it swells',
-    async ({ url, browser }) => {
-      const page = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP_1440 });
-      await whenFrames(page, 25);
-      const v = await aimingVisitor(page, LAPTOP_1440, false);
-      await page.close();
-      assert.ok(v.read >= 9, visitorSummary(v));
-      assert.strictEqual(v.grown, v.read, visitorSummary(v));
-      assert.deepStrictEqual(v.covered, [], 'the panel covers, as the word grown swells');
-      return visitorSummary(v);
-    }],
+    visitorCheck(LAPTOP_1440, false, aimingVisitor, 9, 'as the word grown swells')],
   ['A visitor with a finger on a 390×844 phone at 3× reads 9 of 10 words aimed at, each within 5 s and three holds, and a double tap grows each word read, the panel keeping clear as it swells',
-    async ({ url, browser }) => {
-      const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
-      await whenFrames(page, 25);
-      const v = await aimingVisitor(page, PHONE, true);
-      await page.close();
-      assert.ok(v.read >= 9, visitorSummary(v));
-      assert.strictEqual(v.grown, v.read, visitorSummary(v));
-      assert.deepStrictEqual(v.covered, [], 'the panel covers, as the word grown swells');
-      return visitorSummary(v);
-    }],
+    visitorCheck(PHONE, true, aimingVisitor, 9, 'as the word grown swells')],
 );
 
 // ---- A slow visitor, as a person aiming by eye is ----------------------------
@@ -2024,29 +2022,11 @@ visitorChecks.push(
   // It reads 9 of 10 in most runs, 8 in some (a word in the lower corner
   // turns out of sight before its ring is caught).
   ['A slow visitor with a mouse on a 1440×900 laptop at 2×, 3 s from each look to the move, reads 8 of 10 words aimed at (9 in most runs) within three aims, and a double click grows each word read',
-    async ({ url, browser }) => {
-      const page = await open(browser, url + '?seed=' + SEED, { viewport: LAPTOP_1440 });
-      await whenFrames(page, 25);
-      const v = await slowVisitor(page, LAPTOP_1440, false);
-      await page.close();
-      assert.ok(v.read >= 8, visitorSummary(v));
-      assert.strictEqual(v.grown, v.read, visitorSummary(v));
-      assert.deepStrictEqual(v.covered, [], 'the panel covers, a second after the word was read');
-      return visitorSummary(v) + `; aims a word read: ${v.aims}`;
-    }],
+    visitorCheck(LAPTOP_1440, false, slowVisitor, 8, 'a second after the word was read')],
   // It reads 9 of 10 alone, 7 in a full run beside every other test: a
   // busy browser draws fewer frames, and 75 of them last longer.
   ['A slow visitor with a finger on a 390×844 phone at 3×, 3 s from each look to the touch, reads 7 of 10 words aimed at within three aims; the panel covers neither the word read nor anything else a second after it was read, and a double tap grows each word read',
-    async ({ url, browser }) => {
-      const page = await open(browser, url + '?seed=' + SEED, { viewport: PHONE });
-      await whenFrames(page, 25);
-      const v = await slowVisitor(page, PHONE, true);
-      await page.close();
-      assert.ok(v.read >= 7, visitorSummary(v));
-      assert.strictEqual(v.grown, v.read, visitorSummary(v));
-      assert.deepStrictEqual(v.covered, [], 'the panel covers, a second after the word was read');
-      return visitorSummary(v) + `; aims a word read: ${v.aims}`;
-    }],
+    visitorCheck(PHONE, true, slowVisitor, 7, 'a second after the word was read')],
 );
 
 // ---- Reading with the keys, and where the panel stands -----------------------
